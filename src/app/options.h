@@ -1,0 +1,31 @@
+#pragma once
+// Command-line options of the executable (platform options, not game settings).
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ov::app {
+
+struct Options {
+  bool headless = false;
+  std::string dataDir;           // resolved: never empty after parse
+  std::optional<double> seconds; // quit after this much unscaled time
+  std::string logFile;
+  std::string scene;             // empty: the build's first scene
+  std::string script;
+  bool dumpPrefs = false;
+  bool dumpSave = false;
+  bool help = false;
+  int width = 1280, height = 720;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // non-empty: print it and exit with code 2
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string defaultDataDir();
+std::string usage();
+
+}  // namespace ov::app

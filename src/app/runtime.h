@@ -1,0 +1,28 @@
+#pragma once
+// Runs the engine: headless at a fixed frame time, or in an SDL2 window with
+// an OpenGL 3.3 core context.
+#include <functional>
+#include <memory>
+
+#include "app/options.h"
+
+namespace ov {
+class Engine;
+}
+
+namespace ov::app {
+
+// Exit codes of the executable.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitScript = 3;
+
+// Builds the engine the options ask for, with every scene registered and its
+// log attached to stderr (and --log), and loads the first scene.
+std::unique_ptr<Engine> makeEngine(const Options& options);
+
+int runHeadless(Engine& engine, const Options& options);
+int runWindow(Engine& engine, const Options& options);
+
+}  // namespace ov::app

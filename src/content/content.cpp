@@ -1,0 +1,14 @@
+#include "content/content.h"
+
+#include "content/scenes.h"
+#include "platform/engine.h"
+
+namespace ov::content {
+
+void registerContent(Engine& engine) {
+  registerEmptyScene(engine);
+}
+
+std::string firstSceneName() { return kEmptySceneName; }
+
+}  // namespace ov::content

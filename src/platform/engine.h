@@ -1,0 +1,317 @@
+#pragma once
+// The engine core: the object tree, the frame loop with its lifecycle calls,
+// timed sequences and delayed calls, scenes and resources, time, application
+// services, the preference store and the log.
+//
+// One frame (advance):
+//   input -> first-frame calls -> fixed physics steps (step calls, the
+//   physics systems, contacts) -> frame calls -> sequences and delayed calls
+//   -> after-frame calls -> systems' after-frame work (tweens) -> drawing ->
+//   end of frame (end-of-frame waits, deferred destroys, scene switch,
+//   preference flush).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+#include "platform/sequence.h"
+
+namespace ov {
+
+struct Time {
+  double time = 0;            // scaled seconds since start
+  double unscaledTime = 0;    // real seconds since start (frames x frame time when headless)
+  float deltaTime = 0;        // scaled length of this frame (the fixed step inside a physics step)
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  float fixedDeltaTime = 0.02f;  // 50 Hz physics
+  long frameCount = 0;
+  bool inPhysicsStep = false;
+};
+
+enum class ShadowMode { Disable, HardOnly, All };
+enum class ShadowResolution { Low, Medium, High, VeryHigh };
+
+struct QualitySettings {
+  int presetIndex = 0;
+  ShadowMode shadows = ShadowMode::Disable;
+  ShadowResolution shadowResolution = ShadowResolution::Low;
+  int antiAliasing = 0;  // multisample count: 0, 2, 4 or 8
+};
+
+constexpr int kSleepNever = -1;
+
+struct Application {
+  bool quitRequested = false;
+  int sleepTimeout = 0;  // kSleepNever, or seconds
+  int garbageCollections = 0;
+  QualitySettings quality;
+};
+
+// A part of the platform that takes part in every frame (physics, tweens,
+// interface input, audio). Systems are owned by the engine.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void beginFrame() {}
+  virtual void physicsStep(float /*dt*/) {}
+  virtual void afterFrame() {}
+  virtual void render() {}
+  virtual void endFrame() {}
+  virtual void sceneUnloaded() {}
+};
+
+// A placeable resource: a builder that makes one copy of an object tree.
+struct Resource {
+  std::string path;
+  std::function<SceneObject&(Engine&)> build;
+};
+
+struct EngineOptions {
+  std::string dataDir;      // empty: no files are written (pure in-memory store)
+  float fixedFrameTime = 1.0f / 60.0f;
+  int maxPhysicsStepsPerFrame = 8;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The most recently constructed engine that still exists. Static accessors
+  // of the game's singletons use it.
+  static Engine& current();
+  static bool hasCurrent();
+
+  // --- Frame loop -----------------------------------------------------------
+  void advance(float unscaledDeltaTime);
+  void advanceFrames(int frames, float frameTime);
+  void advanceSeconds(double seconds, float frameTime);  // unscaled seconds
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  float timeScale() const { return time_.timeScale; }
+  void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+
+  Application& app() { return app_; }
+  void quit() { app_.quitRequested = true; }
+  void requestGarbageCollection() { ++app_.garbageCollections; }
+
+  Log& log() { return log_; }
+  PrefStore& prefs() { return *prefs_; }
+  Input& input() { return input_; }
+  const std::string& dataDir() const { return options_.dataDir; }
+  const EngineOptions& options() const { return options_; }
+
+  // --- Objects ------------------------------------------------------------
+  SceneObject& createObject(const std::string& name, Transform* parent = nullptr);
+  // Destroys at the end of the frame (its lifecycle calls run then).
+  void destroy(SceneObject& object);
+  void destroy(Component& component);
+  // Destroys now: disable and destroy calls run before this returns.
+  void destroyNow(SceneObject& object);
+  void destroyNow(Component& component);
+
+  // Roots of the scene in creation order (objects kept across scenes too).
+  std::vector<SceneObject*> roots() const;
+  // First object by name or path among active objects ("Canvas/Panel").
+  SceneObject* find(const std::string& path) const;
+  // The same, active or not.
+  SceneObject* findIncludingInactive(const std::string& path) const;
+  SceneObject* findWithTag(const std::string& tag) const;
+  std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
+
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    for (auto* root : roots())
+      if (auto c = root->getInChildren<T>(includeInactive)) return c;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto* root : roots())
+      for (auto* c : root->getAllInChildren<T>(includeInactive)) out.push_back(c);
+    return out;
+  }
+
+  // --- Scenes -------------------------------------------------------------
+  void registerScene(const std::string& name, std::function<void(Engine&)> build);
+  bool hasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+  // Loads at the end of this frame. A name that is not registered is logged
+  // as a load failure and the current scene runs on.
+  void loadScene(const std::string& name);
+  // Loads at once (start-up and tests).
+  void loadSceneNow(const std::string& name);
+  const std::string& activeScene() const { return activeScene_; }
+  const std::vector<std::string>& sceneNames() const { return sceneOrder_; }
+
+  // --- Resources ----------------------------------------------------------
+  void registerResource(const std::string& path, std::function<SceneObject&(Engine&)> build);
+  // Null when nothing is registered under the path.
+  const Resource* loadResource(const std::string& path) const;
+  SceneObject& instantiate(const Resource& resource, Transform* parent = nullptr);
+  SceneObject& instantiate(const Resource& resource, Vec3 position, Quat rotation, Transform* parent = nullptr);
+
+  // Builds objects as one batch: their creation calls run when the outermost
+  // batch ends, after all construction values are set (as when a scene loads).
+  void beginBatch();
+  void endBatch();
+  template <class F> void batch(F&& build) {
+    beginBatch();
+    try {
+      build();
+    } catch (...) {
+      endBatch();
+      throw;
+    }
+    endBatch();
+  }
+
+  // --- Systems ------------------------------------------------------------
+  template <class S, class... Args>
+  S& addSystem(Args&&... args) {
+    auto s = std::make_unique<S>(std::forward<Args>(args)...);
+    S& ref = *s;
+    systems_.push_back(std::move(s));
+    systemIndex_[std::type_index(typeid(S))] = &ref;
+    return ref;
+  }
+  template <class S>
+  S* system() const {
+    auto it = systemIndex_.find(std::type_index(typeid(S)));
+    return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+  }
+
+  // Runs a callback with error containment: an exception is logged with the
+  // component and the callback's name and goes no further.
+  void guard(Component* c, const char* what, const std::function<void()>& fn);
+  void reportError(Component* c, const std::string& what, const std::string& message);
+
+  // Called for every contained error (the crash reporter listens here).
+  void addErrorListener(std::function<void(const std::string&)> listener) {
+    errorListeners_.push_back(std::move(listener));
+  }
+
+  size_t runningSequenceCount() const;
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class Transform;
+
+  struct RunningSequence {
+    Ref<Component> owner;
+    Component* ownerRaw;
+    std::string name;
+    Sequence::Handle handle;
+    bool stopRequested = false;
+    bool running = false;
+  };
+  struct DelayedCall {
+    Ref<Component> owner;
+    std::string name;
+    double due;
+    long frame;  // the frame it was asked in: it fires in a later one
+    bool cancelled = false;
+  };
+
+  // Lifecycle plumbing.
+  void componentAttached(Component& c, const std::function<void()>& init);
+  void activateComponent(Component& c);
+  void deactivateComponent(Component& c);
+  void objectActivationChanged(SceneObject& root, bool nowActive);
+  void destroyTree(SceneObject& object);
+  void destroyComponentNow(Component& c);
+  void runFirstFrameCalls();
+  void runList(uint32_t want, void (Component::*fn)(), const char* what);
+  void resumeSequences(bool endOfFrame);
+  void runDelayedCalls();
+  bool waitIsOver(Sequence::promise_type& p, bool endOfFrame) const;
+  void resumeLeaf(RunningSequence& s);
+  void finishSequence(RunningSequence& s);
+  void stopSequencesOf(Component* c, const std::string* name);
+  void collectGarbage();
+  void performSceneLoad(const std::string& name);
+  void physicsStep();
+
+  EngineOptions options_;
+  Time time_;
+  Application app_;
+  Log log_;
+  std::unique_ptr<PrefStore> prefs_;
+  Input input_;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+  std::vector<Component*> components_;                 // creation order; nulls are compacted
+  std::vector<Component*> pendingFirstFrame_;
+  std::vector<SceneObject*> batchObjects_;
+  int batchDepth_ = 0;
+  std::vector<std::unique_ptr<RunningSequence>> sequences_;
+  std::vector<DelayedCall> delayedCalls_;
+  std::vector<Ref<SceneObject>> pendingDestroyObjects_;
+  std::vector<Ref<Component>> pendingDestroyComponents_;
+  bool garbage_ = false;
+  bool inTeardown_ = false;
+  int inFrameDepth_ = 0;  // memory of destroyed objects is kept while > 0
+  uint64_t nextOrder_ = 1;
+  double physicsAccumulator_ = 0;
+
+  std::map<std::string, std::function<void(Engine&)>> scenes_;
+  std::vector<std::string> sceneOrder_;
+  std::string activeScene_;
+  std::optional<std::string> pendingScene_;
+  std::map<std::string, Resource> resources_;
+
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+  std::vector<std::function<void(const std::string&)>> errorListeners_;
+  Engine* previousCurrent_ = nullptr;
+};
+
+// The singleton pattern of the long-lived services: the first instance wins
+// and survives scene loads; a later one destroys its own object at once.
+//
+//   class AudioController : public Singleton<AudioController> {
+//     void onCreate() override { if (!claimInstance()) return; ... }
+//   };
+template <class T>
+class Singleton : public Component {
+ public:
+  static T* instance() { return instance_.get(); }
+  // The live instance, created on a new object named `className` if none.
+  static T& Instance(const std::string& className) {
+    if (T* live = instance_.get()) return *live;
+    SceneObject& obj = Engine::current().createObject(className);
+    obj.add<T>();
+    if (T* live = instance_.get()) return *live;
+    throw MissingReference(className + " could not become the live instance");
+  }
+ protected:
+  // Returns false (and destroys this object at once) when an instance lives.
+  bool claimInstance() {
+    if (T* live = instance_.get(); live && live != static_cast<T*>(this)) {
+      engine().destroyNow(object());
+      return false;
+    }
+    instance_.reset(static_cast<T*>(this));
+    object().keepAcrossScenes();
+    return true;
+  }
+
+ private:
+  static inline Ref<T> instance_;
+};
+
+}  // namespace ov

@@ -1,11 +1,13 @@
 #include "content/content.h"
 
 #include "content/scenes.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 
 namespace ov::content {
 
 void registerContent(Engine& engine) {
+  AudioSystem::of(engine);  // before any frame runs, so no system is added mid-frame
   registerEmptyScene(engine);
 }
 

@@ -2,6 +2,8 @@
 
 #include <tweeny/easing.h>
 
+#include "platform/ui.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -167,6 +169,18 @@ TweenHandle TweenSystem::localScaleAxis(Transform& t, int axis, float end, float
 TweenHandle TweenSystem::localPosition(Transform& t, Vec3 end, float duration) {
   return to<Vec3>(
       TweenTarget(t), [&t] { return t.localPosition(); }, [&t](Vec3 v) { t.setLocalPosition(v); },
+      end, duration);
+}
+
+TweenHandle TweenSystem::anchoredPosition(RectTransform& rect, Vec2 end, float duration) {
+  return to<Vec2>(
+      TweenTarget(rect), [&rect] { return rect.anchoredPosition; },
+      [&rect](Vec2 v) { rect.anchoredPosition = v; }, end, duration);
+}
+
+TweenHandle TweenSystem::color(Graphic& graphic, Color end, float duration) {
+  return to<Color>(
+      TweenTarget(graphic), [&graphic] { return graphic.color; }, [&graphic](Color c) { graphic.color = c; },
       end, duration);
 }
 

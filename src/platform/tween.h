@@ -81,6 +81,8 @@ struct ShakeSettings {
 };
 
 class TweenSystem;
+class RectTransform;
+class Graphic;
 namespace detail {
 struct TweenState;
 }
@@ -172,6 +174,10 @@ class TweenSystem : public EngineSystem {
   // One axis of the local scale (0 = x, 1 = y, 2 = z); the others are untouched.
   TweenHandle localScaleAxis(Transform& transform, int axis, float end, float duration);
   TweenHandle localPosition(Transform& transform, Vec3 end, float duration);
+
+  // Interface helpers: an element's anchored position, a graphic's colour.
+  TweenHandle anchoredPosition(RectTransform& rect, Vec2 end, float duration);
+  TweenHandle color(Graphic& graphic, Color end, float duration);
 
   // Shakes the local scale around its current value and returns to it.
   // With kLoopForever loops it shakes without end, restarting each loop.

@@ -9,4 +9,8 @@ namespace ov::content {
 inline constexpr const char* kEmptySceneName = "Empty";
 void registerEmptyScene(Engine& engine);
 
+// The interface effects showcase.
+inline constexpr const char* kEffectsSceneName = "Effects";
+void registerEffectsScene(Engine& engine);
+
 }  // namespace ov::content

@@ -104,6 +104,7 @@ void AdsService::startShow(RewardedAd& ad, std::function<void(const Reward&)> on
   if (ad.destroyed()) return;
   if (ad.shown()) return fail(kErrorAdAlreadyUsed, "the ad has already been shown");
   if (showing_) return fail(kErrorAnotherAdShowing, "another ad is showing");
+  if (settings_.failShows) return fail(kErrorShowFailed, "the video could not be shown");
   ad.shown_ = true;
   showing_ = ShowingVideo{handle, now(), false, std::move(onReward)};
   if (overlay_) overlay_->opened();

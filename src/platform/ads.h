@@ -66,6 +66,7 @@ constexpr int kErrorNotInitialised = 1;
 constexpr int kErrorAdAlreadyUsed = 10;
 constexpr int kErrorAdNotReady = 11;
 constexpr int kErrorAnotherAdShowing = 12;
+constexpr int kErrorShowFailed = 13;
 
 struct Reward {
   std::string type = "coins";
@@ -136,6 +137,7 @@ struct NetworkSettings {
   double loadSeconds = 1.0;    // real time until a load completes
   double videoSeconds = 5.0;   // real length of the sponsored video
   int64_t paidValueMicros = 1500;
+  bool failShows = false;      // every show raises the failed-to-show event
 };
 
 // Reads "always", "never" or "random"; anything else is an error naming it.

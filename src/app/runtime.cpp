@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/desktop_services.h"
 #include "content/content.h"
 #include "platform/engine.h"
 
@@ -111,6 +112,7 @@ int runWindow(Engine& engine, const Options& options) {
     return kExitFailure;
   }
   SDL_GL_SetSwapInterval(1);
+  installDesktopServices(engine);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   while (!engine.app().quitRequested && !timeIsUp(engine, options)) {

@@ -147,6 +147,33 @@ SkyLook computeSkyLook(float hours, const WeatherState& weather, float lightning
   return look;
 }
 
+PrecipitationLook precipitationFor(const SkyLook& look) {
+  PrecipitationLook p;
+  const float amount = std::max(look.rain, look.snow);
+  if (amount < 0.01f) return p;
+  // Lit by the sky: dim at night, brighter in a lightning flash.
+  const float light = 0.25f + 0.75f * std::max(look.daylight, look.lightningFlash);
+  p.boxHalfExtent = {18, 4, 18};
+  p.heightAboveViewer = 14;
+  if (look.rain >= look.snow) {
+    p.kind = PrecipitationLook::Kind::Rain;
+    p.particlesPerSecond = 600 + 2400 * look.rain;
+    p.fallSpeed = 16 + 6 * look.rain;
+    p.drift = 0.5f;
+    p.size = 0.02f;
+    p.color = Color{0.70f * light, 0.75f * light, 0.85f * light, 0.55f};
+  } else {
+    p.kind = PrecipitationLook::Kind::Snow;
+    p.particlesPerSecond = 300 + 1200 * look.snow;
+    p.fallSpeed = 1.2f + 0.6f * look.snow;
+    p.drift = 0.8f;
+    p.size = 0.06f;
+    p.color = Color{0.95f * light, 0.95f * light, 1.0f * light, 0.9f};
+  }
+  p.lifetime = (p.heightAboveViewer + p.boxHalfExtent.y + 4) / p.fallSpeed;
+  return p;
+}
+
 float temperatureCelsius(Season season, float hours, const WeatherPreset& preset) {
   static constexpr std::array<float, 4> kSeasonBase{12.0f, 24.0f, 13.0f, 2.0f};  // spring, summer, autumn, winter
   const float swing = 5.0f * (1.0f - 0.6f * clamp01(preset.state.cloudCover));

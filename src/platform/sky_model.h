@@ -74,6 +74,23 @@ struct SkyLook {
 
 SkyLook computeSkyLook(float hours, const WeatherState& weather, float lightningFlash);
 
+// How the rain or snow of a look falls around the viewer: particles spawn in
+// a box above the viewer and fall through it.
+struct PrecipitationLook {
+  enum class Kind { None, Rain, Snow } kind = Kind::None;
+  float particlesPerSecond = 0;
+  float fallSpeed = 0;       // metres per second
+  float drift = 0;           // sideways wander, metres per second
+  float size = 0;            // metres
+  float lifetime = 0;        // seconds a particle lives (long enough to reach the ground)
+  Color color;
+  Vec3 boxHalfExtent;        // spawn box around the point above the viewer
+  float heightAboveViewer = 0;
+};
+
+// The heavier of rain and snow wins; neither gives Kind::None.
+PrecipitationLook precipitationFor(const SkyLook& look);
+
 // Degrees Celsius: a base per season, a swing over the day (warmest at 15:00,
 // flattened by clouds) and the preset's offset and cap.
 float temperatureCelsius(Season season, float hours, const WeatherPreset& preset);

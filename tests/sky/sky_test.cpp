@@ -299,3 +299,28 @@ TEST(SkyManagerTest, ReachesTheOneSkyOfTheSceneAndIgnoresASecond) {
 
 }  // namespace
 }  // namespace ov
+
+namespace ov {
+namespace {
+
+TEST(SkyPrecipitation, RainAndSnowFallAroundTheViewerAsTheirPresetsSay) {
+  auto fallFor = [](const char* presetName) {
+    for (const WeatherPreset& p : standardWeatherPresets())
+      if (p.name == presetName) return precipitationFor(computeSkyLook(12, p.state, 0));
+    ADD_FAILURE() << presetName;
+    return PrecipitationLook{};
+  };
+  using Kind = PrecipitationLook::Kind;
+  EXPECT_EQ(fallFor("Clear Sky").kind, Kind::None);
+  EXPECT_EQ(fallFor("Foggy 1").kind, Kind::None);
+  const PrecipitationLook light = fallFor("Light Rain"), heavy = fallFor("Heavy Rain"), snow = fallFor("Light Snow");
+  EXPECT_EQ(light.kind, Kind::Rain);
+  EXPECT_EQ(snow.kind, Kind::Snow);
+  EXPECT_GT(heavy.particlesPerSecond, light.particlesPerSecond);
+  EXPECT_LT(snow.fallSpeed, light.fallSpeed / 4);
+  for (const PrecipitationLook& p : {light, heavy, snow})  // particles live until they are below the viewer
+    EXPECT_GT(p.lifetime * p.fallSpeed, p.heightAboveViewer + p.boxHalfExtent.y);
+}
+
+}  // namespace
+}  // namespace ov

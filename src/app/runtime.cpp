@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/audio_device.h"
+#include "app/desktop_services.h"
 #include "content/content.h"
 #include "platform/engine.h"
 
@@ -113,6 +114,7 @@ int runWindow(Engine& engine, const Options& options) {
   }
   SDL_GL_SetSwapInterval(1);
   auto audioDevice = AudioDevice::open(engine);
+  installDesktopServices(engine);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   while (!engine.app().quitRequested && !timeIsUp(engine, options)) {

@@ -10,10 +10,11 @@ namespace ov::content {
 void registerContent(Engine& engine) {
   AudioSystem::of(engine);  // before any frame runs, so no system is added mid-frame
   TweenSystem::init(engine);
+  registerBootScene(engine);
   registerEmptyScene(engine);
   registerEffectsScene(engine);
 }
 
-std::string firstSceneName() { return kEmptySceneName; }
+std::string firstSceneName() { return kBootSceneName; }
 
 }  // namespace ov::content

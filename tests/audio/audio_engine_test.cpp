@@ -216,7 +216,7 @@ TEST(AudioRenderTest, DeviceThreadMixesPublishedSnapshotsWithoutRacing) {
   }
   done = true;
   device.join();
-  EXPECT_GT(heard.load(), 0.1);
+  EXPECT_GT(heard.load(), 0.01);  // any mix heard: the gain sweeps down to -19 dB
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ namespace ov::content {
 
 void registerContent(Engine& engine) {
   registerEmptyScene(engine);
+  registerShowcaseScene(engine);
 }
 
 std::string firstSceneName() { return kEmptySceneName; }

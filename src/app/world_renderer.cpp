@@ -9,6 +9,9 @@ namespace {
 
 constexpr int kMaxLocalLights = 8;
 constexpr float kShadowDistance = 60;  // metres of shadow around the camera's focus
+// Round meshes get fewer segments as they cover fewer pixels (levels of detail).
+constexpr int kDetailSegments[] = {24, 14, 8};
+constexpr float kDetailPixels[] = {90, 24};  // projected radius at which the next level starts
 
 // --- Shaders (GLSL 3.30 core / ES 3.00 common subset) ----------------------------
 
@@ -21,6 +24,9 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmission;
+layout(location = 8) in vec3 aNormal0;
+layout(location = 9) in vec3 aNormal1;
+layout(location = 10) in vec3 aNormal2;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 out vec3 vWorld;
@@ -32,7 +38,7 @@ void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;  // the model's inverse transpose
   vColor = aColor;
   vEmission = aEmission;
   vShadow = uShadowMatrix * world;
@@ -264,6 +270,20 @@ struct Frustum {
   }
 };
 
+// The inverse transpose of a model matrix's upper 3x3, so normals stay
+// perpendicular under non-uniform scale.
+void normalMatrix(const float* m, float* out) {
+  float a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6], i = m[10];
+  float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+  float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
+  float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
+  float det = a * A + b * B + c * C;
+  float k = std::fabs(det) > 1e-20f ? 1.0f / det : 0.0f;
+  // The cofactor matrix over the determinant is the inverse transpose; columns:
+  const float r[9] = {A * k, D * k, G * k, B * k, E * k, H * k, C * k, F * k, I * k};
+  std::copy(r, r + 9, out);
+}
+
 int shadowMapSize(ShadowResolution r) {
   switch (r) {
     case ShadowResolution::Low: return 512;
@@ -280,6 +300,7 @@ struct WorldRenderer::Instance {
   float model[16];
   float color[4];
   float emission[4];  // w: 0 no shadows received, 1 lit, 2 unlit
+  float normal[9];    // inverse transpose of the model's 3x3, column-major
 };
 
 struct WorldRenderer::Batch {
@@ -363,6 +384,12 @@ WorldRenderer::Geometry WorldRenderer::upload(const MeshData& mesh) {
                           reinterpret_cast<void*>(static_cast<uintptr_t>(i * 4 * sizeof(float))));
     glVertexAttribDivisor(2 + i, 1);
   }
+  for (GLuint i = 0; i < 3; ++i) {  // the normal matrix's columns
+    glEnableVertexAttribArray(8 + i);
+    glVertexAttribPointer(8 + i, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(static_cast<uintptr_t>((24 + i * 3) * sizeof(float))));
+    glVertexAttribDivisor(8 + i, 1);
+  }
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
   g.boundsCentre = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
@@ -378,7 +405,7 @@ void WorldRenderer::destroy(Geometry& g) {
   g = {};
 }
 
-WorldRenderer::Geometry& WorldRenderer::geometryFor(const MeshRenderer& r) {
+WorldRenderer::Geometry& WorldRenderer::geometryFor(const MeshRenderer& r, int detail) {
   if (r.mesh == MeshKind::Terrain && r.terrain) {
     auto it = terrains_.find(r.terrain.get());
     if (it != terrains_.end() && it->second.owner.expired()) {
@@ -391,9 +418,11 @@ WorldRenderer::Geometry& WorldRenderer::geometryFor(const MeshRenderer& r) {
                .first;
     return it->second.geometry;
   }
-  int key = static_cast<int>(r.mesh);
+  bool round = r.mesh == MeshKind::Cylinder || r.mesh == MeshKind::Sphere || r.mesh == MeshKind::Capsule;
+  if (!round) detail = 0;
+  int key = static_cast<int>(r.mesh) * 4 + detail;
   auto it = generated_.find(key);
-  if (it == generated_.end()) it = generated_.emplace(key, upload(generateMesh(r.mesh))).first;
+  if (it == generated_.end()) it = generated_.emplace(key, upload(generateMesh(r.mesh, nullptr, kDetailSegments[detail]))).first;
   return it->second;
 }
 
@@ -453,20 +482,28 @@ void WorldRenderer::ensureShadowMap(int size) {
 // --- Drawing -------------------------------------------------------------------
 
 std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const Camera& camera, const Mat4& viewProj,
-                                                         bool forShadows) {
+                                                         float viewportHeight, bool forShadows) {
   Frustum frustum(viewProj);
+  Vec3 eye = camera.transform().position();
+  // Pixels a metre covers at one metre's distance (for the main camera's view).
+  float pixelsPerMetreAtOne = camera.orthographic ? 1e6f : viewportHeight * 0.5f / std::tan(camera.fieldOfView * 0.5f * kDegToRad);
   std::unordered_map<Geometry*, size_t> index;
   std::vector<Batch> batches;
   for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
     if (!r->enabled() || !camera.draws(r->object().layer()) || (forShadows && !r->castShadows)) continue;
-    Geometry& g = geometryFor(*r);
     Instance inst;
     r->transform().worldMatrix(inst.model);
     Vec3 s = r->transform().lossyScale();
     float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     Mat4 model;
     std::copy(inst.model, inst.model + 16, model.m);
-    if (!frustum.sees(model.transformPoint(g.boundsCentre), g.boundsRadius * scale)) continue;
+    Geometry& full = geometryFor(*r, 0);
+    Vec3 centre = model.transformPoint(full.boundsCentre);
+    float radius = full.boundsRadius * scale;
+    if (!frustum.sees(centre, radius)) continue;
+    float pixels = radius * pixelsPerMetreAtOne / std::max(distance(centre, eye), 0.01f);
+    int detail = pixels >= kDetailPixels[0] ? 0 : pixels >= kDetailPixels[1] ? 1 : 2;
+    Geometry& g = geometryFor(*r, detail);
     const Material& m = r->material();
     Color c = m.color;
     inst.color[0] = c.r; inst.color[1] = c.g; inst.color[2] = c.b; inst.color[3] = c.a;
@@ -474,6 +511,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const C
     inst.emission[1] = m.emission.g;
     inst.emission[2] = m.emission.b;
     inst.emission[3] = m.unlit ? 2.0f : (r->receiveShadows ? 1.0f : 0.0f);
+    normalMatrix(inst.model, inst.normal);
     auto [it, added] = index.emplace(&g, batches.size());
     if (added) batches.push_back(Batch{&g, {}});
     batches[it->second].instances.push_back(inst);
@@ -579,7 +617,7 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
     glDisable(GL_CULL_FACE);
     glUseProgram(depthProgram_);
     setMat4(depthProgram_, "uViewProj", lightViewProj);
-    auto casters = collect(engine, camera, lightViewProj, true);
+    auto casters = collect(engine, camera, lightViewProj, static_cast<float>(height), true);
     drawBatches(casters);
     Mat4 bias;
     bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
@@ -642,7 +680,7 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   glUniform4fv(gl::uniform(litProgram_, "uLightColor"), kMaxLocalLights, col);
   glUniform3fv(gl::uniform(litProgram_, "uLightDir"), kMaxLocalLights, dir);
 
-  auto batches = collect(engine, camera, viewProj, false);
+  auto batches = collect(engine, camera, viewProj, static_cast<float>(height), false);
   if (countStats)
     for (auto& b : batches) stats_.meshes += static_cast<int>(b.instances.size());
   drawBatches(batches);

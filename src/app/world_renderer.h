@@ -55,11 +55,12 @@ class WorldRenderer {
 
   Geometry upload(const MeshData& mesh);
   void destroy(Geometry& g);
-  Geometry& geometryFor(const MeshRenderer& r);
+  Geometry& geometryFor(const MeshRenderer& r, int detail);
   Target& targetFor(const std::shared_ptr<RenderTexture>& texture);
   void ensureShadowMap(int size);
   void drawCamera(Engine& engine, const Camera& camera, int width, int height, GLuint framebuffer, bool countStats);
-  std::vector<Batch> collect(Engine& engine, const Camera& camera, const Mat4& viewProj, bool forShadows);
+  std::vector<Batch> collect(Engine& engine, const Camera& camera, const Mat4& viewProj, float viewportHeight,
+                             bool forShadows);
   void drawBatches(std::vector<Batch>& batches);
   void drawSky(const RenderEnvironment& env, const Mat4& viewProj, const Camera& camera);
   void drawParticles(Engine& engine, const Camera& camera, const Mat4& viewProj, const RenderEnvironment& env);

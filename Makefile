@@ -32,7 +32,7 @@ test: build
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benches
-	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+	@for b in $(BUILD)/bench_*; do echo "== $$b"; bash scripts/with-display.sh $$b --benchmark_min_time=0.2 || exit 1; done
 
 fuzz: deps
 	bash scripts/install-deps.sh scripts/packages-fuzz.txt

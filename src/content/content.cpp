@@ -13,6 +13,7 @@ void registerContent(Engine& engine) {
   registerBootScene(engine);
   registerEmptyScene(engine);
   registerEffectsScene(engine);
+  registerShowcaseScene(engine);
 }
 
 std::string firstSceneName() { return kBootSceneName; }

@@ -24,4 +24,8 @@ int32_t firstRunGold();
 inline constexpr const char* kEffectsSceneName = "Effects";
 void registerEffectsScene(Engine& engine);
 
+// Generated meshes, a panel with a text, a button that changes it and a slider.
+inline constexpr const char* kShowcaseSceneName = "Showcase";
+void registerShowcaseScene(Engine& engine);
+
 }  // namespace ov::content

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "boot/SceneNames.h"
+
 namespace ov {
 class Engine;
 }
@@ -13,7 +15,7 @@ inline constexpr const char* kEmptySceneName = "Empty";
 void registerEmptyScene(Engine& engine);
 
 // The build's first scene, holding the GameController.
-inline constexpr const char* kBootSceneName = "Boot";
+inline constexpr const char* kBootSceneName = scenes::kBoot;
 void registerBootScene(Engine& engine);
 // The first-run gold from the economy table in the data folder.
 std::string economyTablePath();

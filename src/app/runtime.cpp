@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/audio_device.h"
+#include "app/desktop_services.h"
 #include "content/content.h"
 #include "platform/engine.h"
 
@@ -111,6 +113,8 @@ int runWindow(Engine& engine, const Options& options) {
     return kExitFailure;
   }
   SDL_GL_SetSwapInterval(1);
+  auto audioDevice = AudioDevice::open(engine);
+  installDesktopServices(engine);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   while (!engine.app().quitRequested && !timeIsUp(engine, options)) {
@@ -126,6 +130,7 @@ int runWindow(Engine& engine, const Options& options) {
     engine.advance(std::min(dt, 0.1f));
     SDL_GL_SwapWindow(window);
   }
+  audioDevice.reset();
   SDL_GL_DeleteContext(gl);
   SDL_DestroyWindow(window);
   SDL_Quit();

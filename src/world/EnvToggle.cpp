@@ -1,0 +1,32 @@
+#include "world/EnvToggle.h"
+
+#include "platform/engine.h"
+
+namespace ov {
+
+namespace {
+bool isPlayer(const SceneObject& other) { return other.compareTag("Player"); }
+}  // namespace
+
+void EnvToggle::entered(SceneObject& other) {
+  if (!isPlayer(other)) return;
+  if (!Env) {
+    std::string path = kResourceFolder + object().name();
+    const Resource* piece = engine().loadResource(path);
+    if (!piece) throw MissingReference("no resource at '" + path + "'");
+    Env.reset(&engine().instantiate(*piece));
+    Env->setActive(true);
+  }
+  engine().requestGarbageCollection();
+}
+
+void EnvToggle::left(SceneObject& other) {
+  if (!isPlayer(other)) return;
+  if (Env) {
+    engine().destroy(*Env);
+    Env.reset();
+  }
+  engine().requestGarbageCollection();
+}
+
+}  // namespace ov

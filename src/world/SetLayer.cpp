@@ -1,0 +1,7 @@
+#include "world/SetLayer.h"
+
+namespace ov {
+
+void SetLayer::onFirstFrame() { object().setLayer(kLayer); }
+
+}  // namespace ov

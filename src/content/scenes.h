@@ -20,4 +20,8 @@ std::string economyTablePath();
 int32_t parseFirstRunGold(const std::string& jsonText);
 int32_t firstRunGold();
 
+// The interface effects showcase.
+inline constexpr const char* kEffectsSceneName = "Effects";
+void registerEffectsScene(Engine& engine);
+
 }  // namespace ov::content

@@ -4,7 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/sky.h"
-#include "world/SkySound.h"
+#include "presentation/AudioController.h"
 #include "world/SkyTables.h"
 
 namespace ov {
@@ -76,12 +76,12 @@ void DaySeasonWeatherSystem::SetUp() {
 }
 
 void DaySeasonWeatherSystem::ChangeDayNight() {
-  playSkySound("BtnClick");
+  AudioController::Instance().PlaySFX("BtnClick");
   startSequence("ChangingTimeOfDayCo", ChangingTimeOfDayCo());
 }
 
 void DaySeasonWeatherSystem::ChangeWeather() {
-  playSkySound("BtnClick");
+  AudioController::Instance().PlaySFX("BtnClick");
   startSequence("ChangingWeatherCo", ChangingWeatherCo());
 }
 

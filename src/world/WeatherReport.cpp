@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/sky.h"
-#include "world/SkySound.h"
+#include "presentation/AudioController.h"
 
 namespace ov {
 
@@ -48,7 +48,7 @@ Ref<SceneObject>& WeatherReport::seasonIndicator(const char* seasonName) {
 }
 
 void WeatherReport::onEnable() {
-  playSkySound("Transition");
+  AudioController::Instance().PlaySFX("Transition");
   SkySystem& sky = SkyManager::instance();
 
   const float hour = sky.timeOfDay();

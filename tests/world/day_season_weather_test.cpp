@@ -1,7 +1,9 @@
 // The day-and-weather buttons and the shared time-of-day and weather tables.
 #include <gtest/gtest.h>
 
+#include "content/audio_setup.h"
 #include "platform/sky.h"
+#include "presentation/AudioController.h"
 #include "support/harness.h"
 #include "world/DaySeasonWeatherSystem.h"
 #include "world/SkyTables.h"
@@ -19,6 +21,7 @@ class DayWeatherScene {
                            const std::string& sceneWeather = "LightClouds")
       : engine(e) {
     e.batch([&] {
+      content::addAudioController(e);
       sky = &e.createObject("Sky").add<SkySystem>();
       SceneObject& holder = e.createObject("DayWeather");
       auto hidden = [&](const std::string& name) {
@@ -130,9 +133,12 @@ TEST_F(DayWeatherTest, FourTimeChangesReturnToNoonWithLightsOnFromNightToSunrise
   DayWeatherScene scene(h.engine());
   setUp();
   struct Step { const char* value; int hour, minute; bool lightsOn; };
+  AudioSource& click = *AudioController::instance()->BtnClick_AudioSource;
   for (Step s : {Step{"Sunset", 17, 45, false}, Step{"Night", 24, 0, true}, Step{"Sunrise", 8, 0, false},
                  Step{"Noon", 12, 0, false}}) {
+    click.stop();
     scene.system->ChangeDayNight();
+    EXPECT_TRUE(click.isPlaying());
     h.frames(1);
     EXPECT_TRUE(scene.shown("ChangingTimeOfDayPanel"));
     settle();
@@ -145,7 +151,6 @@ TEST_F(DayWeatherTest, FourTimeChangesReturnToNoonWithLightsOnFromNightToSunrise
     EXPECT_EQ(scene.timeIndicatorsShown(), 1) << s.value;
     EXPECT_EQ(s.lightsOn ? scene.lightsOn() : scene.lightsOff(), true) << s.value;
   }
-  EXPECT_EQ(h.engine().log().count("sound effect: BtnClick"), 4u);
 }
 
 TEST_F(DayWeatherTest, WeatherCyclesThroughEveryPresetAndFromRainStormToClear) {

@@ -1,7 +1,9 @@
 // The weather report panel: what it shows for the sky's hour, preset and season.
 #include <gtest/gtest.h>
 
+#include "content/audio_setup.h"
 #include "platform/sky.h"
+#include "presentation/AudioController.h"
 #include "support/harness.h"
 #include "world/WeatherReport.h"
 
@@ -19,6 +21,7 @@ class WeatherReportTest : public ::testing::Test {
   WeatherReportTest() {
     Engine& e = h.engine();
     e.batch([&] {
+      content::addAudioController(e);
       sky = &e.createObject("Sky").add<SkySystem>();
       panel = &e.createObject("WeatherPopUp");
       auto indicator = [&](const std::string& name) {
@@ -79,7 +82,9 @@ TEST_F(WeatherReportTest, StartsHiddenAndShowsTheSkyWhenOpened) {
   sky->changeWeather("Cloudy 2");
   sky->setSeason(Season::Winter);
   EXPECT_EQ(open(), (Names{"TimeOfDay_Day", "Weather_Clouds", "Season_Winter"}));
-  EXPECT_TRUE(h.logged("sound effect: Transition"));
+  AudioController& audio = *AudioController::instance();
+  EXPECT_EQ(audio.SFX_AudioSource->clip, audio.TransitionClip);
+  EXPECT_TRUE(audio.SFX_AudioSource->isPlaying());
   close();
   EXPECT_TRUE(shown().empty());
 }

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/dump_state.h"
 #include "app/options.h"
 #include "app/runtime.h"
 #include "platform/engine.h"
-#include "platform/prefs.h"
 
 using namespace ov;
 
@@ -21,13 +21,8 @@ int main(int argc, char** argv) {
     std::cout << app::usage();
     return app::kExitOk;
   }
-  if (options.dumpPrefs) {
-    Log log;
-    log.addSink([](const LogEntry& e) { std::fprintf(stderr, "%s\n", e.text.c_str()); });
-    PrefStore prefs(options.dataDir + "/prefs.json", &log);
-    std::cout << prefs.toJson() << "\n";
-    return log.errorCount() ? app::kExitFailure : app::kExitOk;
-  }
+  if (options.dumpPrefs) return app::dumpPrefs(options);
+  if (options.dumpSave) return app::dumpSave(options);
   try {
     auto engine = app::makeEngine(options);
     if (!engine) return app::kExitUsage;

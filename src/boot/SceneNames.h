@@ -2,7 +2,7 @@
 // The names every scene change uses. Comparisons are exact.
 namespace ov::scenes {
 
-inline constexpr const char* kBoot = "GameLoading";   // the build's first scene
+inline constexpr const char* kBoot = "Boot";          // the build's first scene
 inline constexpr const char* kWelcome = "Welcome";    // holds WelcomeOneTime
 inline constexpr const char* kPlayTutorial = "PlayTutorial";
 inline constexpr const char* kGamePlay = "GamePlay";  // the home scene

@@ -8,9 +8,10 @@ namespace ov::content {
 
 void registerContent(Engine& engine) {
   AudioSystem::of(engine);  // before any frame runs, so no system is added mid-frame
+  registerBootScene(engine);
   registerEmptyScene(engine);
 }
 
-std::string firstSceneName() { return kEmptySceneName; }
+std::string firstSceneName() { return kBootSceneName; }
 
 }  // namespace ov::content

@@ -115,6 +115,8 @@ class AudioSource : public Component {
   void play();
   void stop();
   bool isPlaying() const { return playing_; }
+  // How many times play() has started the clip.
+  uint64_t playCount() const { return serial_; }
   // Seconds into the clip.
   double time() const;
 

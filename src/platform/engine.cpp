@@ -445,7 +445,7 @@ void Engine::physicsStep() {
   float frameDelta = time_.deltaTime;
   time_.deltaTime = time_.fixedDeltaTime;
   runList(kWantsPhysicsStep, &Component::onPhysicsStep, "physics step");
-  for (auto& s : systems_) s->physicsStep(time_.fixedDeltaTime);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(time_.fixedDeltaTime);
   time_.deltaTime = frameDelta;
   time_.inPhysicsStep = false;
 }
@@ -458,7 +458,7 @@ void Engine::advance(float dt) {
   time_.unscaledTime += dt;
   ++time_.frameCount;
 
-  for (auto& s : systems_) s->beginFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
   runFirstFrameCalls();
 
   physicsAccumulator_ += time_.deltaTime;
@@ -479,8 +479,8 @@ void Engine::advance(float dt) {
   resumeSequences(false);
   runDelayedCalls();
   runList(kWantsAfterFrame, &Component::onAfterFrame, "after frame");
-  for (auto& s : systems_) s->afterFrame();
-  for (auto& s : systems_) s->render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
   resumeSequences(true);
 
   std::vector<Ref<Component>> comps;
@@ -492,7 +492,7 @@ void Engine::advance(float dt) {
   for (auto& o : objs)
     if (o) destroyTree(*o);
 
-  for (auto& s : systems_) s->endFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();
   input_.endFrame();
   --inFrameDepth_;
   collectGarbage();
@@ -538,7 +538,7 @@ void Engine::loadSceneNow(const std::string& name) {
 void Engine::performSceneLoad(const std::string& name) {
   for (auto* root : roots())
     if (!root->keep_) destroyTree(*root);
-  for (auto& s : systems_) s->sceneUnloaded();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneUnloaded();
   collectGarbage();
   log_.info("scene: " + name);
   activeScene_ = name;

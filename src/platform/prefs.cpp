@@ -34,7 +34,10 @@ PrefStore::Value decode(const std::string& key, const json& j) {
 
 }  // namespace
 
-PrefStore::PrefStore(std::string filePath, Log* log) : path_(std::move(filePath)), log_(log) { load(); }
+PrefStore::PrefStore(std::string filePath, Log* log, PrefAccess access)
+    : path_(std::move(filePath)), log_(log), access_(access) {
+  load();
+}
 
 PrefStore::~PrefStore() { flush(); }
 
@@ -49,16 +52,19 @@ void PrefStore::load() {
     for (auto& [key, entry] : doc.items()) loaded[key] = decode(key, entry);
     values_ = std::move(loaded);
   } catch (const std::exception& e) {
+    values_.clear();
+    loadError_ = path_ + " is damaged (" + e.what() + ")";
+    if (readOnly()) {
+      if (log_) log_->error("preferences: " + loadError_ + "; left as it is");
+      return;
+    }
     std::string kept;
     try {
       kept = files::keepAside(path_, "damaged");
     } catch (const std::exception& moveError) {
       kept = std::string("(not moved: ") + moveError.what() + ")";
     }
-    if (log_)
-      log_->error("preferences: " + path_ + " is damaged (" + e.what() + "); kept aside as " + kept +
-                  ", starting with an empty store");
-    values_.clear();
+    if (log_) log_->error("preferences: " + loadError_ + "; kept aside as " + kept + ", starting with an empty store");
   }
 }
 
@@ -103,7 +109,7 @@ std::string PrefStore::toJson() const {
 }
 
 void PrefStore::flush() {
-  if (!dirty_ || path_.empty()) return;
+  if (!dirty_ || path_.empty() || readOnly()) return;
   try {
     files::writeAtomically(path_, toJson());
     dirty_ = false;

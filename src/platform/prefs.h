@@ -10,12 +10,17 @@ namespace ov {
 
 class Log;
 
+// ReadOnly opens the file for looking only: a damaged file is reported and
+// left exactly where and as it is, and nothing is ever written back.
+enum class PrefAccess { ReadWrite, ReadOnly };
+
 class PrefStore {
  public:
   using Value = std::variant<std::string, int32_t, float>;
 
-  // An empty path keeps the store in memory only.
-  explicit PrefStore(std::string filePath = {}, Log* log = nullptr);
+  // An empty path keeps the store in memory only. With ReadWrite a damaged
+  // file is moved aside and the store starts empty.
+  explicit PrefStore(std::string filePath = {}, Log* log = nullptr, PrefAccess access = PrefAccess::ReadWrite);
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
@@ -34,6 +39,9 @@ class PrefStore {
   bool dirty() const { return dirty_; }
   const std::map<std::string, Value>& values() const { return values_; }
   const std::string& filePath() const { return path_; }
+  bool readOnly() const { return access_ == PrefAccess::ReadOnly; }
+  // Why the file could not be loaded ("<path> is damaged (...)"), or empty.
+  const std::string& loadError() const { return loadError_; }
 
   // The store as one JSON object: {"key": {"type": "string", "value": ...}}.
   std::string toJson() const;
@@ -44,6 +52,8 @@ class PrefStore {
 
   std::string path_;
   Log* log_;
+  PrefAccess access_;
+  std::string loadError_;
   std::map<std::string, Value> values_;
   bool dirty_ = false;
 };

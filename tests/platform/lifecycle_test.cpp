@@ -216,3 +216,27 @@ TEST(TransformTest, EulerAnglesRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CountingSystem : ov::EngineSystem {
+  int afterFrames = 0;
+  void afterFrame() override { ++afterFrames; }
+};
+
+struct AddsASystem : ov::Component {
+  void onFrame() override {
+    if (!engine().system<CountingSystem>()) engine().addSystem<CountingSystem>();
+  }
+};
+
+TEST(EngineSystemTest, ASystemAddedMidFrameJoinsTheLoopSafely) {
+  ov::testing::Harness h;
+  for (int i = 0; i < 20; ++i) h.engine().addSystem<ov::EngineSystem>();  // make the list reallocate
+  h.engine().createObject("Adder").add<AddsASystem>();
+  h.frames(3);
+  ASSERT_NE(h.engine().system<CountingSystem>(), nullptr);
+  EXPECT_EQ(h.engine().system<CountingSystem>()->afterFrames, 3);
+}
+
+}  // namespace

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "content/audio_setup.h"
 #include "platform/ads.h"
+#include "presentation/AudioController.h"
 #include "services/AdsManager.h"
 #include "services/RewardedAdReceivers.h"
 #include "support/harness.h"
@@ -15,12 +17,14 @@ namespace {
 constexpr float kStep = 0.05f;
 
 // Minimal stand-ins for the home and driving controllers: they keep what they
-// were given and clear the tag, as the real receivers do.
+// were given, play the result's sound and clear the tag, as the real
+// receivers do.
 class HomeReceiver : public Component, public MainFreeCashReceiver {
  public:
   std::vector<bool> results;
   Sequence FreeGoldRewardedOrNot(bool isrewarded) override {
     results.push_back(isrewarded);
+    AudioController::Instance().PlaySFX(isrewarded ? "Achievement" : "Error");
     AdsManager::Instance().RewardedAdFor = "";
     co_await waitRealSeconds(2);
   }
@@ -188,14 +192,18 @@ TEST_F(AdsFixture, SeededRandomFillIsRepeatable) {
   EXPECT_NE(std::count(first.begin(), first.end(), false), 0);
 }
 
-TEST_F(AdsFixture, EarlyRequestFailsAtOnceAndStartsALoad) {
+TEST_F(AdsFixture, EarlyRequestFailsAtOnceWithTheErrorSoundAndStartsALoad) {
   start();
+  content::addAudioController(h.engine());
+  AudioController& audio = AudioController::Instance();
   auto& home = h.engine().createObject("Home").add<HomeReceiver>();
   h.frames(1);
   manager->RewardedAdFor = "MainFreeCash";
   size_t loadsBefore = network->loadRequests().size();
   manager->ShowRewardedVideoAd();
   EXPECT_EQ(home.results, std::vector<bool>{false}) << "the result comes at once";
+  EXPECT_EQ(audio.SFX_AudioSource->clip, audio.ErrorClip);
+  EXPECT_TRUE(audio.SFX_AudioSource->isPlaying());
   EXPECT_EQ(manager->RewardedAdFor, "");
   EXPECT_EQ(network->loadRequests().size(), loadsBefore + 1);
   EXPECT_FALSE(network->videoShowing());

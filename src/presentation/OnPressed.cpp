@@ -1,0 +1,35 @@
+#include "presentation/OnPressed.h"
+
+#include "platform/tween.h"
+#include "presentation/HudTransparency.h"
+
+namespace ov {
+
+void OnPressed::onCreate() {
+  Outline->setActive(false);
+  NormalScale = Outline->transform().localScale();
+}
+
+void OnPressed::OnDown() {
+  auto& tweens = TweenSystem::init(engine());
+  Outline->setActive(true);
+  Transform& ring = Outline->transform();
+  tweens.kill(TweenTarget(ring), false);
+  Ref<OnPressed> self(this);
+  tweens.localScale(ring, OutlineScale, OutlineScaleDuration).onComplete([self] { self->OutlineOff(); });
+  for (auto& image : ImagesToEffect) tweens.color(*image, ColorToApply, ColorApplyDuration);
+}
+
+// Back to white at the heads-up display's transparency, whatever the pressed
+// colour was.
+void OnPressed::OnUp() {
+  Outline->setActive(false);
+  Outline->transform().setLocalScale(NormalScale);
+  float alpha = engine().prefs().getFloat(hud::kTransparencyKey, hud::kTransparencyDefault);
+  auto& tweens = TweenSystem::init(engine());
+  for (auto& image : ImagesToEffect) tweens.color(*image, Color::white().withAlpha(alpha), ColorApplyDuration);
+}
+
+void OnPressed::OutlineOff() { Outline->setActive(false); }
+
+}  // namespace ov

@@ -10,6 +10,7 @@ void registerContent(Engine& engine) {
   AudioSystem::of(engine);  // before any frame runs, so no system is added mid-frame
   registerBootScene(engine);
   registerEmptyScene(engine);
+  registerSkyScene(engine);
 }
 
 std::string firstSceneName() { return kBootSceneName; }

@@ -20,4 +20,8 @@ std::string economyTablePath();
 int32_t parseFirstRunGold(const std::string& jsonText);
 int32_t firstRunGold();
 
+// The sky showcase: the day-and-weather buttons and the weather report.
+inline constexpr const char* kSkySceneName = "Sky";
+void registerSkyScene(Engine& engine);
+
 }  // namespace ov::content

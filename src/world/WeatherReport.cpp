@@ -25,6 +25,7 @@ void WeatherReport::clear() {
        {&TimeOfDay_Day, &TimeOfDay_Night, &Weather_ClearSky, &Weather_Clouds, &Weather_Fog, &Weather_Snow,
         &Weather_Rain, &Weather_Storm, &Season_Spring, &Season_Summer, &Season_Winter, &Season_Autumn})
     (*indicator)->setActive(false);
+  TemperatureText->text = "--";
 }
 
 Ref<SceneObject>* WeatherReport::weatherIndicator(const std::string& presetName) {
@@ -58,6 +59,8 @@ void WeatherReport::onEnable() {
   if (Ref<SceneObject>* weather = weatherIndicator(sky.currentWeatherPresetName())) (*weather)->setActive(true);
 
   seasonIndicator(seasonName(sky.currentSeason()))->setActive(true);
+
+  TemperatureText->text = sky.temperatureText();
 }
 
 }  // namespace ov

@@ -4,6 +4,7 @@
 #include "content/audio_setup.h"
 #include "platform/sky.h"
 #include "presentation/AudioController.h"
+#include "state/PrefKeys.h"
 #include "support/harness.h"
 #include "world/DaySeasonWeatherSystem.h"
 #include "world/SkyTables.h"
@@ -253,6 +254,19 @@ TEST_F(DayWeatherTest, ChangesFinishWhilePausedAndAPressBeforeSetUpCyclesFromThe
   EXPECT_FALSE(scene.sky->automaticWeather());
   EXPECT_EQ(scene.system->CurrentTimeOfDay, "Noon");
   EXPECT_EQ(scene.system->CurrentWeather, "LightClouds");
+}
+
+TEST(SkyTablesTest, CycleTheStoredWordsInTheirOrder) {
+  ASSERT_EQ(kTimesOfDay.size(), pref::kTimeOfDayWords.size());
+  for (size_t i = 0; i < kTimesOfDay.size(); ++i) {
+    EXPECT_EQ(kTimesOfDay[i].value, pref::kTimeOfDayWords[i]);
+    EXPECT_EQ(kTimesOfDay[i].next, pref::kTimeOfDayWords[(i + 1) % kTimesOfDay.size()]);
+  }
+  ASSERT_EQ(kWeathers.size(), pref::kWeatherWords.size());
+  for (size_t i = 0; i < kWeathers.size(); ++i) {
+    EXPECT_EQ(kWeathers[i].value, pref::kWeatherWords[i]);
+    EXPECT_EQ(kWeathers[i].next, pref::kWeatherWords[(i + 1) % kWeathers.size()]);
+  }
 }
 
 TEST(SkyTablesTest, EveryWordSetsItsClockOrPresetAndUnlistedWordsNothing) {

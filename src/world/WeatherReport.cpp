@@ -16,15 +16,20 @@ constexpr float kDayEnds = 18.0f;
 
 }  // namespace
 
-void WeatherReport::onCreate() { clear(); }
+void WeatherReport::onCreate() { clear(false); }
 
-void WeatherReport::onDisable() { clear(); }
+// When the scene is unloaded with the panel open, the indicators may already
+// be gone: nothing is left to hide then.
+void WeatherReport::onDisable() { clear(true); }
 
-void WeatherReport::clear() {
+void WeatherReport::clear(bool skipDestroyed) {
   for (Ref<SceneObject>* indicator :
        {&TimeOfDay_Day, &TimeOfDay_Night, &Weather_ClearSky, &Weather_Clouds, &Weather_Fog, &Weather_Snow,
-        &Weather_Rain, &Weather_Storm, &Season_Spring, &Season_Summer, &Season_Winter, &Season_Autumn})
+        &Weather_Rain, &Weather_Storm, &Season_Spring, &Season_Summer, &Season_Winter, &Season_Autumn}) {
+    if (skipDestroyed && !*indicator) continue;
     (*indicator)->setActive(false);
+  }
+  if (skipDestroyed && !TemperatureText) return;
   TemperatureText->text = "--";
 }
 

@@ -19,7 +19,7 @@ class WeatherReport : public Component {
   void onDisable() override;
 
  private:
-  void clear();
+  void clear(bool skipDestroyed);
   Ref<SceneObject>* weatherIndicator(const std::string& presetName);
   Ref<SceneObject>& seasonIndicator(const char* seasonName);
 };

@@ -62,5 +62,17 @@ TEST_F(SkySceneTest, ButtonsCycleTheSkyAndTheReportShowsIt) {
   EXPECT_EQ(h.engine().log().errorCount(), 0u);
 }
 
+TEST_F(SkySceneTest, LeavesQuietlyWithTheReportOpenAndAChangeRunning) {
+  h.seconds(2.1);
+  click("Canvas/WeatherButton");
+  click("Canvas/NextWeather");
+  h.frames(5);
+  h.engine().loadScene(content::kEmptySceneName);
+  h.seconds(2);
+  EXPECT_EQ(SkyManager::find(), nullptr);
+  for (const LogEntry& entry : h.engine().log().entries())
+    EXPECT_NE(entry.level, LogLevel::Error) << entry.text;
+}
+
 }  // namespace
 }  // namespace ov

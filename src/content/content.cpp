@@ -12,6 +12,7 @@ void registerContent(Engine& engine) {
   TweenSystem::init(engine);
   registerBootScene(engine);
   registerEmptyScene(engine);
+  registerSkyScene(engine);
   registerEffectsScene(engine);
   registerShowcaseScene(engine);
 }

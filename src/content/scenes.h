@@ -22,6 +22,10 @@ std::string economyTablePath();
 int32_t parseFirstRunGold(const std::string& jsonText);
 int32_t firstRunGold();
 
+// The sky showcase: the day-and-weather buttons and the weather report.
+inline constexpr const char* kSkySceneName = "Sky";
+void registerSkyScene(Engine& engine);
+
 // The interface effects showcase.
 inline constexpr const char* kEffectsSceneName = "Effects";
 void registerEffectsScene(Engine& engine);

@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/cargo_models.h"
 #include "content/scenes.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -10,6 +11,8 @@ void registerContent(Engine& engine) {
   AudioSystem::of(engine);  // before any frame runs, so no system is added mid-frame
   registerBootScene(engine);
   registerEmptyScene(engine);
+  registerCargoModels(engine);
+  registerWorldScene(engine);
 }
 
 std::string firstSceneName() { return kBootSceneName; }

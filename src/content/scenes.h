@@ -20,4 +20,9 @@ std::string economyTablePath();
 int32_t parseFirstRunGold(const std::string& jsonText);
 int32_t firstRunGold();
 
+// The World showcase: zones, starting and finish points, the minimap and the
+// trailer's cargo.
+inline constexpr const char* kWorldSceneName = "World";
+void registerWorldScene(Engine& engine);
+
 }  // namespace ov::content

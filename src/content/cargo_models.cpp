@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 
 namespace ov::content {
@@ -415,6 +416,11 @@ SceneObject& buildPiece(Engine& engine, SceneObject& model, const Piece& piece, 
   SceneObject& object = engine.createObject(std::string(model.name()) + " (" + std::to_string(index) + ")", &model.transform());
   object.setTag("Cargo");
   object.transform().setLocalPosition(piece.centre);
+  object.addWith<BoxCollider>([&](BoxCollider& box) { box.size = piece.extent; });
+  object.addWith<Rigidbody>([&](Rigidbody& body) {
+    body.mass = piece.extent.x * piece.extent.y * piece.extent.z * piece.density;
+    body.angularDrag = 0.2f;
+  });
   int part = 0;
   for (const Shape& shape : piece.shapes) addShape(engine, object, shape, part++);
   return object;

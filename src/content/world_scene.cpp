@@ -138,7 +138,7 @@ void buildVillage(Engine& e) {
 
 void registerWood(Engine& e) {
   e.registerResource("GamePlay/Wood", [](Engine& en) -> SceneObject& {
-    SceneObject& wood = en.createObject("Wood");
+    SceneObject& wood = en.createObject("Trees");
     wood.transform().setPosition({0, 0, kYardHalfZ + 14});
     for (int i = 0; i < 14; ++i) {
       float x = -24 + static_cast<float>(i) * 3.7f, z = (i % 3) * 4.0f - 3;

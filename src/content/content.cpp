@@ -4,13 +4,18 @@
 #include "content/scenes.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/tween.h"
 
 namespace ov::content {
 
 void registerContent(Engine& engine) {
   AudioSystem::of(engine);  // before any frame runs, so no system is added mid-frame
+  TweenSystem::init(engine);
   registerBootScene(engine);
   registerEmptyScene(engine);
+  registerSkyScene(engine);
+  registerEffectsScene(engine);
+  registerShowcaseScene(engine);
   registerCargoModels(engine);
   registerWorldScene(engine);
 }

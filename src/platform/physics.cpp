@@ -1,5 +1,7 @@
 #include "platform/physics.h"
 
+#include "platform/ui.h"
+
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
@@ -165,9 +167,17 @@ Collider::ShapeDesc HeightFieldCollider::shape() const {
 
 namespace {
 
+// Interface elements are placed by their rectangle (window pixels, y down);
+// other objects by their transform.
 std::vector<Vec2> placeOutline(const Transform& t, Vec2 offset, const std::vector<Vec2>& local) {
   std::vector<Vec2> out;
   out.reserve(local.size());
+  if (auto* rect = t.object().get<RectTransform>()) {
+    auto f = rect->frame();
+    for (Vec2 p : local)
+      out.push_back({f.origin.x + f.scale.x * (p.x + offset.x), f.origin.y - f.scale.y * (p.y + offset.y)});
+    return out;
+  }
   for (Vec2 p : local) {
     Vec3 w = t.transformPoint({p.x + offset.x, p.y + offset.y, 0});
     out.push_back({w.x, w.y});

@@ -150,8 +150,9 @@ class HeightFieldCollider : public Collider {
 
 // 2D colliders live on interface objects and only report trigger overlaps
 // among themselves (enter, stay, exit), e.g. a search area sweeping over map
-// markers. Shapes are placed by the object's transform (x, y, rotation about z
-// and scale), with `offset` in the object's own coordinates.
+// markers. Shapes are placed by the object's interface rectangle (its pivot
+// and scale, in window pixels) or, without one, by its transform (x, y,
+// rotation about z and scale); `offset` is in the object's own units.
 class Collider2D : public Collider {
  public:
   Vec2 offset{};

@@ -154,17 +154,18 @@ PrecipitationLook precipitationFor(const SkyLook& look) {
   // Lit by the sky: dim at night, brighter in a lightning flash.
   const float light = 0.25f + 0.75f * std::max(look.daylight, look.lightningFlash);
   p.boxHalfExtent = {18, 4, 18};
-  p.heightAboveViewer = 14;
   if (look.rain >= look.snow) {
     p.kind = PrecipitationLook::Kind::Rain;
-    p.particlesPerSecond = 600 + 2400 * look.rain;
+    p.heightAboveViewer = 14;
+    p.particlesPerSecond = 400 + 1600 * look.rain;
     p.fallSpeed = 16 + 6 * look.rain;
     p.drift = 0.5f;
     p.size = 0.02f;
     p.color = Color{0.70f * light, 0.75f * light, 0.85f * light, 0.55f};
   } else {
     p.kind = PrecipitationLook::Kind::Snow;
-    p.particlesPerSecond = 300 + 1200 * look.snow;
+    p.heightAboveViewer = 8;
+    p.particlesPerSecond = 120 + 280 * look.snow;
     p.fallSpeed = 1.2f + 0.6f * look.snow;
     p.drift = 0.8f;
     p.size = 0.06f;

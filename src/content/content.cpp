@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/cargo_models.h"
 #include "content/scenes.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -15,6 +16,8 @@ void registerContent(Engine& engine) {
   registerSkyScene(engine);
   registerEffectsScene(engine);
   registerShowcaseScene(engine);
+  registerCargoModels(engine);
+  registerWorldScene(engine);
 }
 
 std::string firstSceneName() { return kBootSceneName; }

@@ -34,4 +34,9 @@ void registerEffectsScene(Engine& engine);
 inline constexpr const char* kShowcaseSceneName = "Showcase";
 void registerShowcaseScene(Engine& engine);
 
+// The World showcase: zones, starting and finish points, the minimap and the
+// trailer's cargo.
+inline constexpr const char* kWorldSceneName = "World";
+void registerWorldScene(Engine& engine);
+
 }  // namespace ov::content

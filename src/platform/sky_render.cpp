@@ -38,12 +38,12 @@ Quat lookRotation(Vec3 forward) {
   return Quat{(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s}.normalized();
 }
 
-// White clouds by day, dark grey ones by night; thick ones darker, and lit up
-// by lightning.
+// White clouds by day, dark grey ones by night; thick ones darker, lost in
+// thick fog, and lit up by lightning.
 Color cloudColorFor(const SkyLook& look) {
   const Color night{0.22f, 0.24f, 0.30f};
-  const Color lit = lerp(night, Color::white(), look.daylight);
-  const float shade = 1.0f - 0.45f * look.cloudCover;
+  const Color lit = lerp(lerp(night, Color::white(), look.daylight), look.fogColor, look.haze);
+  const float shade = 1.0f - 0.45f * look.cloudCover * (1.0f - look.haze);
   const float flash = look.lightningFlash;
   return {std::min(1.0f, lit.r * shade + flash), std::min(1.0f, lit.g * shade + flash),
           std::min(1.0f, lit.b * shade + flash), 1};
@@ -88,7 +88,7 @@ void SkySystem::applyToEnvironment() const {
   env.fogMode = FogMode::Exponential;
   env.fogColor = look_.fogColor;
   env.fogDensity = look_.fogDensity;
-  env.cloudCover = look_.cloudCover;
+  env.cloudCover = look_.cloudCover * (1.0f - look_.haze);  // thick fog hides the clouds above it
   env.cloudColor = cloudColorFor(look_);
   env.lightningFlash = look_.lightningFlash;
 }

@@ -71,7 +71,14 @@ TEST_F(SkyRenderTest, FogPresetHidesWhatIsFarAway) {
   EXPECT_LT(clearAt150, 0.25f);
   EXPECT_GT(env().fogAmount(150), 0.95f);
   EXPECT_LT(env().fogAmount(10), 0.5f);  // the truck itself stays visible
-  EXPECT_GT(env().cloudCover, 0.5f);
+  // Far things fade into the fog, and so does the sky behind them.
+  EXPECT_EQ(env().skyColor, env().fogColor);
+  EXPECT_EQ(env().horizonColor, env().fogColor);
+  EXPECT_EQ(env().cloudCover, 0.0f);
+  sky.changeWeather("Cloudy 4");
+  engine.advance(kFrame);
+  EXPECT_GT(env().cloudCover, 0.6f);
+  EXPECT_NE(env().skyColor, env().fogColor);
 }
 
 TEST_F(SkyRenderTest, RainFallsAroundTheCameraAndStopsWithTheWeather) {

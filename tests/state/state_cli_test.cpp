@@ -50,7 +50,7 @@ TEST_F(StateCommandLineTest, FirstRunWritesThePreferencesAndTheSaveFile) {
   ProgramResult p = runGame({"--dump-prefs", "--data-dir", data()}, dir.path());
   ASSERT_EQ(p.exitCode, 0) << p.err;
   json keys = json::parse(p.out);
-  EXPECT_EQ(keys.size(), 17u) << p.out;  // the sixteen first-run keys and the about-us flag
+  EXPECT_EQ(keys.size(), 17u) << p.out;  // sixteen first-run keys and the about-us flag
   EXPECT_EQ(keys["IsAboutUsTold"]["value"], "No");
   EXPECT_EQ(keys["IsTruckTutorial"]["value"], "Yes");
   EXPECT_EQ(keys["MusicVolume"]["value"], -15.0);

@@ -256,6 +256,24 @@ TEST_F(DayWeatherTest, ChangesFinishWhilePausedAndAPressBeforeSetUpCyclesFromThe
   EXPECT_EQ(scene.system->CurrentWeather, "LightClouds");
 }
 
+TEST_F(DayWeatherTest, APressBeforeSetUpWithAnUnlistedSceneValueKeepsThatValue) {
+  DayWeatherScene scene(h.engine(), "Dusk", "Drizzle");
+  h.frames(2);
+  scene.system->ChangeDayNight();
+  scene.system->ChangeWeather();
+  settle();
+  // Nothing was stored yet, so there is nothing to take over: the scene's
+  // values stay, and the set-up then stores them as they are.
+  EXPECT_EQ(scene.system->CurrentTimeOfDay, "Dusk");
+  EXPECT_EQ(scene.system->CurrentWeather, "Drizzle");
+  EXPECT_FALSE(h.engine().prefs().hasKey("TimeOfDay"));
+  EXPECT_FALSE(h.engine().prefs().hasKey("Weather"));
+  h.seconds(0.5);
+  EXPECT_EQ(pref("TimeOfDay"), "Dusk");
+  EXPECT_EQ(pref("Weather"), "Drizzle");
+  EXPECT_EQ(scene.timeIndicatorsShown() + scene.weatherIndicatorsShown(), 0);
+}
+
 TEST(SkyTablesTest, CycleTheStoredWordsInTheirOrder) {
   ASSERT_EQ(kTimesOfDay.size(), pref::kTimeOfDayWords.size());
   for (size_t i = 0; i < kTimesOfDay.size(); ++i) {

@@ -15,8 +15,7 @@ const Color kMist{0.62f, 0.68f, 0.76f, 1};
 
 // The about-us text: one entry per line, breaks included.
 const std::vector<std::string> kAboutUs = {
-    "Welcome to Ostrevine!\n\n",
-    "We are a small team who love long roads, heavy loads and quiet sunsets.\n\n",
+    "Welcome to Ostrevine! We are a small team who love long roads, heavy loads and quiet sunsets.\n\n",
     "Hitch a trailer, pick your cargo and bring it in safely and on time.\n\n",
     "Earn gold, grow your fleet, and enjoy the drive.\n",
 };

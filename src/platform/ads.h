@@ -162,6 +162,8 @@ class AdsService : public EngineSystem {
   ~AdsService() override;
 
   // --- What the game uses ----------------------------------------------
+  // This network always raises its events on the main thread between
+  // frames; the switch is kept so that the game's request can be checked.
   void setRaiseAdEventsOnMainThread(bool onMainThread) { raiseOnMainThread_ = onMainThread; }
   void setRequestConfiguration(const RequestConfiguration& configuration) { configuration_ = configuration; }
   void initialize(std::function<void(const InitialisationStatus&)> onComplete);

@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/scenes.h"
+#include "content/vehicle_resources.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 
@@ -10,6 +11,8 @@ void registerContent(Engine& engine) {
   AudioSystem::of(engine);  // before any frame runs, so no system is added mid-frame
   registerBootScene(engine);
   registerEmptyScene(engine);
+  registerVehicleResources(engine);
+  registerYardScene(engine);
 }
 
 std::string firstSceneName() { return kBootSceneName; }

@@ -20,4 +20,8 @@ std::string economyTablePath();
 int32_t parseFirstRunGold(const std::string& jsonText);
 int32_t firstRunGold();
 
+// A test yard to drive the first truck and couple the first trailer.
+inline constexpr const char* kYardSceneName = "Yard";
+void registerYardScene(Engine& engine);
+
 }  // namespace ov::content

@@ -3,6 +3,7 @@
 // camera and the first truck (and, when asked, the first trailer).
 #include <gtest/gtest.h>
 
+#include "content/audio_setup.h"
 #include "content/content.h"
 #include "content/vehicle_resources.h"
 #include "platform/physics.h"
@@ -43,6 +44,7 @@ class TruckFixture : public ::testing::Test {
     e().prefs().setString(pref::kIsTruckTutorial, tutorialMode ? pref::kYes : pref::kNo);
     e().batch([&] {
       e().createObject("GameController").add<GameController>();
+      content::addAudioController(e());
       auto& ground = e().createObject("Ground");
       ground.transform().setPosition({0, -0.5f, 0});
       ground.addWith<BoxCollider>([](BoxCollider& b) { b.size = {4000, 1, 4000}; });

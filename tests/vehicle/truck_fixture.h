@@ -66,6 +66,7 @@ class TruckFixture : public ::testing::Test {
         s.GearSlider = gear;
         s.SeatbeltImage = belt;
         s.SeatBeltAudioSource = beltSound;
+        s.SeatBeltWarning = makeClip("SeatBeltWarning", 8000, 1, std::vector<float>(800, 0.1f));
       };
       if (tutorialMode) {
         tutorial = &hud.addWith<TruckTutorial>([&](TruckTutorial& t) { bind(t); });

@@ -1,5 +1,7 @@
 #include "content/YardDriver.h"
 
+#include "state/GameController.h"
+#include "state/PrefKeys.h"
 #include "vehicle/TruckVehicleController.h"
 
 namespace ov::content {
@@ -9,6 +11,11 @@ TruckVehicleController* playerTruck(Engine& e) {
   return dynamic_cast<TruckVehicleController*>(VehicleSystem::of(e).activePlayerVehicle());
 }
 }  // namespace
+
+void YardDriver::onCreate() {
+  std::string key = pref::fuelKey(GameController::Instance().GetTruckData(kTruckDataCurrentTruck));
+  if (engine().prefs().getFloat(key, 0) < fuel * 0.1f) engine().prefs().setFloat(key, fuel);
+}
 
 void YardDriver::onFrame() {
   Input& in = engine().input();

@@ -1,9 +1,10 @@
 // The first truck and the first trailer, built from generated meshes.
 #include "content/vehicle_resources.h"
 
+#include "content/sounds.h"
+
 #include "platform/physics.h"
 #include "platform/render.h"
-#include "platform/synth.h"
 #include "platform/vehicle.h"
 #include "run/TruckPlayer.h"
 #include "vehicle/TrailerAttach.h"
@@ -68,19 +69,6 @@ BuiltWheel wheel(Engine& e, Transform& parent, const std::string& name, Vec3 at,
                    {radius * 1.1f, 0.36f, radius * 1.1f}, Color(0.75f, 0.75f, 0.78f));
   rim.transform().setLocalRotation(Quat::angleAxis(90, Vec3::forward()));
   return {&w, &pivot.transform()};
-}
-
-AudioClipPtr engineLoop() {
-  // A low diesel throb: a few harmonics of 40 Hz, pitched up by the engine speed at run time.
-  const int rate = 22050;
-  const int frames = rate;  // one second, looped
-  std::vector<float> s(frames);
-  for (int i = 0; i < frames; ++i) {
-    float t = float(i) / rate;
-    s[i] = 0.25f * std::sin(2 * kPi * 40 * t) + 0.12f * std::sin(2 * kPi * 80 * t) +
-           0.06f * std::sin(2 * kPi * 120 * t) * (0.6f + 0.4f * std::sin(2 * kPi * 8 * t));
-  }
-  return makeClip("EngineRunning", rate, 1, std::move(s));
 }
 
 AudioClipPtr engineStart() {
@@ -216,7 +204,7 @@ SceneObject& buildTruck(Engine& e) {
     r.interpolation = RigidbodyInterpolation::Interpolate;
     r.setCenterOfMass({0, 0.9f, 0.4f});
   });
-  auto clipRun = engineLoop(), clipStart = engineStart();
+  auto clipRun = sounds::clip("EngineLoop"), clipStart = engineStart();
   truck.addWith<TruckVehicleController>([&](TruckVehicleController& c) {
     c.wheels = wheels;
     c.LightsHolder = t.find("LightsHolder")->object();

@@ -1,6 +1,8 @@
 // A test yard: the first truck, the first trailer to back into, a few
 // obstacles, the driving display and the on-screen controls.
 #include "content/YardDriver.h"
+#include "content/audio_setup.h"
+#include "content/sounds.h"
 #include "content/scenes.h"
 #include "content/vehicle_resources.h"
 #include "platform/physics.h"
@@ -155,6 +157,8 @@ void buildDisplay(Engine& e) {
     screen.GearSlider = clutch;
     screen.SeatbeltImage = beltImage;
     screen.SeatBeltAudioSource = beltSound;
+    screen.SeatBeltWarning = sounds::clip("SeatBeltChime");
+    screen.SeatBeltFastened = sounds::clip("SeatBeltClick");
   };
   canvas.addWith<PlayController>([&](PlayController& p) {
     bind(p);
@@ -216,13 +220,12 @@ void buildDisplay(Engine& e) {
 void prepareState(Engine& e) {
   // What the home scene would hand over for a job.
   e.createObject("GameController").add<GameController>();
+  addAudioController(e);
   GameController::ThisTruckTotalFuel = kYardFuel;
   GameController::TruckMaxSpeed = kYardTopSpeed;
   GameController::CurrentTrailer = 1;
   GameController::StartingLocation = "Yard";
   GameController::DestinationLocation = "Depot";
-  std::string key = pref::fuelKey(GameController::Instance().GetTruckData(kTruckDataCurrentTruck));
-  if (e.prefs().getFloat(key, 0) < 5) e.prefs().setFloat(key, kYardFuel);
 }
 
 SceneObject& buildRoute(Engine& e) {
@@ -248,7 +251,7 @@ void registerYardScene(Engine& engine) {
     buildWorld(e);
     buildCamera(e);
     buildDisplay(e);
-    e.createObject("YardDriver").add<YardDriver>();
+    e.createObject("YardDriver").addWith<YardDriver>([](YardDriver& d) { d.fuel = kYardFuel; });
     const Resource* truck = e.loadResource(kTruckResource);
     const Resource* trailer = e.loadResource(kTrailerResource);
     if (!truck || !trailer) throw std::runtime_error("the truck or trailer resource is not registered");

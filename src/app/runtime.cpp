@@ -2,14 +2,22 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <deque>
 #include <cstdio>
 #include <fstream>
 
 #include "app/audio_device.h"
 #include "app/desktop_services.h"
+#include "app/renderer.h"
+#include "app/screenshot.h"
+#include "app/script.h"
+#include "app/window.h"
 #include "content/content.h"
 #include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/ui.h"
 
 namespace ov::app {
 
@@ -73,6 +81,8 @@ std::unique_ptr<Engine> makeEngine(const Options& options) {
   eo.fixedFrameTime = kHeadlessFrameTime;
   auto engine = std::make_unique<Engine>(eo);
   attachLogSinks(*engine, options);
+  UiSystem::of(*engine).setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+  RenderEnvironment::of(*engine);
   content::registerContent(*engine);
   std::string first = options.scene.empty() ? content::firstSceneName() : options.scene;
   if (!engine->hasScene(first)) {
@@ -83,58 +93,149 @@ std::unique_ptr<Engine> makeEngine(const Options& options) {
   return engine;
 }
 
+namespace {
+
+// The script of the run, or an empty one; false (logged) when it cannot be used.
+bool prepareScript(Engine& engine, const Options& options, bool headless, std::vector<ScriptCommand>& out) {
+  if (options.script.empty()) return true;
+  Script script = loadScript(options.script);
+  if (!script.error.empty()) {
+    engine.log().error(script.error);
+    return false;
+  }
+  if (headless)
+    for (auto& c : script.commands)
+      if (c.kind == ScriptCommand::Kind::Screenshot) {
+        engine.log().error("script line " + std::to_string(c.line) + ": screenshot " + c.argument +
+                           " needs a window, and this run is headless");
+        return false;
+      }
+  out = std::move(script.commands);
+  return true;
+}
+
+// Mouse presses and releases reach the engine one per frame, so a click
+// shorter than a frame is still a press followed by a release.
+class PointerFeed {
+ public:
+  void moved(Vec2 p) { position_ = p; }
+  void button(Vec2 p, bool down) {
+    position_ = p;
+    transitions_.push_back({p, down});
+  }
+  void apply(Input& input) {
+    if (!transitions_.empty()) {
+      auto [p, down] = transitions_.front();
+      transitions_.pop_front();
+      held_ = down;
+      input.setPointer(transitions_.empty() ? position_ : p, down);
+      return;
+    }
+    input.setPointer(position_, held_);
+  }
+
+ private:
+  Vec2 position_{};
+  bool held_ = false;
+  std::deque<std::pair<Vec2, bool>> transitions_;
+};
+
+}  // namespace
+
 int runHeadless(Engine& engine, const Options& options) {
-  while (!engine.app().quitRequested && !timeIsUp(engine, options)) engine.advance(kHeadlessFrameTime);
+  std::vector<ScriptCommand> commands;
+  if (!prepareScript(engine, options, true, commands)) return kExitScript;
+  ScriptRunner script(engine, std::move(commands));
+  while (!engine.app().quitRequested && !timeIsUp(engine, options)) {
+    if (!script.beforeFrame()) {
+      engine.log().error(script.error());
+      return kExitScript;
+    }
+    if (engine.app().quitRequested) break;
+    engine.advance(kHeadlessFrameTime);
+  }
   return kExitOk;
 }
 
 int runWindow(Engine& engine, const Options& options) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    engine.log().error(std::string("cannot start the video system: ") + SDL_GetError());
-    return kExitFailure;
-  }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow("Ostrevine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                        options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+  std::vector<ScriptCommand> commands;
+  if (!prepareScript(engine, options, false, commands)) return kExitScript;
+  ScriptRunner script(engine, std::move(commands));
+  std::string error;
+  auto window = GlWindow::open(options.width, options.height, false, error);
   if (!window) {
-    engine.log().error(std::string("cannot open a window: ") + SDL_GetError());
-    SDL_Quit();
-    return kExitFailure;
-  }
-  SDL_GLContext gl = SDL_GL_CreateContext(window);
-  if (!gl) {
-    engine.log().error(std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError());
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    engine.log().error(error);
     return kExitFailure;
   }
   SDL_GL_SetSwapInterval(1);
+  std::unique_ptr<Renderer> renderer;
+  try {
+    renderer = std::make_unique<Renderer>(engine, *window);
+  } catch (const std::exception& e) {
+    engine.log().error(std::string("cannot start the renderer: ") + e.what());
+    return kExitFailure;
+  }
+  RenderHook* hook = engine.system<RenderHook>();
+  if (!hook) hook = &engine.addSystem<RenderHook>();
+  hook->draw = [&] { renderer->drawFrame(); };
+  struct Unhook {
+    RenderHook* hook;
+    ~Unhook() { hook->draw = nullptr; }
+  } unhook{hook};
+
+  PointerFeed pointer;
+  auto toPixels = [&](int x, int y) {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window->sdl(), &ww, &wh);
+    window->drawableSize(dw, dh);
+    return Vec2{x * static_cast<float>(dw) / std::max(ww, 1), y * static_cast<float>(dh) / std::max(wh, 1)};
+  };
   auto audioDevice = AudioDevice::open(engine);
   installDesktopServices(engine);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  int exitCode = kExitOk;
   while (!engine.app().quitRequested && !timeIsUp(engine, options)) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-      if (ev.type == SDL_QUIT) engine.quit();
-      if (ev.type == SDL_KEYDOWN) feedKey(engine, ev.key, true);
-      if (ev.type == SDL_KEYUP) feedKey(engine, ev.key, false);
+      renderer->processEvent(ev);
+      switch (ev.type) {
+        case SDL_QUIT: engine.quit(); break;
+        case SDL_KEYDOWN: feedKey(engine, ev.key, true); break;
+        case SDL_KEYUP: feedKey(engine, ev.key, false); break;
+        case SDL_MOUSEMOTION: pointer.moved(toPixels(ev.motion.x, ev.motion.y)); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (ev.button.button == SDL_BUTTON_LEFT && !renderer->overlayWantsPointer())
+            pointer.button(toPixels(ev.button.x, ev.button.y), ev.type == SDL_MOUSEBUTTONDOWN);
+          break;
+        default: break;
+      }
     }
+    int dw = 0, dh = 0;
+    window->drawableSize(dw, dh);
+    UiSystem::of(engine).setScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
+    pointer.apply(engine.input());
+    if (!script.beforeFrame()) {
+      engine.log().error(script.error());
+      exitCode = kExitScript;
+      break;
+    }
+    if (engine.app().quitRequested) break;
     auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     engine.advance(std::min(dt, 0.1f));
-    SDL_GL_SwapWindow(window);
+    bool shot = script.afterFrame([&](const std::string& file) { writePng(file, readWindowPixels(dw, dh)); });
+    if (!shot) {
+      engine.log().error(script.error());
+      exitCode = kExitScript;
+      break;
+    }
+    window->swap();
   }
   audioDevice.reset();
-  SDL_GL_DeleteContext(gl);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
-  return kExitOk;
+  return exitCode;
 }
 
 }  // namespace ov::app

@@ -1,6 +1,7 @@
 #include "boot/WelcomeOneTime.h"
 
 #include "boot/SceneNames.h"
+#include "state/PrefKeys.h"
 
 namespace ov {
 
@@ -8,7 +9,7 @@ void WelcomeOneTime::onCreate() { startSequence("LoadSceneCo", LoadSceneCo()); }
 
 Sequence WelcomeOneTime::LoadSceneCo() {
   co_await waitRealSeconds(waittime);
-  engine().loadScene(engine().prefs().getString("IsTruckTutorial") == "Yes" ? scenes::kPlayTutorial : scenes::kGamePlay);
+  engine().loadScene(engine().prefs().getString(pref::kIsTruckTutorial) == pref::kYes ? scenes::kPlayTutorial : scenes::kGamePlay);
 }
 
 }  // namespace ov

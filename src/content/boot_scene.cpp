@@ -1,6 +1,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "content/audio_setup.h"
+#include "content/boot_screens.h"
 #include "content/scenes.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -34,6 +36,8 @@ void registerBootScene(Engine& engine) {
   engine.registerScene(kBootSceneName, [](Engine& e) {
     int32_t gold = firstRunGold();
     e.createObject("GameController").addWith<GameController>([gold](GameController& c) { c.TotalCash = gold; });
+    addAudioController(e);  // before the screens: their controller plays through it at once
+    addBootScreens(e);
   });
 }
 

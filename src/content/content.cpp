@@ -1,18 +1,26 @@
 #include "content/content.h"
 
+#include "content/cargo_models.h"
 #include "content/scenes.h"
 #include "content/vehicle_resources.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/tween.h"
 
 namespace ov::content {
 
 void registerContent(Engine& engine) {
   AudioSystem::of(engine);  // before any frame runs, so no system is added mid-frame
+  TweenSystem::init(engine);
   registerBootScene(engine);
   registerEmptyScene(engine);
   registerVehicleResources(engine);
   registerYardScene(engine);
+  registerSkyScene(engine);
+  registerEffectsScene(engine);
+  registerShowcaseScene(engine);
+  registerCargoModels(engine);
+  registerWorldScene(engine);
 }
 
 std::string firstSceneName() { return kBootSceneName; }

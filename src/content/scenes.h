@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "boot/SceneNames.h"
+
 namespace ov {
 class Engine;
 }
@@ -13,7 +15,7 @@ inline constexpr const char* kEmptySceneName = "Empty";
 void registerEmptyScene(Engine& engine);
 
 // The build's first scene, holding the GameController.
-inline constexpr const char* kBootSceneName = "Boot";
+inline constexpr const char* kBootSceneName = scenes::kBoot;
 void registerBootScene(Engine& engine);
 // The first-run gold from the economy table in the data folder.
 std::string economyTablePath();
@@ -23,5 +25,22 @@ int32_t firstRunGold();
 // A test yard to drive the first truck and couple the first trailer.
 inline constexpr const char* kYardSceneName = "Yard";
 void registerYardScene(Engine& engine);
+
+// The sky showcase: the day-and-weather buttons and the weather report.
+inline constexpr const char* kSkySceneName = "Sky";
+void registerSkyScene(Engine& engine);
+
+// The interface effects showcase.
+inline constexpr const char* kEffectsSceneName = "Effects";
+void registerEffectsScene(Engine& engine);
+
+// Generated meshes, a panel with a text, a button that changes it and a slider.
+inline constexpr const char* kShowcaseSceneName = "Showcase";
+void registerShowcaseScene(Engine& engine);
+
+// The World showcase: zones, starting and finish points, the minimap and the
+// trailer's cargo.
+inline constexpr const char* kWorldSceneName = "World";
+void registerWorldScene(Engine& engine);
 
 }  // namespace ov::content

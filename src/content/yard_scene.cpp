@@ -1,6 +1,6 @@
 // A test yard: the first truck, the first trailer to back into, a few
 // obstacles, the driving display and the on-screen controls.
-#include "content/YardDriver.h"
+#include "content/YardControls.h"
 #include "content/audio_setup.h"
 #include "content/sounds.h"
 #include "content/scenes.h"
@@ -251,7 +251,7 @@ void registerYardScene(Engine& engine) {
     buildWorld(e);
     buildCamera(e);
     buildDisplay(e);
-    e.createObject("YardDriver").addWith<YardDriver>([](YardDriver& d) { d.fuel = kYardFuel; });
+    e.createObject("YardControls").addWith<YardControls>([](YardControls& d) { d.fuel = kYardFuel; });
     const Resource* truck = e.loadResource(kTruckResource);
     const Resource* trailer = e.loadResource(kTrailerResource);
     if (!truck || !trailer) throw std::runtime_error("the truck or trailer resource is not registered");

@@ -130,43 +130,50 @@ void box(Builder& b) {
     }
 }
 
+// The side of a cylinder: one shared vertex per corner of the grid.
 void ring(Builder& b, int segments, float radius, float yLo, float yHi) {
-  for (int i = 0; i < segments; ++i) {
-    float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
-    Vec3 n0{std::cos(a0), 0, std::sin(a0)}, n1{std::cos(a1), 0, std::sin(a1)};
-    uint32_t p = b.vertex(Vec3{n0.x * radius, yLo, n0.z * radius}, n0);
-    uint32_t q = b.vertex(Vec3{n1.x * radius, yLo, n1.z * radius}, n1);
-    uint32_t r = b.vertex(Vec3{n1.x * radius, yHi, n1.z * radius}, n1);
-    uint32_t s = b.vertex(Vec3{n0.x * radius, yHi, n0.z * radius}, n0);
-    b.triangle(p, q, r);
-    b.triangle(p, r, s);
+  uint32_t first = static_cast<uint32_t>(b.d.positions.size());
+  for (int i = 0; i <= segments; ++i) {
+    float a = 2 * kPi * i / segments;
+    Vec3 n{std::cos(a), 0, std::sin(a)};
+    b.vertex(Vec3{n.x * radius, yLo, n.z * radius}, n);
+    b.vertex(Vec3{n.x * radius, yHi, n.z * radius}, n);
+  }
+  for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
+    uint32_t lo0 = first + 2 * i, hi0 = lo0 + 1, lo1 = lo0 + 2, hi1 = lo0 + 3;
+    b.triangle(lo0, lo1, hi1);
+    b.triangle(lo0, hi1, hi0);
   }
 }
 
 void cap(Builder& b, int segments, float radius, float y, float facing) {
   Vec3 n{0, facing, 0};
   uint32_t centre = b.vertex(Vec3{0, y, 0}, n);
-  for (int i = 0; i < segments; ++i) {
-    float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
-    uint32_t p = b.vertex(Vec3{std::cos(a0) * radius, y, std::sin(a0) * radius}, n);
-    uint32_t q = b.vertex(Vec3{std::cos(a1) * radius, y, std::sin(a1) * radius}, n);
-    b.triangle(centre, p, q);
+  for (int i = 0; i <= segments; ++i) {
+    float a = 2 * kPi * i / segments;
+    b.vertex(Vec3{std::cos(a) * radius, y, std::sin(a) * radius}, n);
   }
+  for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) b.triangle(centre, centre + 1 + i, centre + 2 + i);
 }
 
-// A sphere's latitude band from polar angle t0 to t1, centred at yCentre.
+// A sphere's latitude band from polar angle t0 to t1, centred at yCentre,
+// as a grid of shared vertices.
 void sphereBand(Builder& b, int segments, int stacks, float radius, float yCentre, float t0, float t1) {
+  uint32_t first = static_cast<uint32_t>(b.d.positions.size());
+  const uint32_t across = static_cast<uint32_t>(segments) + 1;
+  for (int s = 0; s <= stacks; ++s) {
+    float polar = t0 + (t1 - t0) * s / stacks;
+    for (int i = 0; i <= segments; ++i) {
+      float az = 2 * kPi * i / segments;
+      Vec3 d{std::sin(polar) * std::cos(az), std::cos(polar), std::sin(polar) * std::sin(az)};
+      b.vertex(Vec3{0, yCentre, 0} + d * radius, d);
+    }
+  }
   for (int s = 0; s < stacks; ++s) {
     float p0 = t0 + (t1 - t0) * s / stacks, p1 = t0 + (t1 - t0) * (s + 1) / stacks;
-    for (int i = 0; i < segments; ++i) {
-      float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
-      auto dir = [](float polar, float az) {
-        return Vec3{std::sin(polar) * std::cos(az), std::cos(polar), std::sin(polar) * std::sin(az)};
-      };
-      Vec3 d00 = dir(p0, a0), d01 = dir(p0, a1), d10 = dir(p1, a0), d11 = dir(p1, a1);
-      Vec3 c{0, yCentre, 0};
-      uint32_t v00 = b.vertex(c + d00 * radius, d00), v01 = b.vertex(c + d01 * radius, d01);
-      uint32_t v10 = b.vertex(c + d10 * radius, d10), v11 = b.vertex(c + d11 * radius, d11);
+    for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
+      uint32_t v00 = first + static_cast<uint32_t>(s) * across + i, v01 = v00 + 1;
+      uint32_t v10 = v00 + across, v11 = v10 + 1;
       if (p0 > 1e-4f) b.triangle(v00, v01, v11);          // not at the north pole
       if (p1 < kPi - 1e-4f) b.triangle(v00, v11, v10);    // not at the south pole
     }

@@ -55,7 +55,7 @@ struct MeshData {
 // half of the unit box (a ramp rising from the bottom front edge at
 // z = -0.5 to the top back edge at z = +0.5); a terrain from a height field
 // (null: one flat cell).
-MeshData generateMesh(MeshKind kind, const HeightField* terrain = nullptr, int segments = 24);
+MeshData generateMesh(MeshKind kind, const HeightField* terrain = nullptr, int segments = 16);
 
 struct Material {
   std::string name = "Default";

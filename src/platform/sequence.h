@@ -8,12 +8,17 @@
 //   }
 //   startSequence("TellAboutUs", TellAboutUs());
 //
+// Awaitables are written as function calls (waitSeconds(1)), never as braced
+// temporaries: g++ 12 destroys an aggregate temporary in a co_await expression
+// twice.
+//
 // The engine owns started sequences and resumes each one when its wait is
 // over. An exception ends the sequence (and the ones awaiting it) and is
 // logged; it never reaches the engine's loop.
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace ov {
@@ -154,6 +159,19 @@ struct WaitUntil {
 };
 
 // Checked once per frame; resumes in the first frame in which it holds.
-inline WaitUntil waitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+//
+// g++ 12 destroys a lambda temporary written inside a co_await expression
+// twice. That is harmless for lambdas that capture only references or plain
+// values, and corrupts memory for captures with destructors (handles, strings,
+// Refs), so those must be named first:
+//   auto slidDown = [down] { return !down.isActive(); };
+//   co_await waitUntil(slidDown);
+template <class F>
+WaitUntil waitUntil(F&& condition) {
+  static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                "waitUntil: name a condition that captures values with destructors before co_await "
+                "(g++ 12 destroys such temporaries twice)");
+  return WaitUntil{std::function<bool()>(std::forward<F>(condition))};
+}
 
 }  // namespace ov

@@ -59,9 +59,11 @@ void SkySystem::onCreate() {
     setEnabled(false);
     return;
   }
+  createSunAndPrecipitation();
   random_.seed(randomSeed);
   untilWeatherSwitch_ = weatherChangeSeconds;
   untilLightning_ = 0;
+  inScene_ = true;
   updateSeason();
   refreshLook();
 }
@@ -84,6 +86,7 @@ void SkySystem::onFrame() {
   if (started_)
     if (SceneObject* p = player_.get()) transform().setPosition(p->transform().position());
   refreshLook();
+  applyToPrecipitation();
 }
 
 void SkySystem::setClock(int year, int dayOfYear, int hour, int minute, int second) {
@@ -219,19 +222,24 @@ float SkySystem::temperature() const { return temperatureCelsius(season_, timeOf
 
 std::string SkySystem::temperatureText() const { return temperatureDisplayText(temperature()); }
 
-void SkySystem::assignPlayerAndCamera(SceneObject& player, SceneObject& cameraObject) {
+void SkySystem::assignPlayerAndCamera(SceneObject& player, Camera& camera) {
   player_.reset(&player);
-  camera_.reset(&cameraObject);
+  camera_.reset(&camera);
 }
 
 Vec3 SkySystem::viewerPosition() const {
-  if (SceneObject* c = camera_.get()) return c->transform().position();
+  if (Camera* c = camera_.get()) return c->transform().position();
+  if (Camera* c = Camera::main(engine())) return c->transform().position();
   if (SceneObject* p = player_.get()) return p->transform().position();
   return transform().position();
 }
 
 void SkySystem::refreshLook() {
   look_ = computeSkyLook(timeOfDay(), shown_, flashBrightness(flashAge_));
+  if (inScene_) {  // shows in the frame it changed in, whenever in the frame that is
+    applyToEnvironment();
+    applyToSun();
+  }
   for (auto& listener : lookListeners_) listener(look_);
 }
 

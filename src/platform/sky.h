@@ -4,13 +4,16 @@
 // and weather run on their own or holds them, and turns clock and weather
 // into a SkyLook each frame (sun, moon, sky colours, fog, clouds, rain, snow,
 // lightning). A change of weather preset blends over a few seconds; a change
-// of clock shows at once.
+// of clock shows at once. Every frame it writes the look into the scene's
+// RenderEnvironment, turns its sun light and lets rain or snow fall around
+// the camera.
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/render.h"
 #include "platform/sky_model.h"
 
 namespace ov {
@@ -38,6 +41,9 @@ class SkySystem : public Component {
   float weatherBlendSeconds = 4;     // real seconds a preset change takes to show fully
   float weatherChangeSeconds = 180;  // scaled seconds between automatic weather switches
   unsigned randomSeed = 20210101;    // automatic weather and lightning
+  // The directional light the sky turns into its sun; when empty the sky
+  // makes its own ("Sun", a child of its object).
+  Ref<Light> sunLight;
 
   SkySystem();
 
@@ -87,17 +93,19 @@ class SkySystem : public Component {
 
   // --- Player and camera --------------------------------------------------
   // The sky follows the player and draws its rain or snow around the camera.
-  void assignPlayerAndCamera(SceneObject& player, SceneObject& cameraObject);
+  void assignPlayerAndCamera(SceneObject& player, Camera& camera);
   void start() { started_ = true; }
   bool started() const { return started_; }
   SceneObject* player() const { return player_.get(); }
-  SceneObject* cameraObject() const { return camera_.get(); }
-  // Where precipitation falls around: the camera, else the player, else the
-  // sky's own object.
+  Camera* camera() const { return camera_.get(); }
+  // Where precipitation falls around: the assigned camera, else the window's
+  // camera, else the player, else the sky's own object.
   Vec3 viewerPosition() const;
 
   // --- What is drawn ----------------------------------------------------
   const SkyLook& look() const { return look_; }
+  Light* sun() const { return sunLight.get(); }
+  ParticleSystem* precipitation() const { return precipitation_.get(); }
   // Called after every look update (the render environment listens here).
   void addLookListener(std::function<void(const SkyLook&)> listener) { lookListeners_.push_back(std::move(listener)); }
 
@@ -109,6 +117,11 @@ class SkySystem : public Component {
   void updateBlend(float realDt);
   void refreshLook();
   size_t presetIndex(const std::string& name) const;
+  // What the player sees (sky_render.cpp).
+  void createSunAndPrecipitation();
+  void applyToEnvironment() const;
+  void applyToSun() const;
+  void applyToPrecipitation();
 
   SkyClock clock_;
   TimeProgressMode timeProgress_ = TimeProgressMode::Custom;
@@ -129,8 +142,11 @@ class SkySystem : public Component {
 
   std::mt19937 random_;
   Ref<SceneObject> player_;
-  Ref<SceneObject> camera_;
+  Ref<Camera> camera_;
+  Ref<ParticleSystem> precipitation_;
+  RenderEnvironment* environment_ = nullptr;
   bool started_ = false;
+  bool inScene_ = false;  // created in a scene and the one sky there
   SkyLook look_;
   std::vector<std::function<void(const SkyLook&)>> lookListeners_;
 };

@@ -10,6 +10,8 @@ namespace {
 
 // Latitude of the world: sets how high the noon sun stands (90 - 40 = 50 degrees).
 constexpr float kLatitudeDeg = 40.0f;
+// Fog at least this dense (per metre) veils the whole sky.
+constexpr float kFogThatHidesTheSky = 0.02f;
 
 // Colours of a clear sky by the sun's elevation, interpolated between keys.
 struct LightKey {
@@ -138,6 +140,10 @@ SkyLook computeSkyLook(float hours, const WeatherState& weather, float lightning
     look.horizonColor = plus(look.horizonColor, flashLight);
     look.ambientColor = plus(look.ambientColor, scaled(flashLight, 0.8f));
   }
+  // Thick fog hides the sky too: it all turns the colour of the fog, so far
+  // things fade into it instead of standing out lighter or darker.
+  look.haze = clamp01(weather.fogDensity / kFogThatHidesTheSky);
+  look.zenithColor = lerp(look.zenithColor, look.horizonColor, look.haze);
   look.fogColor = look.horizonColor;
   look.fogDensity = weather.fogDensity;
   look.cloudCover = clouds;
@@ -154,20 +160,21 @@ PrecipitationLook precipitationFor(const SkyLook& look) {
   // Lit by the sky: dim at night, brighter in a lightning flash.
   const float light = 0.25f + 0.75f * std::max(look.daylight, look.lightningFlash);
   p.boxHalfExtent = {18, 4, 18};
-  p.heightAboveViewer = 14;
   if (look.rain >= look.snow) {
     p.kind = PrecipitationLook::Kind::Rain;
-    p.particlesPerSecond = 600 + 2400 * look.rain;
+    p.heightAboveViewer = 14;
+    p.particlesPerSecond = 400 + 1600 * look.rain;
     p.fallSpeed = 16 + 6 * look.rain;
     p.drift = 0.5f;
-    p.size = 0.02f;
-    p.color = Color{0.70f * light, 0.75f * light, 0.85f * light, 0.55f};
+    p.size = 0.07f;
+    p.color = Color{0.78f * light, 0.82f * light, 0.90f * light, 0.7f};
   } else {
     p.kind = PrecipitationLook::Kind::Snow;
-    p.particlesPerSecond = 300 + 1200 * look.snow;
+    p.heightAboveViewer = 8;
+    p.particlesPerSecond = 120 + 280 * look.snow;
     p.fallSpeed = 1.2f + 0.6f * look.snow;
     p.drift = 0.8f;
-    p.size = 0.06f;
+    p.size = 0.12f;
     p.color = Color{0.95f * light, 0.95f * light, 1.0f * light, 0.9f};
   }
   p.lifetime = (p.heightAboveViewer + p.boxHalfExtent.y + 4) / p.fallSpeed;

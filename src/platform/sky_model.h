@@ -66,6 +66,7 @@ struct SkyLook {
   Color fogColor;
   float fogDensity = 0;
   float cloudCover = 0;
+  float haze = 0;           // 0..1, how much the fog veils the sky itself
   float rain = 0;
   float snow = 0;
   float lightningFlash = 0; // 0..1, brightens sky and ambient for a moment

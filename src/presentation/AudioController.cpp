@@ -1,5 +1,7 @@
 #include "presentation/AudioController.h"
 
+#include "state/PrefKeys.h"
+
 namespace ov {
 
 AudioController& AudioController::Instance() { return Singleton<AudioController>::Instance("AudioController"); }
@@ -7,9 +9,9 @@ AudioController& AudioController::Instance() { return Singleton<AudioController>
 void AudioController::onCreate() { claimInstance(); }
 
 void AudioController::onFirstFrame() {
-  applyVolume(MasterAMG, "MasterEx", "MasterVolume");
-  applyVolume(MusicAMG, "MusicEx", "MusicVolume");
-  applyVolume(SfxAMG, "SfxEx", "SfxVolume");
+  applyVolume(MasterAMG, "MasterEx", pref::kMasterVolume);
+  applyVolume(MusicAMG, "MusicEx", pref::kMusicVolume);
+  applyVolume(SfxAMG, "SfxEx", pref::kSfxVolume);
 }
 
 // The stored value is already in decibels: it goes into the mixer unchanged.

@@ -1,7 +1,7 @@
 #include "presentation/OnPressed.h"
 
 #include "platform/tween.h"
-#include "presentation/HudTransparency.h"
+#include "state/PrefKeys.h"
 
 namespace ov {
 
@@ -25,7 +25,7 @@ void OnPressed::OnDown() {
 void OnPressed::OnUp() {
   Outline->setActive(false);
   Outline->transform().setLocalScale(NormalScale);
-  float alpha = engine().prefs().getFloat(hud::kTransparencyKey, hud::kTransparencyDefault);
+  float alpha = engine().prefs().getFloat(pref::kTransparency, pref::kDefaultTransparency);
   auto& tweens = TweenSystem::init(engine());
   for (auto& image : ImagesToEffect) tweens.color(*image, Color::white().withAlpha(alpha), ColorApplyDuration);
 }

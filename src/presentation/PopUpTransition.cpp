@@ -23,7 +23,8 @@ RectTransform& PopUpTransition::rect() const {
 Sequence PopUpTransition::TransitionCo() {
   auto& tweens = TweenSystem::init(engine());
   TweenHandle down = tweens.anchoredPosition(rect(), {Xpos, kDownY}, kSlideTime).setEase(Ease::Linear);
-  co_await waitUntil([down] { return !down.isActive(); });
+  auto slidDown = [down] { return !down.isActive(); };  // named: see waitUntil
+  co_await waitUntil(slidDown);
   co_await waitRealSeconds(PopUpTime);
   Ref<PopUpTransition> self(this);
   tweens.anchoredPosition(rect(), {Xpos, kUpY}, kSlideTime).setEase(Ease::Linear).onComplete([self] {

@@ -15,7 +15,9 @@ void TransitionComunicator::onEnable() {
   for (auto& child : ChildWithTransitions) child->TransitionIn();
 }
 
+// A panel being destroyed (its scene is unloading) has nothing left to slide.
 void TransitionComunicator::onDisable() {
+  if (object().destroyed()) return;
   for (auto& child : ChildWithTransitions) child->TransitionOut();
 }
 

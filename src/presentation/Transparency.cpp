@@ -1,7 +1,7 @@
 #include "presentation/Transparency.h"
 
 #include "presentation/AudioController.h"
-#include "presentation/HudTransparency.h"
+#include "state/PrefKeys.h"
 
 namespace ov {
 
@@ -11,21 +11,21 @@ constexpr float kBright = 1.0f;
 }  // namespace
 
 float Transparency::storedAlpha() const {
-  return engine().prefs().getFloat(hud::kTransparencyKey, hud::kTransparencyDefault);
+  return engine().prefs().getFloat(pref::kTransparency, pref::kDefaultTransparency);
 }
 
 // The first heads-up display ever shown opens with the slider visible and the
 // button dimmed; every later one with the slider hidden.
 void Transparency::onCreate() {
   SetTransparency(storedAlpha());
-  bool firstTime = engine().prefs().getString(hud::kTransparencyFirstTimeKey, hud::kTransparencyFirstTimeDefault) == "No";
+  bool firstTime = engine().prefs().getString(pref::kTransparencyFirstTime, pref::kNo) == pref::kNo;
   tintButton(firstTime ? kDimmed : kBright);
   TransparencySlider->object().setActive(firstTime);
   FirstTimeSlider();
 }
 
 void Transparency::SetTransparency(float alpha) {
-  engine().prefs().setFloat(hud::kTransparencyKey, alpha);
+  engine().prefs().setFloat(pref::kTransparency, alpha);
   // The slider's own value-changed event calls this: it is not raised again.
   TransparencySlider->setValueWithoutNotify(alpha);
   for (auto& image : PanelAllImagesComp) image->color = image->color.withAlpha(alpha);
@@ -34,8 +34,8 @@ void Transparency::SetTransparency(float alpha) {
 
 void Transparency::FirstTimeSlider() {
   auto& prefs = engine().prefs();
-  if (prefs.getString(hud::kTransparencyFirstTimeKey, hud::kTransparencyFirstTimeDefault) == "No")
-    prefs.setString(hud::kTransparencyFirstTimeKey, "Yes");
+  if (prefs.getString(pref::kTransparencyFirstTime, pref::kNo) == pref::kNo)
+    prefs.setString(pref::kTransparencyFirstTime, pref::kYes);
 }
 
 void Transparency::ToggleTransparencySlider() {

@@ -11,8 +11,9 @@ void UITransition::onEnable() {
   if (IsSpecial) TransitionIn();
 }
 
+// An element being destroyed (its scene is unloading) does not slide out.
 void UITransition::onDisable() {
-  if (IsSpecial) TransitionOut();
+  if (IsSpecial && !object().destroyed()) TransitionOut();
 }
 
 RectTransform& UITransition::rect() const {

@@ -4,7 +4,7 @@
 
 #include "services/RewardedAdReceivers.h"
 #include "services/ServiceSettings.h"
-#include "services/SharedNames.h"
+#include "state/PrefKeys.h"
 
 namespace ov {
 
@@ -17,9 +17,9 @@ void AdsManager::onCreate() {
   if (!claimInstance()) return;
   defineOperation(kLoadRewardedAd, [this] { LoadRewardedAd(); });
   PrefStore& prefs = engine().prefs();
-  if (!prefs.hasKey(services::kPrefIsPrivacyPolicyAccepted))
-    prefs.setString(services::kPrefIsPrivacyPolicyAccepted, services::kYes);
-  IsPrivacyPolicyAccepted = prefs.getString(services::kPrefIsPrivacyPolicyAccepted) == services::kYes;
+  if (!prefs.hasKey(pref::kIsPrivacyPolicyAccepted))
+    prefs.setString(pref::kIsPrivacyPolicyAccepted, pref::kDefaultIsPrivacyPolicyAccepted);
+  IsPrivacyPolicyAccepted = prefs.getString(pref::kIsPrivacyPolicyAccepted) == pref::kYes;
 }
 
 ads::AdsService& AdsManager::adsService() {

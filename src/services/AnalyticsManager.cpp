@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "services/SharedNames.h"
+#include "state/PrefKeys.h"
 
 namespace ov {
 
@@ -29,7 +29,7 @@ void AnalyticsManager::OnDependenciesChecked(analytics::DependencyStatus status)
   }
   analytics::AnalyticsService& service = analytics::service(engine());
   app = service.defaultApp();
-  bool consent = engine().prefs().getString(services::kPrefIsPrivacyPolicyAccepted, services::kNo) == services::kYes;
+  bool consent = engine().prefs().getString(pref::kIsPrivacyPolicyAccepted, pref::kNo) == pref::kYes;
   service.setAnalyticsCollectionEnabled(consent);
   service.setReportUncaughtExceptionsAsFatal(consent);
 }

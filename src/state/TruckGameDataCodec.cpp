@@ -248,10 +248,11 @@ std::vector<bool> readTruckTable(StreamReader& r, int32_t objectId) {
   size_t at = r.position();
   int32_t length = r.int32("the truck table length");
   if (length < 0) r.failAt(at, "the truck table length " + std::to_string(length) + " is negative");
-  // The element type byte and the message end follow the flags.
-  if (static_cast<size_t>(length) > r.remaining() - std::min<size_t>(r.remaining(), 2))
-    r.failAt(at, "the truck table has " + std::to_string(length) + " flags but only " +
-                     std::to_string(r.remaining()) + " bytes follow");
+  // Besides the flags, the element type byte and the message end must fit.
+  size_t room = r.remaining() - std::min<size_t>(r.remaining(), 2);
+  if (static_cast<size_t>(length) > room)
+    r.failAt(at, "the truck table has " + std::to_string(length) + " flags but only " + std::to_string(room) +
+                     " bytes are left for them");
   at = r.position();
   if (r.byte("the truck table's element type") != kBoolean) r.failAt(at, "the truck table is not a Boolean array");
   std::vector<bool> flags(static_cast<size_t>(length));

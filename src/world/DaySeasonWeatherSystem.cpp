@@ -4,15 +4,16 @@
 
 #include "platform/engine.h"
 #include "platform/sky.h"
-#include "world/SkySound.h"
+#include "presentation/AudioController.h"
+#include "state/PrefKeys.h"
 #include "world/SkyTables.h"
 
 namespace ov {
 
 namespace {
 
-constexpr const char* kTimeOfDayKey = "TimeOfDay";
-constexpr const char* kWeatherKey = "Weather";
+constexpr const char* kTimeOfDayKey = pref::kTimeOfDay;
+constexpr const char* kWeatherKey = pref::kWeather;
 constexpr double kSetUpDelay = 2.0;
 
 // Both change sequences cover the switch with their panel for this long.
@@ -76,12 +77,12 @@ void DaySeasonWeatherSystem::SetUp() {
 }
 
 void DaySeasonWeatherSystem::ChangeDayNight() {
-  playSkySound("BtnClick");
+  AudioController::Instance().PlaySFX("BtnClick");
   startSequence("ChangingTimeOfDayCo", ChangingTimeOfDayCo());
 }
 
 void DaySeasonWeatherSystem::ChangeWeather() {
-  playSkySound("BtnClick");
+  AudioController::Instance().PlaySFX("BtnClick");
   startSequence("ChangingWeatherCo", ChangingWeatherCo());
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "state/PrefKeys.h"
 
 namespace ov {
 
@@ -17,8 +18,8 @@ class DaySeasonWeatherSystem : public Component {
   Ref<SceneObject> ChangingTimeOfDayPanel;
   Ref<SceneObject> ChangingWeatherPanel;
   std::vector<Ref<SceneObject>> VehicleLights;
-  std::string CurrentTimeOfDay = "Noon";
-  std::string CurrentWeather = "LightClouds";
+  std::string CurrentTimeOfDay = pref::kDefaultTimeOfDay;
+  std::string CurrentWeather = pref::kDefaultWeather;
   Ref<SceneObject> NoonObj, SunsetObj, NightObj, SunriseObj;
   Ref<SceneObject> ClearObj, LightCloudsObj, MediumCloudsObj, HeavyCloudsObj, FoggyObj, LightRainObj, HeavyRainObj,
       RainStormObj;

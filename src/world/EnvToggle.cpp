@@ -1,12 +1,16 @@
 #include "world/EnvToggle.h"
 
 #include "platform/engine.h"
+#include "platform/physics.h"
 
 namespace ov {
 
 namespace {
 bool isPlayer(const SceneObject& other) { return other.compareTag("Player"); }
 }  // namespace
+
+void EnvToggle::onTriggerEnter(Collider& other) { entered(other.object()); }
+void EnvToggle::onTriggerExit(Collider& other) { left(other.object()); }
 
 void EnvToggle::entered(SceneObject& other) {
   if (!isPlayer(other)) return;

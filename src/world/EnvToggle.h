@@ -11,6 +11,10 @@ class EnvToggle : public Component {
   Ref<SceneObject> Env;
 
 
+  void onTriggerEnter(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
+
+  // The reactions to an object entering or leaving the zone.
   void entered(SceneObject& other);
   void left(SceneObject& other);
 };

@@ -62,6 +62,9 @@ class JobDetail : public Component {
   CargoItems cargoItems = CargoItems::Apple;
   int JobReward = 900;
 
+  // Fills the entry's texts: "JobDetails/LocationFromText", "LocationToText"
+  // and "RewardText".
+  void onCreate() override;
 };
 
 }  // namespace ov

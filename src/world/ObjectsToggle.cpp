@@ -1,12 +1,16 @@
 #include "world/ObjectsToggle.h"
 
 #include "platform/engine.h"
+#include "platform/physics.h"
 
 namespace ov {
 
 namespace {
 bool isPlayer(const SceneObject& other) { return other.compareTag("Player"); }
 }  // namespace
+
+void ObjectsToggle::onTriggerEnter(Collider& other) { entered(other.object()); }
+void ObjectsToggle::onTriggerExit(Collider& other) { left(other.object()); }
 
 void ObjectsToggle::entered(SceneObject& other) {
   if (!isPlayer(other) || transform().childCount() == 0) return;

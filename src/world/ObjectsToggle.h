@@ -8,6 +8,9 @@ namespace ov {
 class ObjectsToggle : public Component {
  public:
 
+  void onTriggerEnter(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
+
   // The reactions to an object entering or leaving the zone.
   void entered(SceneObject& other);
   void left(SceneObject& other);

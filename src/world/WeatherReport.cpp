@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/sky.h"
-#include "world/SkySound.h"
+#include "presentation/AudioController.h"
 
 namespace ov {
 
@@ -16,15 +16,21 @@ constexpr float kDayEnds = 18.0f;
 
 }  // namespace
 
-void WeatherReport::onCreate() { clear(); }
+void WeatherReport::onCreate() { clear(false); }
 
-void WeatherReport::onDisable() { clear(); }
+// When the scene is unloaded with the panel open, the indicators may already
+// be gone: nothing is left to hide then.
+void WeatherReport::onDisable() { clear(true); }
 
-void WeatherReport::clear() {
+void WeatherReport::clear(bool skipDestroyed) {
   for (Ref<SceneObject>* indicator :
        {&TimeOfDay_Day, &TimeOfDay_Night, &Weather_ClearSky, &Weather_Clouds, &Weather_Fog, &Weather_Snow,
-        &Weather_Rain, &Weather_Storm, &Season_Spring, &Season_Summer, &Season_Winter, &Season_Autumn})
+        &Weather_Rain, &Weather_Storm, &Season_Spring, &Season_Summer, &Season_Winter, &Season_Autumn}) {
+    if (skipDestroyed && !*indicator) continue;
     (*indicator)->setActive(false);
+  }
+  if (skipDestroyed && !TemperatureText) return;
+  TemperatureText->text = "--";
 }
 
 Ref<SceneObject>* WeatherReport::weatherIndicator(const std::string& presetName) {
@@ -48,7 +54,7 @@ Ref<SceneObject>& WeatherReport::seasonIndicator(const char* seasonName) {
 }
 
 void WeatherReport::onEnable() {
-  playSkySound("Transition");
+  AudioController::Instance().PlaySFX("Transition");
   SkySystem& sky = SkyManager::instance();
 
   const float hour = sky.timeOfDay();
@@ -58,6 +64,8 @@ void WeatherReport::onEnable() {
   if (Ref<SceneObject>* weather = weatherIndicator(sky.currentWeatherPresetName())) (*weather)->setActive(true);
 
   seasonIndicator(seasonName(sky.currentSeason()))->setActive(true);
+
+  TemperatureText->text = sky.temperatureText();
 }
 
 }  // namespace ov

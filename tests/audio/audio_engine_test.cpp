@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <chrono>
 #include <thread>
 
 #include "platform/audio.h"
@@ -195,27 +196,34 @@ TEST(AudioRenderTest, DeviceThreadMixesPublishedSnapshotsWithoutRacing) {
   s.loop = true;
   s.outputAudioMixerGroup = &audio.sfxGroup();
   s.play();
+  // The device pulls blocks like a sound card, yielding between them, while
+  // the game changes pitch, volume and restarts the clip every frame. Both run
+  // until the device has mixed sound from 100 blocks (or a generous deadline).
   std::atomic<bool> done{false};
-  std::atomic<int> blocks{0};
+  std::atomic<int> loudBlocks{0};
   std::atomic<double> heard{0};
   std::thread device([&] {
     std::vector<float> block(2 * 256);
     double loudest = 0;
     while (!done) {
       audio.render(block.data(), 256);
-      loudest = std::max(loudest, peakOf(block));
-      ++blocks;
+      const double peak = peakOf(block);
+      loudest = std::max(loudest, peak);
+      if (peak > 0.01) ++loudBlocks;
+      std::this_thread::yield();
     }
     heard = loudest;
   });
-  for (int i = 0; i < 200 || blocks < 100; ++i) {
-    s.pitch = 1.0f + 0.002f * static_cast<float>(i);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int i = 0; (i < 200 || loudBlocks < 100) && std::chrono::steady_clock::now() < deadline; ++i) {
+    s.pitch = 1.0f + 0.002f * static_cast<float>(i % 500);
     audio.mixer().setFloat("SfxEx", -static_cast<float>(i % 20));
     if (i % 50 == 0) s.play();
     h.frames(1, 0.001f);
   }
   done = true;
   device.join();
+  EXPECT_GE(loudBlocks.load(), 100);
   EXPECT_GT(heard.load(), 0.01);  // any mix heard: the gain sweeps down to -19 dB
 }
 

@@ -134,6 +134,15 @@ TEST_F(UiEffects, AnOrdinaryElementWithoutACommunicatorNeverMovesASpecialOneSlid
   expectNear(position(*special), {30, 40});
 }
 
+TEST_F(Slides, UnloadingTheSceneSlidesNothingAndReportsNothing) {
+  element("Badge", canvas, {5, 5}).addWith<UITransition>([](UITransition& u) { u.IsSpecial = true; });
+  h.seconds(0.2);
+  e.registerScene("Next", [](Engine& en) { en.createObject("Camera"); });
+  e.loadSceneNow("Next");
+  h.frames(2);
+  EXPECT_EQ(e.log().errorCount(), 0u);
+}
+
 // --- The notification ------------------------------------------------------------
 
 struct Notification : UiEffects {

@@ -185,3 +185,32 @@ TEST(SequenceTest, WaitUntilResumesInTheFirstFrameItHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Tracked {
+  static inline int live = 0;
+  Tracked() { ++live; }
+  Tracked(const Tracked&) { ++live; }
+  ~Tracked() { --live; }
+};
+
+struct Capturer : ov::Component {
+  ov::Sequence waitOnACapture() {
+    Tracked token;
+    auto stillWaiting = [token] { return false; };
+    co_await ov::waitUntil(stillWaiting);
+  }
+};
+
+TEST(SequenceTest, ANamedConditionWithCapturesIsDestroyedOnce) {
+  ov::testing::Harness h;
+  auto& c = h.engine().createObject("C").add<Capturer>();
+  int before = Tracked::live;
+  c.startSequence("Wait", c.waitOnACapture());
+  h.frames(2);
+  c.stopSequence("Wait");
+  EXPECT_EQ(Tracked::live, before);
+}
+
+}  // namespace

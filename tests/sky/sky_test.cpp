@@ -258,9 +258,9 @@ TEST_F(SkyTest, StormFlashesLightningAndOtherWeatherDoesNot) {
   EXPECT_GT(flashesIn("Storm", 60), 0);
 }
 
-TEST_F(SkyTest, FollowsThePlayerOnceStartedAndRainsAroundTheCamera) {
+TEST_F(SkyTest, FollowsThePlayerOnceStarted) {
   SceneObject& truck = engine.createObject("Truck");
-  SceneObject& camera = engine.createObject("Camera");
+  Camera& camera = engine.createObject("Vehicle Camera").add<Camera>();
   truck.transform().setPosition({100, 0, 50});
   camera.transform().setPosition({95, 3, 45});
   sky.assignPlayerAndCamera(truck, camera);
@@ -271,7 +271,7 @@ TEST_F(SkyTest, FollowsThePlayerOnceStartedAndRainsAroundTheCamera) {
   EXPECT_EQ(sky.transform().position(), Vec3(100, 0, 50));
   EXPECT_EQ(sky.viewerPosition(), Vec3(95, 3, 45));
   EXPECT_EQ(sky.player(), &truck);
-  EXPECT_EQ(sky.cameraObject(), &camera);
+  EXPECT_EQ(sky.camera(), &camera);
 }
 
 TEST(SkyManagerTest, ReachesTheOneSkyOfTheSceneAndIgnoresASecond) {

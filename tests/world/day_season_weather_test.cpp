@@ -1,7 +1,10 @@
 // The day-and-weather buttons and the shared time-of-day and weather tables.
 #include <gtest/gtest.h>
 
+#include "content/audio_setup.h"
 #include "platform/sky.h"
+#include "presentation/AudioController.h"
+#include "state/PrefKeys.h"
 #include "support/harness.h"
 #include "world/DaySeasonWeatherSystem.h"
 #include "world/SkyTables.h"
@@ -19,6 +22,7 @@ class DayWeatherScene {
                            const std::string& sceneWeather = "LightClouds")
       : engine(e) {
     e.batch([&] {
+      content::addAudioController(e);
       sky = &e.createObject("Sky").add<SkySystem>();
       SceneObject& holder = e.createObject("DayWeather");
       auto hidden = [&](const std::string& name) {
@@ -130,9 +134,12 @@ TEST_F(DayWeatherTest, FourTimeChangesReturnToNoonWithLightsOnFromNightToSunrise
   DayWeatherScene scene(h.engine());
   setUp();
   struct Step { const char* value; int hour, minute; bool lightsOn; };
+  AudioSource& click = *AudioController::instance()->BtnClick_AudioSource;
   for (Step s : {Step{"Sunset", 17, 45, false}, Step{"Night", 24, 0, true}, Step{"Sunrise", 8, 0, false},
                  Step{"Noon", 12, 0, false}}) {
+    click.stop();
     scene.system->ChangeDayNight();
+    EXPECT_TRUE(click.isPlaying());
     h.frames(1);
     EXPECT_TRUE(scene.shown("ChangingTimeOfDayPanel"));
     settle();
@@ -145,7 +152,6 @@ TEST_F(DayWeatherTest, FourTimeChangesReturnToNoonWithLightsOnFromNightToSunrise
     EXPECT_EQ(scene.timeIndicatorsShown(), 1) << s.value;
     EXPECT_EQ(s.lightsOn ? scene.lightsOn() : scene.lightsOff(), true) << s.value;
   }
-  EXPECT_EQ(h.engine().log().count("sound effect: BtnClick"), 4u);
 }
 
 TEST_F(DayWeatherTest, WeatherCyclesThroughEveryPresetAndFromRainStormToClear) {
@@ -248,6 +254,37 @@ TEST_F(DayWeatherTest, ChangesFinishWhilePausedAndAPressBeforeSetUpCyclesFromThe
   EXPECT_FALSE(scene.sky->automaticWeather());
   EXPECT_EQ(scene.system->CurrentTimeOfDay, "Noon");
   EXPECT_EQ(scene.system->CurrentWeather, "LightClouds");
+}
+
+TEST_F(DayWeatherTest, APressBeforeSetUpWithAnUnlistedSceneValueKeepsThatValue) {
+  DayWeatherScene scene(h.engine(), "Dusk", "Drizzle");
+  h.frames(2);
+  scene.system->ChangeDayNight();
+  scene.system->ChangeWeather();
+  settle();
+  // Nothing was stored yet, so there is nothing to take over: the scene's
+  // values stay, and the set-up then stores them as they are.
+  EXPECT_EQ(scene.system->CurrentTimeOfDay, "Dusk");
+  EXPECT_EQ(scene.system->CurrentWeather, "Drizzle");
+  EXPECT_FALSE(h.engine().prefs().hasKey("TimeOfDay"));
+  EXPECT_FALSE(h.engine().prefs().hasKey("Weather"));
+  h.seconds(0.5);
+  EXPECT_EQ(pref("TimeOfDay"), "Dusk");
+  EXPECT_EQ(pref("Weather"), "Drizzle");
+  EXPECT_EQ(scene.timeIndicatorsShown() + scene.weatherIndicatorsShown(), 0);
+}
+
+TEST(SkyTablesTest, CycleTheStoredWordsInTheirOrder) {
+  ASSERT_EQ(kTimesOfDay.size(), pref::kTimeOfDayWords.size());
+  for (size_t i = 0; i < kTimesOfDay.size(); ++i) {
+    EXPECT_EQ(kTimesOfDay[i].value, pref::kTimeOfDayWords[i]);
+    EXPECT_EQ(kTimesOfDay[i].next, pref::kTimeOfDayWords[(i + 1) % kTimesOfDay.size()]);
+  }
+  ASSERT_EQ(kWeathers.size(), pref::kWeatherWords.size());
+  for (size_t i = 0; i < kWeathers.size(); ++i) {
+    EXPECT_EQ(kWeathers[i].value, pref::kWeatherWords[i]);
+    EXPECT_EQ(kWeathers[i].next, pref::kWeatherWords[(i + 1) % kWeathers.size()]);
+  }
 }
 
 TEST(SkyTablesTest, EveryWordSetsItsClockOrPresetAndUnlistedWordsNothing) {

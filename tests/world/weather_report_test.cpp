@@ -1,7 +1,9 @@
 // The weather report panel: what it shows for the sky's hour, preset and season.
 #include <gtest/gtest.h>
 
+#include "content/audio_setup.h"
 #include "platform/sky.h"
+#include "presentation/AudioController.h"
 #include "support/harness.h"
 #include "world/WeatherReport.h"
 
@@ -19,6 +21,7 @@ class WeatherReportTest : public ::testing::Test {
   WeatherReportTest() {
     Engine& e = h.engine();
     e.batch([&] {
+      content::addAudioController(e);
       sky = &e.createObject("Sky").add<SkySystem>();
       panel = &e.createObject("WeatherPopUp");
       auto indicator = [&](const std::string& name) {
@@ -38,6 +41,7 @@ class WeatherReportTest : public ::testing::Test {
         r.Season_Summer = indicator("Season_Summer");
         r.Season_Winter = indicator("Season_Winter");
         r.Season_Autumn = indicator("Season_Autumn");
+        r.TemperatureText = &createElement(e, "TemperatureText", *panel).add<Text>();
       });
       panel->setActive(false);
     });
@@ -78,10 +82,16 @@ TEST_F(WeatherReportTest, StartsHiddenAndShowsTheSkyWhenOpened) {
   sky->setClock(2021, 1, 12, 0, 0);
   sky->changeWeather("Cloudy 2");
   sky->setSeason(Season::Winter);
+  EXPECT_EQ(report->TemperatureText->text, "--");
   EXPECT_EQ(open(), (Names{"TimeOfDay_Day", "Weather_Clouds", "Season_Winter"}));
-  EXPECT_TRUE(h.logged("sound effect: Transition"));
+  EXPECT_EQ(report->TemperatureText->text, sky->temperatureText());
+  EXPECT_NE(report->TemperatureText->text, "--");
+  AudioController& audio = *AudioController::instance();
+  EXPECT_EQ(audio.SFX_AudioSource->clip, audio.TransitionClip);
+  EXPECT_TRUE(audio.SFX_AudioSource->isPlaying());
   close();
   EXPECT_TRUE(shown().empty());
+  EXPECT_EQ(report->TemperatureText->text, "--");
 }
 
 TEST_F(WeatherReportTest, DayRunsFromSixToEighteenInclusive) {
@@ -129,9 +139,11 @@ TEST_F(WeatherReportTest, ShowsEachSeasonAndDoesNotFollowChangesWhileOpen) {
   sky->setSeason(Season::Summer);
   sky->setClock(2021, 1, 12, 0, 0);
   open();
+  const std::string temperature = report->TemperatureText->text;
   sky->setClock(2021, 1, 24, 0, 0);
   sky->setSeason(Season::Winter);
   h.frames(5);
+  EXPECT_EQ(report->TemperatureText->text, temperature);
   EXPECT_EQ(shown(), (Names{"TimeOfDay_Day", "Weather_ClearSky", "Season_Summer"}));
 }
 

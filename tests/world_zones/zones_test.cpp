@@ -1,67 +1,64 @@
 #include <gtest/gtest.h>
 
 #include "support/harness.h"
+#include "trigger_yard.h"
 #include "world/EnvToggle.h"
 #include "world/ObjectsToggle.h"
 #include "world/ToggleFinishPoint.h"
 
 using namespace ov;
 using ov::testing::Harness;
+using ov::testing::StepMover;
+using ov::testing::TriggerYard;
 
 namespace {
 
 class ObjectsToggleTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    truck.setTag("Player");
-    scenery.setActive(false);
-  }
+  void SetUp() override { scenery.setActive(false); }
   Harness h;
-  SceneObject& zone = h.engine().createObject("Village");
+  TriggerYard yard{h};
+  SceneObject& zone = yard.zone("Village", {0, 1, 0});
   ObjectsToggle& toggle = zone.add<ObjectsToggle>();
   SceneObject& scenery = h.engine().createObject("Houses", &zone.transform());
-  SceneObject& truck = h.engine().createObject("Truck");
-  SceneObject& stranger = h.engine().createObject("Stranger");
+  SceneObject& truck = yard.truck();
 };
 
-TEST_F(ObjectsToggleTest, ShowsTheFirstChildWhileThePlayerIsInside) {
-  toggle.entered(stranger);
+TEST_F(ObjectsToggleTest, ShowsTheFirstChildWhileThePlayerIsInsideAndHidesItAtTheEndOfTheLeavingFrame) {
+  SceneObject& car = yard.truck("Car", "Untagged");
+  yard.moveTo(car, {0, 1, 0});
   EXPECT_FALSE(scenery.activeSelf());
-  toggle.entered(truck);
+  yard.moveTo(truck, {0, 1, 0});
   EXPECT_TRUE(scenery.activeSelf());
-  h.frames(2);
+  yard.moveTo(car, TriggerYard::kOutside);
   EXPECT_TRUE(scenery.activeSelf());
-  toggle.left(stranger);
-  h.frames(1);
-  EXPECT_TRUE(scenery.activeSelf());
-}
 
-TEST_F(ObjectsToggleTest, LeavingHidesAtTheEndOfTheFrame) {
-  toggle.entered(truck);
-  toggle.left(truck);
-  EXPECT_TRUE(scenery.activeSelf());
-  h.frames(1);
+  truck.transform().setPosition(TriggerYard::kOutside);
+  // The exit is seen in this frame's physics step; the child goes at its end.
+  h.frames(1, 0.02f);
   EXPECT_FALSE(scenery.activeSelf());
 }
 
 TEST_F(ObjectsToggleTest, LeaveAndEnterInOneFrameKeepsTheChild) {
-  toggle.entered(truck);
-  toggle.left(truck);
-  toggle.entered(truck);
-  h.frames(2);
+  yard.moveTo(truck, {0, 1, 0});
+  ASSERT_TRUE(scenery.activeSelf());
+  // Two physics steps in one frame: out in the first, back in the second.
+  truck.get<StepMover>()->positions = {TriggerYard::kOutside, {0, 1, 0}};
+  h.frames(1, 0.04f);
+  EXPECT_TRUE(truck.get<StepMover>()->positions.empty());
   EXPECT_TRUE(scenery.activeSelf());
   EXPECT_FALSE(toggle.isSequenceRunning("delayCo"));
+  h.frames(3, 0.02f);
+  EXPECT_TRUE(scenery.activeSelf());
 }
 
 TEST(ObjectsToggleWithoutChildren, IgnoresThePlayer) {
   Harness h;
-  auto& zone = h.engine().createObject("Empty");
-  auto& toggle = zone.add<ObjectsToggle>();
-  auto& truck = h.engine().createObject("Truck");
-  truck.setTag("Player");
-  toggle.entered(truck);
-  toggle.left(truck);
-  h.frames(1);
+  TriggerYard yard{h};
+  auto& toggle = yard.zone("Empty", {0, 1, 0}).add<ObjectsToggle>();
+  auto& truck = yard.truck();
+  yard.moveTo(truck, {0, 1, 0});
+  yard.moveTo(truck, TriggerYard::kOutside);
   EXPECT_FALSE(toggle.isSequenceRunning("delayCo"));
   EXPECT_EQ(h.engine().log().errorCount(), 0u);
 }
@@ -69,7 +66,6 @@ TEST(ObjectsToggleWithoutChildren, IgnoresThePlayer) {
 class EnvToggleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    truck.setTag("Player");
     h.engine().registerResource("GamePlay/Forest", [this](Engine& e) -> SceneObject& {
       ++built;
       auto& piece = e.createObject("Trees");
@@ -84,46 +80,56 @@ class EnvToggleTest : public ::testing::Test {
     return n;
   }
   Harness h;
+  TriggerYard yard{h};
   int built = 0;
-  SceneObject& zone = h.engine().createObject("Forest");
+  SceneObject& zone = yard.zone("Forest", {0, 1, 0});
   EnvToggle& toggle = zone.add<EnvToggle>();
-  SceneObject& truck = h.engine().createObject("Truck");
+  SceneObject& truck = yard.truck();
 };
 
-TEST_F(EnvToggleTest, EnteringTwiceLoadsOnceAndLeavingUnloads) {
+TEST_F(EnvToggleTest, EnteringLoadsTheNamedPieceAndLeavingUnloadsIt) {
   int collectionsBefore = h.engine().app().garbageCollections;
-  toggle.entered(truck);
-  toggle.entered(truck);
+  yard.moveTo(truck, {0, 1, 0});
   EXPECT_EQ(built, 1);
   ASSERT_TRUE(toggle.Env);
   EXPECT_TRUE(toggle.Env->activeSelf());
+  EXPECT_EQ(h.engine().app().garbageCollections, collectionsBefore + 1);
+
+  yard.moveTo(truck, TriggerYard::kOutside);
+  EXPECT_FALSE(toggle.Env);
+  EXPECT_EQ(piecesInScene(), 0);
   EXPECT_EQ(h.engine().app().garbageCollections, collectionsBefore + 2);
 
-  toggle.left(truck);
-  EXPECT_FALSE(toggle.Env);
-  h.frames(1);
-  EXPECT_EQ(piecesInScene(), 0);
-  toggle.left(truck);  // nothing loaded: only the memory is freed again
-  EXPECT_EQ(h.engine().app().garbageCollections, collectionsBefore + 4);
-
-  toggle.entered(truck);  // a fresh copy
+  yard.moveTo(truck, {1, 1, 0});  // a fresh copy
   EXPECT_EQ(built, 2);
-  h.frames(1);
   EXPECT_EQ(piecesInScene(), 1);
 }
 
-TEST_F(EnvToggleTest, OnlyThePlayerCounts) {
-  auto& car = h.engine().createObject("Car");
-  toggle.entered(car);
-  EXPECT_EQ(built, 0);
+TEST_F(EnvToggleTest, EnteringTwiceWithoutLeavingLoadsOnce) {
   toggle.entered(truck);
-  toggle.left(car);
+  toggle.entered(truck);
+  EXPECT_EQ(built, 1);
+  // Leaving with nothing loaded only frees memory again.
+  toggle.left(truck);
+  int collections = h.engine().app().garbageCollections;
+  toggle.left(truck);
+  EXPECT_EQ(h.engine().app().garbageCollections, collections + 1);
+  h.frames(1);
+  EXPECT_EQ(piecesInScene(), 0);
+}
+
+TEST_F(EnvToggleTest, OnlyThePlayerCounts) {
+  auto& car = yard.truck("Car", "Untagged");
+  yard.moveTo(car, {0, 1, 0});
+  EXPECT_EQ(built, 0);
+  yard.moveTo(truck, {0, 1, 0});
+  yard.moveTo(car, TriggerYard::kOutside);
   EXPECT_TRUE(toggle.Env);
 }
 
 TEST_F(EnvToggleTest, MissingResourceEndsTheCallbackWithAClearError) {
   zone.setName("Desert");
-  h.engine().guard(&toggle, "onTriggerEnter", [&] { toggle.entered(truck); });
+  yard.moveTo(truck, {0, 1, 0});
   EXPECT_TRUE(h.logged("GamePlay/Desert"));
   EXPECT_FALSE(toggle.Env);
 }

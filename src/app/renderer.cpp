@@ -1,0 +1,135 @@
+#include "app/renderer.h"
+
+#include <SDL2/SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+#include <stdexcept>
+
+#include "app/debug_overlay.h"
+#include "platform/ui.h"
+
+namespace ov::app {
+
+namespace {
+
+constexpr float kFontPixels = 48;  // rasterised large, drawn at any size
+constexpr const char* kBoldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+double nowSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Renderer::Renderer(Engine& engine, GlWindow& window) : engine_(engine), window_(window) {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no imgui.ini next to the game
+  InterfaceFonts fonts;
+  fonts.regular = io.Fonts->AddFontFromFileTTF(OV_FONT_FILE, kFontPixels);
+  if (!fonts.regular) throw std::runtime_error(std::string("cannot load the interface font ") + OV_FONT_FILE);
+  fonts.bold = io.Fonts->AddFontFromFileTTF(kBoldFontFile, kFontPixels);
+  if (!fonts.bold) fonts.bold = fonts.regular;
+  io.FontGlobalScale = 15.0f / kFontPixels;  // the overlay's own widgets
+  ImGui::StyleColorsDark();
+  ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.context());
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+  world_ = std::make_unique<WorldRenderer>();
+  WorldRenderer* world = world_.get();
+  interface_ = std::make_unique<InterfaceRenderer>(fonts, [world](const RenderTexture* t) {
+    return reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(world->textureOf(t)));
+  });
+}
+
+Renderer::~Renderer() {
+  if (msaaFramebuffer_) {
+    glDeleteFramebuffers(1, &msaaFramebuffer_);
+    glDeleteRenderbuffers(1, &msaaColor_);
+    glDeleteRenderbuffers(1, &msaaDepth_);
+  }
+  world_.reset();
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+}
+
+void Renderer::processEvent(const SDL_Event& event) { ImGui_ImplSDL2_ProcessEvent(&event); }
+
+bool Renderer::overlayWantsPointer() const { return overlayVisible_ && ImGui::GetIO().WantCaptureMouse; }
+
+void Renderer::resolveTarget(int width, int height, int samples) {
+  if (msaaFramebuffer_ && width == msaaWidth_ && height == msaaHeight_ && samples == msaaSamples_) return;
+  if (!msaaFramebuffer_) {
+    glGenFramebuffers(1, &msaaFramebuffer_);
+    glGenRenderbuffers(1, &msaaColor_);
+    glGenRenderbuffers(1, &msaaDepth_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  msaaWidth_ = width;
+  msaaHeight_ = height;
+  msaaSamples_ = samples;
+}
+
+void Renderer::drawFrame() {
+  double now = nowSeconds();
+  if (lastTime_ >= 0) {
+    frameTimes_.push_back(static_cast<float>((now - lastTime_) * 1000.0));
+    if (frameTimes_.size() > 120) frameTimes_.pop_front();
+  }
+  lastTime_ = now;
+  if (engine_.input().keyPressed("F3")) overlayVisible_ = !overlayVisible_;
+
+  int width = 0, height = 0;
+  window_.drawableSize(width, height);
+  if (width <= 0 || height <= 0) return;  // minimised
+  UiSystem& ui = UiSystem::of(engine_);
+  ui.setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+
+  world_->renderTextures(engine_);
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  int samples = std::min(engine_.app().quality.antiAliasing, static_cast<int>(maxSamples));
+  if (samples >= 2) {
+    resolveTarget(width, height, samples);
+    world_->renderMain(engine_, width, height, msaaFramebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  } else {
+    world_->renderMain(engine_, width, height, 0);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  // The interface model works in drawable pixels.
+  io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+  io.DisplayFramebufferScale = ImVec2(1, 1);
+  ImGui::NewFrame();
+  interface_->draw(*ImGui::GetBackgroundDrawList(), ui.drawList());
+  if (overlayVisible_) drawOverlay();
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void Renderer::drawOverlay() {
+  float mean = frameTimes_.empty() ? 0 : std::accumulate(frameTimes_.begin(), frameTimes_.end(), 0.0f) / frameTimes_.size();
+  float worst = frameTimes_.empty() ? 0 : *std::max_element(frameTimes_.begin(), frameTimes_.end());
+  drawDebugOverlay(engine_, DebugFigures{mean, worst, world_->stats()});
+}
+
+}  // namespace ov::app

@@ -1,0 +1,150 @@
+#include "app/script.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+
+namespace ov::app {
+
+namespace {
+
+constexpr double kTimeEpsilon = 1e-9;
+
+bool parseNumber(const std::string& word, double& out) {
+  char* end = nullptr;
+  out = std::strtod(word.c_str(), &end);
+  return !word.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+bool parseUpDown(const std::string& word, bool& down) {
+  if (word == "down") down = true;
+  else if (word == "up") down = false;
+  else return false;
+  return true;
+}
+
+std::string rest(std::istringstream& in) {
+  std::string r;
+  std::getline(in, r);
+  size_t a = r.find_first_not_of(" \t"), b = r.find_last_not_of(" \t\r");
+  return a == std::string::npos ? std::string() : r.substr(a, b - a + 1);
+}
+
+// One line into a command; returns the reason when it is not one.
+std::string parseLine(const std::string& text, ScriptCommand& c) {
+  std::istringstream in(text);
+  std::string timeWord, verb;
+  in >> timeWord >> verb;
+  if (!parseNumber(timeWord, c.time) || c.time < 0) return "'" + timeWord + "' is not a time in seconds";
+  if (verb == "click") {
+    c.kind = ScriptCommand::Kind::Click;
+    c.argument = rest(in);
+    if (c.argument.empty()) return "click needs an object path";
+  } else if (verb == "key") {
+    c.kind = ScriptCommand::Kind::Key;
+    std::string state;
+    in >> c.argument >> state;
+    if (c.argument.empty() || !parseUpDown(state, c.down)) return "key needs a key name and down or up";
+  } else if (verb == "pointer") {
+    c.kind = ScriptCommand::Kind::Pointer;
+    std::string x, y, state;
+    in >> x >> y >> state;
+    double px = 0, py = 0;
+    if (!parseNumber(x, px) || !parseNumber(y, py) || !parseUpDown(state, c.down))
+      return "pointer needs X Y and down or up";
+    c.point = {static_cast<float>(px), static_cast<float>(py)};
+  } else if (verb == "screenshot") {
+    c.kind = ScriptCommand::Kind::Screenshot;
+    c.argument = rest(in);
+    if (c.argument.size() < 5 || c.argument.substr(c.argument.size() - 4) != ".png")
+      return "screenshot needs a file name ending in .png";
+  } else if (verb == "quit") {
+    c.kind = ScriptCommand::Kind::Quit;
+  } else {
+    return verb.empty() ? "a command is missing after the time" : "unknown command '" + verb + "'";
+  }
+  std::string extra = rest(in);
+  if (!extra.empty() && c.kind != ScriptCommand::Kind::Click && c.kind != ScriptCommand::Kind::Screenshot)
+    return "unexpected '" + extra + "' at the end";
+  return {};
+}
+
+}  // namespace
+
+Script parseScript(const std::string& text) {
+  Script s;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    ScriptCommand c;
+    c.line = number;
+    if (std::string why = parseLine(line, c); !why.empty()) {
+      s.error = "script line " + std::to_string(number) + ": " + why;
+      s.commands.clear();
+      return s;
+    }
+    s.commands.push_back(std::move(c));
+  }
+  return s;
+}
+
+Script loadScript(const std::string& path) {
+  auto text = files::readAll(path);
+  if (!text) {
+    Script s;
+    s.error = "cannot read the script " + path;
+    return s;
+  }
+  return parseScript(*text);
+}
+
+bool ScriptRunner::due() const {
+  return next_ < commands_.size() && commands_[next_].time <= engine_.time().unscaledTime + kTimeEpsilon;
+}
+
+bool ScriptRunner::fail(const ScriptCommand& c, const std::string& why) {
+  error_ = "script line " + std::to_string(c.line) + ": " + why;
+  return false;
+}
+
+bool ScriptRunner::beforeFrame() {
+  while (due()) {
+    const ScriptCommand& c = commands_[next_];
+    if (c.kind == ScriptCommand::Kind::Screenshot) return true;  // taken after the next drawn frame
+    ++next_;
+    switch (c.kind) {
+      case ScriptCommand::Kind::Click: {
+        UiClickResult r = UiSystem::of(engine_).clickButton(c.argument);
+        if (!r.ok) return fail(c, "cannot click: " + r.error);
+        break;
+      }
+      case ScriptCommand::Kind::Key: engine_.input().setKey(c.argument, c.down); break;
+      case ScriptCommand::Kind::Pointer: engine_.input().setPointer(c.point, c.down); break;
+      case ScriptCommand::Kind::Quit: engine_.quit(); return true;
+      case ScriptCommand::Kind::Screenshot: break;
+    }
+  }
+  return true;
+}
+
+bool ScriptRunner::afterFrame(const std::function<void(const std::string&)>& capture) {
+  while (due() && commands_[next_].kind == ScriptCommand::Kind::Screenshot) {
+    const ScriptCommand& c = commands_[next_++];
+    try {
+      capture(c.argument);
+    } catch (const std::exception& e) {
+      return fail(c, std::string("screenshot failed: ") + e.what());
+    }
+  }
+  return true;
+}
+
+}  // namespace ov::app

@@ -1,0 +1,117 @@
+// The boot scene in a real window (under Xvfb in `make test`): the about-us
+// screen with its button, a scripted click on LetsGo, the loading screen, and
+// the sound that reached the audio device. Skipped only without a display.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "app/screenshot.h"
+#include "app/window.h"
+#include "boot/SceneNames.h"
+#include "content/content.h"
+#include "platform/audio.h"
+#include "platform/ui.h"
+#include "support/harness.h"
+#include "support/run_program.h"
+
+using namespace ov;
+using namespace ov::testing;
+
+namespace {
+
+bool displayAvailable() {
+  static const bool available = [] {
+    std::string error;
+    return app::GlWindow::open(64, 64, true, error) != nullptr;
+  }();
+  return available;
+}
+
+app::PixelImage loadPng(const std::string& path) {
+  app::PixelImage img;
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 3);
+  if (!data) return img;
+  img.rgb.assign(data, data + static_cast<size_t>(img.width) * img.height * 3);
+  stbi_image_free(data);
+  return img;
+}
+
+// Share of the pixels in a rectangle that are the button's amber.
+double amberShare(const app::PixelImage& img, const Rect& r) {
+  int amber = 0, all = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
+      const uint8_t* p = &img.rgb[(static_cast<size_t>(y) * img.width + x) * 3];
+      amber += p[0] > 200 && p[1] > 140 && p[1] < 220 && p[2] < 110;
+      ++all;
+    }
+  return all ? static_cast<double>(amber) / all : 0;
+}
+
+// Pixels that differ noticeably between two images inside a rectangle.
+int differingPixels(const app::PixelImage& a, const app::PixelImage& b, const Rect& r) {
+  int count = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
+      size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
+      int d = std::abs(a.rgb[i] - b.rgb[i]) + std::abs(a.rgb[i + 1] - b.rgb[i + 1]) + std::abs(a.rgb[i + 2] - b.rgb[i + 2]);
+      count += d > 40;
+    }
+  return count;
+}
+
+Rect rectIn1280x720(const std::string& path) {
+  Engine engine;
+  content::registerContent(engine);
+  UiSystem::of(engine).setScreenSize({1280, 720});
+  engine.loadSceneNow(scenes::kBoot);
+  engine.advance(1.0f / 60);
+  return engine.findIncludingInactive(path)->get<RectTransform>()->screenRect();
+}
+
+TEST(BootWindow, AboutUsScreenThenLetsGoOpensTheLoadingScreen) {
+  if (!displayAvailable()) GTEST_SKIP() << "no display can be opened";
+  TempDir dir;
+  const Rect button = rectIn1280x720("BootCanvas/AboutUsPanel/LetsGo");
+  const Rect text = rectIn1280x720("BootCanvas/AboutUsPanel/Dialoguetext");
+  std::ofstream(dir.file("play.txt")) << "1.0 screenshot " << dir.file("first.png") << "\n"
+                                      << "9.3 screenshot " << dir.file("about.png") << "\n"
+                                      << "9.4 click BootCanvas/AboutUsPanel/LetsGo\n"
+                                      << "9.8 screenshot " << dir.file("loading.png") << "\n"
+                                      << "9.9 quit\n";
+  // SDL's disk driver keeps what the device played.
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", dir.file("sound.raw").c_str(), 1);
+  ProgramResult r = runGame({"--size", "1280x720", "--data-dir", dir.file("data"), "--script", dir.file("play.txt"),
+                             "--seconds", "60"},
+                            dir.path());
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+
+  app::PixelImage first = loadPng(dir.file("first.png")), about = loadPng(dir.file("about.png")),
+                  loading = loadPng(dir.file("loading.png"));
+  ASSERT_EQ(about.width, 1280);
+  ASSERT_EQ(first.width, 1280);
+  ASSERT_EQ(loading.width, 1280);
+  EXPECT_LT(amberShare(first, button), 0.05) << "the button shows before the last line";
+  EXPECT_GT(amberShare(about, button), 0.5) << "the button is not drawn after the last line";
+  EXPECT_GT(differingPixels(first, about, text), 1000) << "the later lines did not appear";
+  EXPECT_LT(amberShare(loading, button), 0.05) << "the about-us screen is still up after LetsGo";
+  EXPECT_GT(differingPixels(about, loading, text), 1000);
+
+  PrefStore prefs(dir.file("data") + "/prefs.json");
+  EXPECT_EQ(prefs.getString("IsAboutUsTold"), "Yes");
+
+  std::string bytes = slurp(dir.file("sound.raw"));
+  std::vector<float> heard(bytes.size() / sizeof(float));
+  std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(float));
+  EXPECT_GT(heard.size(), 2u * 48000 * 8) << "the device did not run for the whole start";
+  EXPECT_GT(peakOf(heard), 0.1) << "the transitions were not heard";
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "vehicle/TrailerScriptUpdated.h"
 #include "vehicle/TruckVehicleController.h"
 #include "vehicle/VehicleExhaust.h"
+#include "world/SetLayer.h"
 
 namespace ov::content {
 
@@ -300,7 +301,7 @@ SceneObject& buildTrailer(Engine& e) {
 void defineLayers(Engine& engine) {
   auto& physics = PhysicsSystem::of(engine);
   physics.defineLayer(kVehiclesLayer, "Vehicles");
-  physics.defineLayer(kMiniMapLayer, "MiniMap");
+  physics.defineLayer(SetLayer::kLayer, "MiniMap");
 }
 
 void registerVehicleResources(Engine& engine) {

@@ -9,7 +9,6 @@ namespace ov::content {
 inline constexpr const char* kTruckResource = "Vehicles/Vehicle (1)";
 inline constexpr const char* kTrailerResource = "Trailers/Trailer1";
 inline constexpr int kVehiclesLayer = 8;
-inline constexpr int kMiniMapLayer = 12;
 
 // Names the game's physics layers.
 void defineLayers(Engine& engine);

@@ -16,6 +16,7 @@
 #include "vehicle/TrailerScriptUpdated.h"
 #include "vehicle/TruckDashboardDisplay.h"
 #include "vehicle/TruckVehicleCamera.h"
+#include "world/SetLayer.h"
 
 namespace ov::content {
 
@@ -232,7 +233,7 @@ SceneObject& buildRoute(Engine& e) {
   auto& route = e.createObject("Route Yard To Depot");
   auto& line = e.createObject("Route", &route.transform());
   line.setActive(false);
-  line.setLayer(kMiniMapLayer);
+  line.setLayer(SetLayer::kLayer);
   line.transform().setPosition({12, 0.05f, 20});
   line.transform().setLocalScale({1, 0.05f, 40});
   line.addWith<MeshRenderer>([](MeshRenderer& m) {

@@ -2,6 +2,7 @@
 
 #include "content/cargo_models.h"
 #include "content/scenes.h"
+#include "content/vehicle_resources.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
@@ -13,6 +14,8 @@ void registerContent(Engine& engine) {
   TweenSystem::init(engine);
   registerBootScene(engine);
   registerEmptyScene(engine);
+  registerVehicleResources(engine);
+  registerYardScene(engine);
   registerSkyScene(engine);
   registerEffectsScene(engine);
   registerShowcaseScene(engine);

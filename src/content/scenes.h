@@ -22,6 +22,10 @@ std::string economyTablePath();
 int32_t parseFirstRunGold(const std::string& jsonText);
 int32_t firstRunGold();
 
+// A test yard to drive the first truck and couple the first trailer.
+inline constexpr const char* kYardSceneName = "Yard";
+void registerYardScene(Engine& engine);
+
 // The sky showcase: the day-and-weather buttons and the weather report.
 inline constexpr const char* kSkySceneName = "Sky";
 void registerSkyScene(Engine& engine);

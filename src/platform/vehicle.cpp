@@ -162,7 +162,19 @@ void VehicleController::onFrame() {
     if (in.keyPressed("I")) KillOrStartEngine();
   }
   engineSoundStep();
+  alignWheelModels();
   onVehicleFrame();
+}
+
+void VehicleController::alignWheelModels() {
+  for (auto& w : wheels) {
+    if (!w.model || !w.collider) continue;
+    Vec3 position;
+    Quat rotation;
+    w.collider->GetWorldPose(position, rotation);
+    w.model->transform().setPosition(position);
+    w.model->transform().setRotation(rotation);
+  }
 }
 
 void VehicleController::onPhysicsStep() {
@@ -367,14 +379,14 @@ void VehicleCamera::onAfterFrame() {
       placeTPS(car.transform(), dt);
       break;
     case CameraMode::FPS: {
-      Transform* anchor = car.hoodCameraAnchor.get();
+      Transform* anchor = car.hoodCameraAnchor ? &car.hoodCameraAnchor->transform() : nullptr;
       rig.setPosition(anchor ? anchor->position() : car.transform().transformPoint({0, 2.2f, 1.5f}));
       rig.setRotation(anchor ? anchor->rotation() : car.transform().rotation());
       placed_ = false;
       break;
     }
     case CameraMode::WHEEL: {
-      Transform* anchor = car.wheelCameraAnchor.get();
+      Transform* anchor = car.wheelCameraAnchor ? &car.wheelCameraAnchor->transform() : nullptr;
       if (!anchor) anchor = &car.transform();
       rig.setPosition(anchor->position());
       rig.setRotation(anchor->rotation());

@@ -38,6 +38,7 @@ struct VehicleWheel {
   bool steering = false;   // turns with the steering input
   bool driven = false;     // gets engine torque
   bool handbrake = false;  // held by the handbrake
+  Ref<SceneObject> model;    // the visible wheel, placed at the wheel's pose every frame
 };
 
 // The inputs that on-screen controls feed to the active player vehicle.
@@ -109,8 +110,8 @@ class VehicleController : public Component {
   float minEngineSoundPitch = 0.7f;
   float maxEngineSoundPitch = 1.8f;
   float engineSoundVolume = 0.6f;
-  Ref<Transform> hoodCameraAnchor;   // the driver's view (FPS)
-  Ref<Transform> wheelCameraAnchor;  // the fixed view (WHEEL)
+  Ref<SceneObject> hoodCameraAnchor;   // the driver's view (FPS)
+  Ref<SceneObject> wheelCameraAnchor;  // the fixed view (WHEEL)
 
   // --- State ------------------------------------------------------------------
   Ref<Rigidbody> rigid;  // on this object, found at creation
@@ -176,6 +177,7 @@ class VehicleController : public Component {
   void antiRollStep();
   void applyAntiRoll(WheelCollider& left, WheelCollider& right, float stiffness);
   void engineSoundStep();
+  void alignWheelModels();
   float drivenWheelRPM() const;
   float torqueAt(float rpm) const;
 

@@ -21,11 +21,11 @@ class TruckPlayer : public Component {
   float CamHeight = 0.9f;
   std::vector<TrailerCameraConfigure> _TrailerCameraConfigure;
   Ref<PlayController> playController;
-  Ref<Transform> OldWheelcamPos, WheelCameraPosition, TopCameraPosition, LeftSideCameraPosition,
+  Ref<SceneObject> OldWheelcamPos, WheelCameraPosition, TopCameraPosition, LeftSideCameraPosition,
       RightSideCameraPoition, FrontCameraPosition;
   Ref<SceneObject> SideMirrorLeft, SideMirrorRight;
   Ref<TruckVehicleController> carController;
-  std::vector<Ref<Transform>> TrailersPos;  // coupling position per trailer number
+  std::vector<Ref<SceneObject>> TrailersPos;  // coupling position per trailer number
 
   void onCreate() override;
 

@@ -77,7 +77,7 @@ void TrailerScriptUpdated::onFirstFrame() {
 
 void TrailerScriptUpdated::onPhysicsStep() {
   IsTrailerAttached = static_cast<bool>(joint->connectedBody);
-  rigid->setCenterOfMass(transform().inverseTransformPoint(COM->position()));
+  rigid->setCenterOfMass(transform().inverseTransformPoint(COM->transform().position()));
   if (!carController) return;
   applyAntiRoll();
   float torque = carController->throttleInput() * (IsTrailerAttached ? 1.0f : 0.0f);
@@ -125,7 +125,7 @@ void TrailerScriptUpdated::alignWheelModels() {
       target = collider.suspensionDistance;
     }
     wheel.compression += (target - wheel.compression) * clamp01(dt * 50);
-    Transform& model = *wheel.wheelModel;
+    Transform& model = wheel.wheelModel->transform();
     model.setPosition(at.position() + at.up() * ((wheel.compression - 1) * collider.suspensionDistance));
     wheel.wheelRotation += collider.rpm() * 6 * dt;
     Quat world = at.rotation();
@@ -138,7 +138,7 @@ void TrailerScriptUpdated::alignWheelModels() {
 void TrailerScriptUpdated::AttachTrailer(VehicleController& _Carcontroller) {
   auto* player = _Carcontroller.get<TruckPlayer>();
   if (!player) throw MissingReference("the truck '" + _Carcontroller.object().name() + "' has no TruckPlayer");
-  Transform& couplingPos = *player->TrailersPos.at(static_cast<size_t>(GameController::CurrentTrailer - 1));
+  Transform& couplingPos = player->TrailersPos.at(static_cast<size_t>(GameController::CurrentTrailer - 1))->transform();
   setLayerRecursively(object(), PhysicsSystem::of(engine()).requireLayer("Vehicles"));
   carController.reset(&_Carcontroller);
   antiRoll = _Carcontroller.antiRollRearHorizontal;

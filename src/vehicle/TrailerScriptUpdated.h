@@ -14,7 +14,7 @@ class TrailerScriptUpdated : public VehicleTrailer {
  public:
   struct TrailerWheel {
     Ref<WheelCollider> wheelCollider;
-    Ref<Transform> wheelModel;
+    Ref<SceneObject> wheelModel;
     float compression = 0;    // smoothed suspension state
     float wheelRotation = 0;  // degrees of spin so far
     void AddTorque(float torque) { wheelCollider->motorTorque = torque; }
@@ -32,7 +32,7 @@ class TrailerScriptUpdated : public VehicleTrailer {
   Ref<VehicleController> carController;
   Ref<Rigidbody> rigid;
   Ref<ConfigurableJoint> joint;
-  Ref<Transform> COM;
+  Ref<SceneObject> COM;
   bool isSleeping = false;
   std::vector<TrailerWheel> trailerWheels;
   std::vector<Ref<WheelCollider>> allWheelColliders;

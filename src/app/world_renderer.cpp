@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace ov::app {
 
 namespace {
 
-constexpr int kMaxLocalLights = 8;
 constexpr float kShadowDistance = 60;  // metres of shadow around the camera's focus
 // Round meshes get fewer segments as they cover fewer pixels (levels of detail).
 constexpr int kDetailSegments[] = {24, 14, 8};
@@ -15,6 +15,10 @@ constexpr float kDetailPixels[] = {90, 24};  // projected radius at which the ne
 
 // --- Shaders (GLSL 3.30 core / ES 3.00 common subset) ----------------------------
 
+// The lit program is built in variants (see litProgram()): SHADOW_MODE 0 off,
+// 1 hard, 2 soft; FOG_MODE 0 none, 1 linear, 2 exp, 3 exp2; LOCAL_LIGHTS 0/1.
+// A software rasteriser runs both sides of a branch for every pixel block, so
+// settings that are the same for the whole frame are compiled in, not tested.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -28,12 +32,14 @@ layout(location = 8) in vec3 aNormal0;
 layout(location = 9) in vec3 aNormal1;
 layout(location = 10) in vec3 aNormal2;
 uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec4 vEmission;
+flat out vec4 vColor;     // the same for a whole mesh: no interpolation set-up per triangle
+flat out vec4 vEmission;
+#if SHADOW_MODE > 0
+uniform mat4 uShadowMatrix;
 out vec4 vShadow;
+#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -41,7 +47,9 @@ void main() {
   vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;  // the model's inverse transpose
   vColor = aColor;
   vEmission = aEmission;
+#if SHADOW_MODE > 0
   vShadow = uShadowMatrix * world;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -49,9 +57,8 @@ void main() {
 const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEmission;
-in vec4 vShadow;
+flat in vec4 vColor;
+flat in vec4 vEmission;
 out vec4 fragColor;
 uniform vec3 uCamera;
 uniform vec3 uSunDir;
@@ -59,29 +66,37 @@ uniform vec3 uSunLight;
 uniform vec3 uMoonDir;
 uniform vec3 uMoonLight;
 uniform vec3 uAmbient;
-uniform int uFogMode;      // 0 none, 1 linear, 2 exp, 3 exp2
+#if FOG_MODE > 0
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;   // start, end, density
-uniform int uShadowMode;   // 0 off, 1 hard, 2 soft
+#endif
+#if SHADOW_MODE > 0
+in vec4 vShadow;
 uniform float uShadowTexel;
 uniform mediump sampler2DShadow uShadowMap;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz position, w range
-uniform vec4 uLightColor[8];  // rgb colour x intensity, w: cos of the cone's half-angle (-2: a point light)
-uniform vec3 uLightDir[8];
 
 float shadowFactor(vec3 n) {
-  if (uShadowMode == 0 || vEmission.w < 0.5) return 1.0;
+  if (vEmission.w < 0.5) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = max(0.0025 * (1.0 - dot(n, -uSunDir)), 0.0008);
   p.z -= bias;
-  if (uShadowMode == 1) return texture(uShadowMap, p);
+#if SHADOW_MODE == 1
+  return texture(uShadowMap, p);
+#else
   float s = 0.0;
   for (int x = -1; x <= 1; x += 2)
     for (int y = -1; y <= 1; y += 2) s += texture(uShadowMap, p + vec3(float(x), float(y), 0.0) * uShadowTexel * 0.75);
   return s * 0.25;
+#endif
 }
+#endif
+#if LOCAL_LIGHTS
+uniform int uLightCount;
+uniform vec4 uLightPos[8];    // xyz position, w range
+uniform vec4 uLightColor[8];  // rgb colour x intensity, w: cos of the cone's half-angle (-2: a point light)
+uniform vec3 uLightDir[8];
+#endif
 
 void main() {
   vec3 base = vColor.rgb;
@@ -90,9 +105,13 @@ void main() {
     color = base + vEmission.rgb;  // unlit
   } else {
     vec3 n = normalize(vNormal);
-    float sun = max(dot(n, -uSunDir), 0.0) * shadowFactor(n);
+    float sun = max(dot(n, -uSunDir), 0.0);
+#if SHADOW_MODE > 0
+    sun *= shadowFactor(n);
+#endif
     float moon = max(dot(n, -uMoonDir), 0.0);
     vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunLight * sun + uMoonLight * moon;
+#if LOCAL_LIGHTS
     for (int i = 0; i < 8; ++i) {
       if (i >= uLightCount) break;
       vec3 toLight = uLightPos[i].xyz - vWorld;
@@ -103,16 +122,20 @@ void main() {
       if (uLightColor[i].w > -1.5) cone = smoothstep(uLightColor[i].w, uLightColor[i].w + 0.05, dot(-l, uLightDir[i]));
       light += uLightColor[i].rgb * max(dot(n, l), 0.0) * fall * fall * cone;
     }
+#endif
     color = base * light + vEmission.rgb;
   }
-  if (uFogMode > 0) {
-    float d = length(vWorld - uCamera);
-    float f;
-    if (uFogMode == 1) f = clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
-    else if (uFogMode == 2) f = 1.0 - exp(-uFogParams.z * d);
-    else f = 1.0 - exp(-(uFogParams.z * d) * (uFogParams.z * d));
-    color = mix(color, uFogColor, f);
-  }
+#if FOG_MODE > 0
+  float d = length(vWorld - uCamera);
+#if FOG_MODE == 1
+  float f = clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+#elif FOG_MODE == 2
+  float f = 1.0 - exp(-uFogParams.z * d);
+#else
+  float f = 1.0 - exp(-(uFogParams.z * d) * (uFogParams.z * d));
+#endif
+  color = mix(color, uFogColor, f);
+#endif
   fragColor = vec4(color, 1.0);
 }
 )";
@@ -134,19 +157,24 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// Drawn after the opaque world at the far plane, so only the pixels the world
+// leaves uncovered run it. The view ray is linear across the screen under a
+// perspective projection: the vertices compute it, the pixels normalise it.
 const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 vNdc;
+in vec3 vRay;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;
@@ -158,14 +186,17 @@ uniform vec3 uClouds;   // colour
 uniform float uCloudCover;
 uniform float uFlash;
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vRay);
   float up = clamp(dir.y, 0.0, 1.0);
   vec3 color = mix(uHorizon, uSky, sqrt(up));
   if (dir.y < 0.0) color = uHorizon * 0.85;
   float sunDot = dot(dir, -uSunDir);
-  color += uSunColor * (smoothstep(0.9990, 0.9996, sunDot) + 0.25 * pow(max(sunDot, 0.0), 24.0)) * (1.0 - uCloudCover);
+  float glow = max(sunDot, 0.0);
+  glow *= glow * glow;  // the 24th power by squaring: cheaper than pow() per pixel
+  glow *= glow;
+  glow *= glow;
+  glow *= glow;
+  color += uSunColor * (smoothstep(0.9990, 0.9996, sunDot) + 0.25 * glow) * (1.0 - uCloudCover);
   if (uMoon == 1) color += uMoonColor * smoothstep(0.9993, 0.9997, dot(dir, -uMoonDir)) * (1.0 - uCloudCover);
   color = mix(color, uClouds * (0.55 + 0.45 * up), uCloudCover * 0.85);
   color += vec3(uFlash);
@@ -311,7 +342,6 @@ struct WorldRenderer::Batch {
 // --- Resources -----------------------------------------------------------------
 
 WorldRenderer::WorldRenderer() {
-  litProgram_ = gl::buildProgram(kLitVertex, kLitFragment, "lit");
   depthProgram_ = gl::buildProgram(kDepthVertex, kDepthFragment, "depth");
   skyProgram_ = gl::buildProgram(kSkyVertex, kSkyFragment, "sky");
   particleProgram_ = gl::buildProgram(kParticleVertex, kParticleFragment, "particles");
@@ -350,7 +380,19 @@ WorldRenderer::~WorldRenderer() {
   glDeleteBuffers(1, &particleInstances_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteVertexArrays(1, &emptyVao_);
-  for (GLuint p : {litProgram_, depthProgram_, skyProgram_, particleProgram_}) glDeleteProgram(p);
+  for (auto& [key, p] : litPrograms_) glDeleteProgram(p);
+  for (GLuint p : {depthProgram_, skyProgram_, particleProgram_}) glDeleteProgram(p);
+}
+
+GLuint WorldRenderer::litProgram(int shadowMode, int fogMode, bool localLights) {
+  int key = shadowMode * 16 + fogMode * 2 + (localLights ? 1 : 0);
+  auto it = litPrograms_.find(key);
+  if (it != litPrograms_.end()) return it->second;
+  std::string defines = "#define SHADOW_MODE " + std::to_string(shadowMode) + "\n#define FOG_MODE " +
+                        std::to_string(fogMode) + "\n#define LOCAL_LIGHTS " + (localLights ? "1" : "0") + "\n";
+  GLuint program = gl::buildProgram(defines + kLitVertex, defines + kLitFragment, "lit");
+  litPrograms_.emplace(key, program);
+  return program;
 }
 
 WorldRenderer::Geometry WorldRenderer::upload(const MeshData& mesh) {
@@ -534,7 +576,8 @@ void WorldRenderer::drawBatches(std::vector<Batch>& batches) {
 
 void WorldRenderer::drawSky(const RenderEnvironment& env, const Mat4& viewProj, const Camera& camera) {
   if (!camera.clearWithSky || camera.orthographic) return;  // a flat clear is enough
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane behind everything drawn: only uncovered pixels pass.
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glUseProgram(skyProgram_);
   setMat4(skyProgram_, "uInvViewProj", inverse(viewProj));
@@ -553,7 +596,7 @@ void WorldRenderer::drawSky(const RenderEnvironment& env, const Mat4& viewProj, 
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
 }
 
 void WorldRenderer::drawParticles(Engine& engine, const Camera& camera, const Mat4& viewProj,
@@ -630,7 +673,6 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   Color clear = camera.clearWithSky ? env.horizonColor : camera.clearColor;
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  drawSky(env, viewProj, camera);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -638,54 +680,67 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  glUseProgram(litProgram_);
-  setMat4(litProgram_, "uViewProj", viewProj);
-  setMat4(litProgram_, "uShadowMatrix", shadowMatrix);
-  setVec3(litProgram_, "uCamera", camera.transform().position());
-  setVec3(litProgram_, "uSunDir", sunDir);
+  int shadowMode = !shadows ? 0 : quality.shadows == ShadowMode::All ? 2 : 1;
+  LocalLights lights = localLights(engine, camera);
+  int fogMode = !env.fogEnabled ? 0 : 1 + static_cast<int>(env.fogMode);
+  GLuint lit = litProgram(shadowMode, fogMode, lights.count > 0);
+  glUseProgram(lit);
+  setMat4(lit, "uViewProj", viewProj);
+  setVec3(lit, "uCamera", camera.transform().position());
+  setVec3(lit, "uSunDir", sunDir);
   float flash = clamp01(env.lightningFlash);
-  setRgb(litProgram_, "uSunLight", env.sunColor, std::max(env.sunIntensity, 0.0f));
-  setVec3(litProgram_, "uMoonDir", env.moonDirection.normalized());
-  setRgb(litProgram_, "uMoonLight", env.moonColor, env.moonVisible ? env.moonIntensity : 0.0f);
+  setRgb(lit, "uSunLight", env.sunColor, std::max(env.sunIntensity, 0.0f));
+  setVec3(lit, "uMoonDir", env.moonDirection.normalized());
+  setRgb(lit, "uMoonLight", env.moonColor, env.moonVisible ? env.moonIntensity : 0.0f);
   Color amb = env.ambientColor;
   float ai = std::max(env.ambientIntensity, 0.0f);
-  glUniform3f(gl::uniform(litProgram_, "uAmbient"), amb.r * ai + flash, amb.g * ai + flash, amb.b * ai + flash);
-  int fogMode = !env.fogEnabled ? 0 : 1 + static_cast<int>(env.fogMode);
-  glUniform1i(gl::uniform(litProgram_, "uFogMode"), fogMode);
-  setRgb(litProgram_, "uFogColor", env.fogColor);
-  glUniform3f(gl::uniform(litProgram_, "uFogParams"), env.fogStart, env.fogEnd, env.fogDensity);
-  glUniform1i(gl::uniform(litProgram_, "uShadowMode"), !shadows ? 0 : quality.shadows == ShadowMode::All ? 2 : 1);
-  glUniform1f(gl::uniform(litProgram_, "uShadowTexel"), shadowSize_ > 0 ? 1.0f / shadowSize_ : 0.0f);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glUniform1i(gl::uniform(litProgram_, "uShadowMap"), 0);
-
-  float pos[kMaxLocalLights * 4] = {}, col[kMaxLocalLights * 4] = {}, dir[kMaxLocalLights * 3] = {};
-  int lights = 0;
-  for (Light* l : engine.findObjectsOfType<Light>()) {
-    if (lights == kMaxLocalLights) break;
-    if (!l->enabled() || l->type == LightType::Directional || !camera.draws(l->object().layer())) continue;
-    Vec3 p = l->transform().position(), d = l->transform().forward();
-    pos[lights * 4 + 0] = p.x; pos[lights * 4 + 1] = p.y; pos[lights * 4 + 2] = p.z;
-    pos[lights * 4 + 3] = std::max(l->range, 0.01f);
-    col[lights * 4 + 0] = l->color.r * l->intensity;
-    col[lights * 4 + 1] = l->color.g * l->intensity;
-    col[lights * 4 + 2] = l->color.b * l->intensity;
-    col[lights * 4 + 3] = l->type == LightType::Spot ? std::cos(l->spotAngle * 0.5f * kDegToRad) : -2.0f;
-    dir[lights * 3 + 0] = d.x; dir[lights * 3 + 1] = d.y; dir[lights * 3 + 2] = d.z;
-    ++lights;
+  glUniform3f(gl::uniform(lit, "uAmbient"), amb.r * ai + flash, amb.g * ai + flash, amb.b * ai + flash);
+  if (fogMode > 0) {
+    setRgb(lit, "uFogColor", env.fogColor);
+    glUniform3f(gl::uniform(lit, "uFogParams"), env.fogStart, env.fogEnd, env.fogDensity);
   }
-  glUniform1i(gl::uniform(litProgram_, "uLightCount"), lights);
-  glUniform4fv(gl::uniform(litProgram_, "uLightPos"), kMaxLocalLights, pos);
-  glUniform4fv(gl::uniform(litProgram_, "uLightColor"), kMaxLocalLights, col);
-  glUniform3fv(gl::uniform(litProgram_, "uLightDir"), kMaxLocalLights, dir);
+  if (shadowMode > 0) {
+    setMat4(lit, "uShadowMatrix", shadowMatrix);
+    glUniform1f(gl::uniform(lit, "uShadowTexel"), 1.0f / shadowSize_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glUniform1i(gl::uniform(lit, "uShadowMap"), 0);
+  }
+  if (lights.count > 0) {
+    glUniform1i(gl::uniform(lit, "uLightCount"), lights.count);
+    glUniform4fv(gl::uniform(lit, "uLightPos"), kMaxLocalLights, lights.position);
+    glUniform4fv(gl::uniform(lit, "uLightColor"), kMaxLocalLights, lights.color);
+    glUniform3fv(gl::uniform(lit, "uLightDir"), kMaxLocalLights, lights.direction);
+  }
 
   auto batches = collect(engine, camera, viewProj, static_cast<float>(height), false);
   if (countStats)
     for (auto& b : batches) stats_.meshes += static_cast<int>(b.instances.size());
   drawBatches(batches);
   glDisable(GL_CULL_FACE);
+  drawSky(env, viewProj, camera);
   drawParticles(engine, camera, viewProj, env);
+}
+
+WorldRenderer::LocalLights WorldRenderer::localLights(Engine& engine, const Camera& camera) {
+  LocalLights lights;
+  for (Light* l : engine.findObjectsOfType<Light>()) {
+    if (lights.count == kMaxLocalLights) break;
+    if (!l->enabled() || l->type == LightType::Directional || !camera.draws(l->object().layer())) continue;
+    Vec3 p = l->transform().position(), d = l->transform().forward();
+    float* pos = lights.position + lights.count * 4;
+    float* col = lights.color + lights.count * 4;
+    float* dir = lights.direction + lights.count * 3;
+    pos[0] = p.x; pos[1] = p.y; pos[2] = p.z;
+    pos[3] = std::max(l->range, 0.01f);
+    col[0] = l->color.r * l->intensity;
+    col[1] = l->color.g * l->intensity;
+    col[2] = l->color.b * l->intensity;
+    col[3] = l->type == LightType::Spot ? std::cos(l->spotAngle * 0.5f * kDegToRad) : -2.0f;
+    dir[0] = d.x; dir[1] = d.y; dir[2] = d.z;
+    ++lights.count;
+  }
+  return lights;
 }
 
 void WorldRenderer::renderTextures(Engine& engine) {

@@ -52,6 +52,14 @@ class WorldRenderer {
   };
   struct Instance;
   struct Batch;
+  // The point and spot lights the lit program takes.
+  static constexpr int kMaxLocalLights = 8;
+  struct LocalLights {
+    int count = 0;
+    float position[kMaxLocalLights * 4] = {};  // xyz, range
+    float color[kMaxLocalLights * 4] = {};     // rgb x intensity, cos of the cone's half-angle (-2 a point light)
+    float direction[kMaxLocalLights * 3] = {};
+  };
 
   Geometry upload(const MeshData& mesh);
   void destroy(Geometry& g);
@@ -62,10 +70,13 @@ class WorldRenderer {
   std::vector<Batch> collect(Engine& engine, const Camera& camera, const Mat4& viewProj, float viewportHeight,
                              bool forShadows);
   void drawBatches(std::vector<Batch>& batches);
+  GLuint litProgram(int shadowMode, int fogMode, bool localLights);
+  LocalLights localLights(Engine& engine, const Camera& camera);
   void drawSky(const RenderEnvironment& env, const Mat4& viewProj, const Camera& camera);
   void drawParticles(Engine& engine, const Camera& camera, const Mat4& viewProj, const RenderEnvironment& env);
 
-  GLuint litProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+  std::unordered_map<int, GLuint> litPrograms_;  // variants by shadow mode, fog mode, local lights
+  GLuint depthProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;
   GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;

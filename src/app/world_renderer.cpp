@@ -9,9 +9,10 @@ namespace ov::app {
 namespace {
 
 constexpr float kShadowDistance = 60;  // metres of shadow around the camera's focus
-// Round meshes get fewer segments as they cover fewer pixels (levels of detail).
-constexpr int kDetailSegments[] = {24, 14, 8};
-constexpr float kDetailPixels[] = {90, 24};  // projected radius at which the next level starts
+// Round meshes get fewer segments as they cover fewer pixels (levels of detail):
+// below about ten pixels of radius six segments keep the outline within a pixel.
+constexpr int kDetailSegments[] = {24, 14, 8, 6};
+constexpr float kDetailPixels[] = {90, 24, 10};  // projected radius at which the next level starts
 
 // --- Shaders (GLSL 3.30 core / ES 3.00 common subset) ----------------------------
 
@@ -337,6 +338,7 @@ struct WorldRenderer::Instance {
 struct WorldRenderer::Batch {
   Geometry* geometry;
   std::vector<Instance> instances;
+  float nearest;  // distance from the eye to the nearest instance's bounds
 };
 
 // --- Resources -----------------------------------------------------------------
@@ -544,7 +546,8 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const C
     float radius = full.boundsRadius * scale;
     if (!frustum.sees(centre, radius)) continue;
     float pixels = radius * pixelsPerMetreAtOne / std::max(distance(centre, eye), 0.01f);
-    int detail = pixels >= kDetailPixels[0] ? 0 : pixels >= kDetailPixels[1] ? 1 : 2;
+    int detail = 0;
+    while (detail < 3 && pixels < kDetailPixels[detail]) ++detail;
     Geometry& g = geometryFor(*r, detail);
     const Material& m = r->material();
     Color c = m.color;
@@ -554,14 +557,19 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const C
     inst.emission[2] = m.emission.b;
     inst.emission[3] = m.unlit ? 2.0f : (r->receiveShadows ? 1.0f : 0.0f);
     normalMatrix(inst.model, inst.normal);
+    float near = distance(centre, eye) - radius;
     auto [it, added] = index.emplace(&g, batches.size());
-    if (added) batches.push_back(Batch{&g, {}});
-    batches[it->second].instances.push_back(inst);
+    if (added) batches.push_back(Batch{&g, {}, near});
+    Batch& batch = batches[it->second];
+    batch.instances.push_back(inst);
+    batch.nearest = std::min(batch.nearest, near);
   }
+  // Nearest first: what is close hides what comes later from the pixel shader.
+  std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
   return batches;
 }
 
-void WorldRenderer::drawBatches(std::vector<Batch>& batches) {
+void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly) {
   for (auto& b : batches) {
     glBindVertexArray(b.geometry->vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.geometry->instanceBuffer);
@@ -569,7 +577,12 @@ void WorldRenderer::drawBatches(std::vector<Batch>& batches) {
                  GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, b.geometry->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.instances.size()));
+    stats_.triangles += b.geometry->indexCount / 3 * static_cast<int>(b.instances.size());
     ++stats_.drawCalls;
+    // The nearest batch (usually the ground, the most pixels) goes to a
+    // software rasteriser's threads at once; they fill it while this thread
+    // transforms the rest.
+    if (startEarly && &b == &batches.front()) glFlush();
   }
   glBindVertexArray(0);
 }
@@ -635,7 +648,7 @@ void WorldRenderer::drawParticles(Engine& engine, const Camera& camera, const Ma
 }
 
 void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, int height, GLuint framebuffer,
-                               bool countStats) {
+                               bool mainView) {
   RenderEnvironment& env = RenderEnvironment::of(engine);
   const QualitySettings& quality = engine.app().quality;
   float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
@@ -661,7 +674,8 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
     glUseProgram(depthProgram_);
     setMat4(depthProgram_, "uViewProj", lightViewProj);
     auto casters = collect(engine, camera, lightViewProj, static_cast<float>(height), true);
-    drawBatches(casters);
+    drawBatches(casters, false);
+    glFlush();  // the shadow map is drawn while the main view is prepared
     Mat4 bias;
     bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
     bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
@@ -714,9 +728,9 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   }
 
   auto batches = collect(engine, camera, viewProj, static_cast<float>(height), false);
-  if (countStats)
+  if (mainView)
     for (auto& b : batches) stats_.meshes += static_cast<int>(b.instances.size());
-  drawBatches(batches);
+  drawBatches(batches, mainView);
   glDisable(GL_CULL_FACE);
   drawSky(env, viewProj, camera);
   drawParticles(engine, camera, viewProj, env);

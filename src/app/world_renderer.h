@@ -14,6 +14,7 @@ namespace ov::app {
 
 struct WorldStats {
   int drawCalls = 0;
+  int triangles = 0;   // submitted, before culling, in every pass
   int meshes = 0;      // mesh renderers drawn by the main camera
   int particles = 0;
 };
@@ -66,10 +67,11 @@ class WorldRenderer {
   Geometry& geometryFor(const MeshRenderer& r, int detail);
   Target& targetFor(const std::shared_ptr<RenderTexture>& texture);
   void ensureShadowMap(int size);
-  void drawCamera(Engine& engine, const Camera& camera, int width, int height, GLuint framebuffer, bool countStats);
+  void drawCamera(Engine& engine, const Camera& camera, int width, int height, GLuint framebuffer, bool mainView);
   std::vector<Batch> collect(Engine& engine, const Camera& camera, const Mat4& viewProj, float viewportHeight,
                              bool forShadows);
-  void drawBatches(std::vector<Batch>& batches);
+  // startEarly: hand the first batch to the driver before the rest is drawn.
+  void drawBatches(std::vector<Batch>& batches, bool startEarly);
   GLuint litProgram(int shadowMode, int fogMode, bool localLights);
   LocalLights localLights(Engine& engine, const Camera& camera);
   void drawSky(const RenderEnvironment& env, const Mat4& viewProj, const Camera& camera);

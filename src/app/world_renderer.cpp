@@ -23,15 +23,11 @@ constexpr float kDetailPixels[] = {90, 24, 10};  // projected radius at which th
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec4 aEmission;
-layout(location = 8) in vec3 aNormal0;
-layout(location = 9) in vec3 aNormal1;
-layout(location = 10) in vec3 aNormal2;
+layout(location = 2) in vec4 aModelRow0;  // the model matrix's top three rows (an affine transform)
+layout(location = 3) in vec4 aModelRow1;
+layout(location = 4) in vec4 aModelRow2;
+layout(location = 5) in vec4 aColor;
+layout(location = 6) in vec4 aEmission;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -42,10 +38,15 @@ uniform mat4 uShadowMatrix;
 out vec4 vShadow;
 #endif
 void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
+  vec4 p = vec4(aPosition, 1.0);
+  vec4 world = vec4(dot(aModelRow0, p), dot(aModelRow1, p), dot(aModelRow2, p), 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;  // the model's inverse transpose
+  // Normals take the inverse transpose of the 3x3 part, which is its cofactor
+  // matrix over the determinant: only the determinant's sign matters here, as
+  // the pixels normalise. This keeps normals perpendicular under any scale.
+  vec3 r0 = aModelRow0.xyz, r1 = aModelRow1.xyz, r2 = aModelRow2.xyz;
+  vec3 c0 = cross(r1, r2);
+  vNormal = vec3(dot(c0, aNormal), dot(cross(r2, r0), aNormal), dot(cross(r0, r1), aNormal)) * sign(dot(r0, c0));
   vColor = aColor;
   vEmission = aEmission;
 #if SHADOW_MODE > 0
@@ -143,13 +144,13 @@ void main() {
 
 const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
+layout(location = 2) in vec4 aModelRow0;
+layout(location = 3) in vec4 aModelRow1;
+layout(location = 4) in vec4 aModelRow2;
 uniform mat4 uViewProj;
 void main() {
-  gl_Position = uViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  vec4 p = vec4(aPosition, 1.0);
+  gl_Position = uViewProj * vec4(dot(aModelRow0, p), dot(aModelRow1, p), dot(aModelRow2, p), 1.0);
 }
 )";
 
@@ -302,20 +303,6 @@ struct Frustum {
   }
 };
 
-// The inverse transpose of a model matrix's upper 3x3, so normals stay
-// perpendicular under non-uniform scale.
-void normalMatrix(const float* m, float* out) {
-  float a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6], i = m[10];
-  float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
-  float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
-  float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
-  float det = a * A + b * B + c * C;
-  float k = std::fabs(det) > 1e-20f ? 1.0f / det : 0.0f;
-  // The cofactor matrix over the determinant is the inverse transpose; columns:
-  const float r[9] = {A * k, D * k, G * k, B * k, E * k, H * k, C * k, F * k, I * k};
-  std::copy(r, r + 9, out);
-}
-
 int shadowMapSize(ShadowResolution r) {
   switch (r) {
     case ShadowResolution::Low: return 512;
@@ -329,10 +316,9 @@ int shadowMapSize(ShadowResolution r) {
 }  // namespace
 
 struct WorldRenderer::Instance {
-  float model[16];
+  float modelRows[12];  // the model matrix's top three rows; the last is always 0 0 0 1
   float color[4];
-  float emission[4];  // w: 0 no shadows received, 1 lit, 2 unlit
-  float normal[9];    // inverse transpose of the model's 3x3, column-major
+  float emission[4];    // w: 0 no shadows received, 1 lit, 2 unlit
 };
 
 struct WorldRenderer::Batch {
@@ -417,22 +403,25 @@ WorldRenderer::Geometry WorldRenderer::upload(const MeshData& mesh) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
   glGenBuffers(1, &g.indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
+  // 16-bit indices where they reach: less for the driver to read per vertex.
+  if (mesh.positions.size() <= 0xffff) {
+    std::vector<uint16_t> shortIndices(mesh.indices.begin(), mesh.indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(uint16_t)),
+                 shortIndices.data(), GL_STATIC_DRAW);
+    g.indexType = GL_UNSIGNED_SHORT;
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    g.indexType = GL_UNSIGNED_INT;
+  }
   glGenBuffers(1, &g.instanceBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
   const GLsizei stride = sizeof(Instance);
-  for (GLuint i = 0; i < 6; ++i) {  // four matrix columns, colour, emission
+  for (GLuint i = 0; i < 5; ++i) {  // three matrix rows, colour, emission
     glEnableVertexAttribArray(2 + i);
     glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(static_cast<uintptr_t>(i * 4 * sizeof(float))));
     glVertexAttribDivisor(2 + i, 1);
-  }
-  for (GLuint i = 0; i < 3; ++i) {  // the normal matrix's columns
-    glEnableVertexAttribArray(8 + i);
-    glVertexAttribPointer(8 + i, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(static_cast<uintptr_t>((24 + i * 3) * sizeof(float))));
-    glVertexAttribDivisor(8 + i, 1);
   }
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
@@ -535,12 +524,10 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const C
   std::vector<Batch> batches;
   for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
     if (!r->enabled() || !camera.draws(r->object().layer()) || (forShadows && !r->castShadows)) continue;
-    Instance inst;
-    r->transform().worldMatrix(inst.model);
+    Mat4 model;
+    r->transform().worldMatrix(model.m);
     Vec3 s = r->transform().lossyScale();
     float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    Mat4 model;
-    std::copy(inst.model, inst.model + 16, model.m);
     Geometry& full = geometryFor(*r, 0);
     Vec3 centre = model.transformPoint(full.boundsCentre);
     float radius = full.boundsRadius * scale;
@@ -549,6 +536,9 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const C
     int detail = 0;
     while (detail < 3 && pixels < kDetailPixels[detail]) ++detail;
     Geometry& g = geometryFor(*r, detail);
+    Instance inst;
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 4; ++col) inst.modelRows[row * 4 + col] = model.m[col * 4 + row];
     const Material& m = r->material();
     Color c = m.color;
     inst.color[0] = c.r; inst.color[1] = c.g; inst.color[2] = c.b; inst.color[3] = c.a;
@@ -556,7 +546,6 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const C
     inst.emission[1] = m.emission.g;
     inst.emission[2] = m.emission.b;
     inst.emission[3] = m.unlit ? 2.0f : (r->receiveShadows ? 1.0f : 0.0f);
-    normalMatrix(inst.model, inst.normal);
     float near = distance(centre, eye) - radius;
     auto [it, added] = index.emplace(&g, batches.size());
     if (added) batches.push_back(Batch{&g, {}, near});
@@ -575,7 +564,7 @@ void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly) {
     glBindBuffer(GL_ARRAY_BUFFER, b.geometry->instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instances.size() * sizeof(Instance)), b.instances.data(),
                  GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, b.geometry->indexCount, GL_UNSIGNED_INT, nullptr,
+    glDrawElementsInstanced(GL_TRIANGLES, b.geometry->indexCount, b.geometry->indexType, nullptr,
                             static_cast<GLsizei>(b.instances.size()));
     stats_.triangles += b.geometry->indexCount / 3 * static_cast<int>(b.instances.size());
     ++stats_.drawCalls;

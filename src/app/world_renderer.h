@@ -39,6 +39,7 @@ class WorldRenderer {
   struct Geometry {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0, instanceBuffer = 0;
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
     Vec3 boundsCentre;
     float boundsRadius = 0;
   };

@@ -368,8 +368,8 @@ WorldRenderer::~WorldRenderer() {
   glDeleteBuffers(1, &particleInstances_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteVertexArrays(1, &emptyVao_);
-  for (auto& [key, p] : litPrograms_) glDeleteProgram(p);
-  for (GLuint p : {depthProgram_, skyProgram_, particleProgram_}) glDeleteProgram(p);
+  for (auto& [key, p] : litPrograms_) gl::deleteProgram(p);
+  for (GLuint p : {depthProgram_, skyProgram_, particleProgram_}) gl::deleteProgram(p);
 }
 
 GLuint WorldRenderer::litProgram(int shadowMode, int fogMode, bool localLights) {

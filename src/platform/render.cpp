@@ -244,7 +244,7 @@ void terrain(Builder& b, const HeightField* field) {
 
 }  // namespace
 
-MeshData generateMesh(MeshKind kind, const HeightField* field, int segments) {
+MeshData generateMesh(MeshKind kind, const HeightField* field, int segments, int capStacks) {
   segments = std::max(segments, 6);
   Builder b;
   switch (kind) {
@@ -256,7 +256,7 @@ MeshData generateMesh(MeshKind kind, const HeightField* field, int segments) {
       break;
     case MeshKind::Sphere: sphereBand(b, segments, segments / 2, 0.5f, 0, 0, kPi); break;
     case MeshKind::Capsule: {
-      int capStacks = std::max(segments / 4, 2);  // a single stack would make the caps cones
+      if (capStacks <= 0) capStacks = std::max(segments / 4, 2);  // one stack makes cones: for specks only
       ring(b, segments, 0.25f, -0.25f, 0.25f);
       sphereBand(b, segments, capStacks, 0.25f, 0.25f, 0, kPi / 2);
       sphereBand(b, segments, capStacks, 0.25f, -0.25f, kPi / 2, kPi);

@@ -406,7 +406,7 @@ WorldRenderer::Geometry WorldRenderer::upload(const MeshData& mesh) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
   glGenBuffers(1, &g.indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
-  // 16-bit indices where they reach: less for the driver to read per vertex.
+  // 16-bit indices where they reach: half the index memory to read.
   if (mesh.positions.size() <= 0xffff) {
     std::vector<uint16_t> shortIndices(mesh.indices.begin(), mesh.indices.end());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(uint16_t)),

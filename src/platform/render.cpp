@@ -134,7 +134,6 @@ struct Builder {
   }
   void finish() {
     if (d.positions.empty()) return;
-    weld();
     d.boundsMin = d.boundsMax = d.positions[0];
     for (auto& p : d.positions) {
       d.boundsMin = {std::min(d.boundsMin.x, p.x), std::min(d.boundsMin.y, p.y), std::min(d.boundsMin.z, p.z)};
@@ -262,11 +261,11 @@ MeshData generateMesh(MeshKind kind, const HeightField* field, int segments, int
       sphereBand(b, segments, capStacks, 0.25f, -0.25f, kPi / 2, kPi);
       break;
     }
-      break;
     case MeshKind::Plane: b.quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0}); break;
     case MeshKind::Wedge: wedge(b); break;
     case MeshKind::Terrain: terrain(b, field); break;
   }
+  if (kind == MeshKind::Cylinder || kind == MeshKind::Sphere || kind == MeshKind::Capsule) b.weld();
   b.finish();
   return b.d;
 }

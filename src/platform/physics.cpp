@@ -680,7 +680,10 @@ struct PhysicsSystem::Impl {
     } else {
       bool moved = !b.written || t.parent() != b.parentSeen || t.localPosition() != b.writtenLocalPosition ||
                    t.localRotation() != b.writtenLocalRotation;
-      if (moved) teleport(b, poseOf(t) * com);
+      if (moved) {
+        teleport(b, poseOf(t) * com);
+        markWritten(b);
+      }
     }
     b.parentSeen = t.parent();
     if (rb.velocityPending_) {
@@ -1046,6 +1049,11 @@ struct PhysicsSystem::Impl {
       if (b->body && !b->kinematic) order.push_back(b.get());
     std::stable_sort(order.begin(), order.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
     for (auto* b : order) {
+      Transform& t = b->rigidbody->transform();
+      // Moved by code since the last write: the next step takes it from there.
+      if (t.parent() != b->parentSeen || t.localPosition() != b->writtenLocalPosition ||
+          t.localRotation() != b->writtenLocalRotation)
+        continue;
       btTransform pose = b->body->getWorldTransform();
       if (interpolate && b->rigidbody->interpolation == RigidbodyInterpolation::Interpolate) {
         btTransform from = b->previousPose;
@@ -1054,7 +1062,6 @@ struct PhysicsSystem::Impl {
         pose = btTransform(q, p);
       }
       pose = pose * btTransform(btQuaternion::getIdentity(), -bt(b->com));
-      Transform& t = b->rigidbody->transform();
       t.setPosition(ov3(pose.getOrigin()));
       t.setRotation(ovq(pose.getRotation()));
       markWritten(*b);
@@ -1319,11 +1326,20 @@ void PhysicsSystem::beginFrame() {
   impl_->stepsThisFrame = steps;
   impl_->stepsDone = 0;
   impl_->alpha = t.fixedDeltaTime > 0 ? std::clamp(float(impl_->accumulator / t.fixedDeltaTime), 0.0f, 1.0f) : 1.0f;
-  if (steps == 0 && t.timeScale > 0) {
-    bool any = false;
-    for (auto& b : impl_->bodies) any = any || b->rigidbody->interpolation == RigidbodyInterpolation::Interpolate;
-    if (any) impl_->writeBack(true);
-  }
+  bool anyInterpolated = false;
+  for (auto& b : impl_->bodies)
+    anyInterpolated = anyInterpolated || b->rigidbody->interpolation == RigidbodyInterpolation::Interpolate;
+  if (!anyInterpolated) return;
+  // The step calls see the simulated poses; the frame sees interpolated ones.
+  if (steps > 0) impl_->writeBack(false);
+  else if (t.timeScale > 0) impl_->writeBack(true);
+}
+
+void PhysicsSystem::endFrame() {
+  // Re-align the mirrored step count should it have drifted from the engine's.
+  const Time& t = engine_.time();
+  if (impl_->stepsDone != impl_->stepsThisFrame)
+    impl_->accumulator = std::max(0.0, impl_->accumulator + (impl_->stepsThisFrame - impl_->stepsDone) * double(t.fixedDeltaTime));
 }
 
 void PhysicsSystem::physicsStep(float dt) {

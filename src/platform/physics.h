@@ -384,6 +384,7 @@ class PhysicsSystem : public EngineSystem {
   // --- EngineSystem ----------------------------------------------------------
   void beginFrame() override;
   void physicsStep(float dt) override;
+  void endFrame() override;
   void sceneUnloaded() override;
 
   // Registration, called by the components.

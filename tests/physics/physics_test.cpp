@@ -140,6 +140,33 @@ TEST_F(PhysicsTest, MovingTheTransformTeleportsAndKeepsTheVelocity) {
   EXPECT_NEAR(rb.velocity().x, 1.0f, 1e-3f);
 }
 
+// Sees the body's pose from the step calls and from the frame calls.
+class PoseProbe : public Component {
+ public:
+  float worstStepGap = 0;
+  std::vector<float> frameX;
+  void onPhysicsStep() override {
+    auto* rb = get<Rigidbody>();
+    worstStepGap = std::max(worstStepGap, distance(transform().position(), rb->position()));
+  }
+  void onFrame() override { frameX.push_back(transform().position().x); }
+};
+
+TEST_F(PhysicsTest, InterpolatedBodiesMoveSmoothlyInFramesAndExactlyInSteps) {
+  auto& box = crate("Box", {0, 0, 0});
+  auto& rb = *box.get<Rigidbody>();
+  rb.useGravity = false;
+  rb.interpolation = RigidbodyInterpolation::Interpolate;
+  rb.setVelocity({6, 0, 0});
+  auto& probe = box.add<PoseProbe>();
+  h.frames(60);  // 60 frames a second over 50 steps a second
+  EXPECT_LT(probe.worstStepGap, 1e-4f);
+  for (size_t i = 10; i < probe.frameX.size(); ++i) {
+    float moved = probe.frameX[i] - probe.frameX[i - 1];
+    EXPECT_NEAR(moved, 6.0f / 60, 0.03f) << i;  // never stands still for a frame
+  }
+}
+
 TEST_F(PhysicsTest, TimeScaleZeroStopsTheWorld) {
   auto& box = crate("Box", {0, 10, 0});
   h.frames(5);

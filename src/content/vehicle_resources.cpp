@@ -219,7 +219,7 @@ SceneObject& buildTruck(Engine& e) {
     c.antiRollRearHorizontal = 20000;
   });
   truck.addWith<TruckPlayer>([&](TruckPlayer& p) {
-    p._TrailerCameraConfigure = {TruckPlayer::TrailerCameraConfigure{}};
+    p._TrailerCameraConfigure = {TruckPlayer::TrailerCameraConfigure{18, 5}};
     p.OldWheelcamPos = oldWheel;
     p.WheelCameraPosition = wheelCam;
     p.TopCameraPosition = top;

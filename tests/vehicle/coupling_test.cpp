@@ -61,8 +61,8 @@ TEST_F(CouplingTest, BackingTheAnchorIntoTheMarkerCouplesTheTrailer) {
   h.seconds(0.12, 0.02f);
   EXPECT_FALSE(truck->rigid->isKinematic);
   auto* camera = e().findObjectOfType<VehicleCamera>();
-  EXPECT_FLOAT_EQ(camera->TPSDistance, 16);
-  EXPECT_FLOAT_EQ(camera->TPSHeight, 3);
+  EXPECT_FLOAT_EQ(camera->TPSDistance, 18);  // the first truck's settings for trailer 1
+  EXPECT_FLOAT_EQ(camera->TPSHeight, 5);
   SceneObject* route = e().find("Route A To B");
   ASSERT_NE(route, nullptr);
   EXPECT_TRUE(route->transform().child(0)->object().activeSelf());

@@ -770,6 +770,13 @@ struct PhysicsSystem::Impl {
     btVector3 comWorld = b.body->getWorldTransform().getOrigin();
     float mass = b.mass;
     for (auto& f : forces) {
+      if (!std::isfinite(f.force.x) || !std::isfinite(f.force.y) || !std::isfinite(f.force.z) ||
+          (f.atPoint && !(std::isfinite(f.point.x) && std::isfinite(f.point.y) && std::isfinite(f.point.z)))) {
+        // One bad value would spread through the whole island; drop it and say so.
+        system.engine().log().warning("physics: a force that is not a number on '" + rb.object().name() +
+                                      "' was ignored");
+        continue;
+      }
       btVector3 v = bt(f.force);
       if (f.torque) {
         switch (f.mode) {

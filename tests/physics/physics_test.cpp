@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,19 @@ TEST_F(PhysicsTest, ForceAtAPositionPushesAndTurns) {
   h.frames(2);
   EXPECT_NEAR(rb.velocity().z, 100.0f / 2 * 0.02f, 0.02f);
   EXPECT_LT(rb.angularVelocity().y, -0.1f);  // pushed forward on the right: turns left
+}
+
+TEST_F(PhysicsTest, ForcesThatAreNotNumbersAreDroppedWithAWarning) {
+  auto& box = crate("Box", {0, 0, 0});
+  auto& rb = *box.get<Rigidbody>();
+  rb.useGravity = false;
+  rb.AddForce({std::nanf(""), 0, 0});
+  rb.AddForceAtPosition({0, 0, 1}, {INFINITY, 0, 0});
+  rb.AddForce({0, 10, 0});
+  h.frames(2);
+  EXPECT_TRUE(h.logged("a force that is not a number on 'Box' was ignored"));
+  EXPECT_NEAR(rb.velocity().y, 10.0f / 10 * 0.02f, 1e-4f);
+  EXPECT_TRUE(std::isfinite(box.transform().position().x));
 }
 
 TEST_F(PhysicsTest, CentreOfMassMovesTheBalancePoint) {

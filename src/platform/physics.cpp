@@ -1188,6 +1188,8 @@ struct PhysicsSystem::Impl {
       if (!e.a || !e.b) continue;
       Collider& a = *e.a;
       Collider& b = *e.b;
+      // A collider switched off by an earlier callback of this step hears no more.
+      if (e.kind != Event::TriggerExit && (!a.isActiveAndEnabled() || !b.isActiveAndEnabled())) continue;
       switch (e.kind) {
         case Event::TriggerEnter:
           tell(a, [&](Component& c) { c.onTriggerEnter(b); }, "trigger enter");

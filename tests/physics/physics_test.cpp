@@ -80,6 +80,30 @@ TEST_F(PhysicsTest, TriggerReportsEnterStayExitToBothSidesAndDoesNotBlock) {
   EXPECT_GT(ball.transform().position().x, 5.0f);  // passed straight through
 }
 
+// Switches its own trigger off at the first contact, as a one-shot zone does.
+class OneShotZone : public Component {
+ public:
+  int entered = 0;
+  void onTriggerEnter(Collider&) override {
+    ++entered;
+    get<BoxCollider>()->setEnabled(false);
+  }
+};
+
+TEST_F(PhysicsTest, AZoneSwitchedOffByItsFirstContactHearsNoSecondOneInTheSameStep) {
+  auto& zone = e().createObject("Zone");
+  zone.addWith<BoxCollider>([](BoxCollider& b) {
+    b.isTrigger = true;
+    b.size = {4, 4, 4};
+  });
+  auto& oneShot = zone.add<OneShotZone>();
+  auto& cart = crate("Cart", {0, 0, 0});  // two colliders of one body inside at once
+  cart.get<Rigidbody>()->useGravity = false;
+  cart.addWith<SphereCollider>([](SphereCollider& s) { s.center = {0, 1, 0}; });
+  h.frames(5);
+  EXPECT_EQ(oneShot.entered, 1);
+}
+
 TEST_F(PhysicsTest, LayersThatDoNotCollidePassThrough) {
   auto& physics = PhysicsSystem::of(e());
   physics.defineLayer(8, "Vehicles");

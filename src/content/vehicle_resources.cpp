@@ -219,6 +219,8 @@ SceneObject& buildTruck(Engine& e) {
     c.antiRollRearHorizontal = 20000;
   });
   truck.addWith<TruckPlayer>([&](TruckPlayer& p) {
+    p.CamDistance = 11;  // a 7 m truck: the chase view starts behind its tail
+    p.CamHeight = 2.5f;
     p._TrailerCameraConfigure = {TruckPlayer::TrailerCameraConfigure{18, 5}};
     p.OldWheelcamPos = oldWheel;
     p.WheelCameraPosition = wheelCam;

@@ -21,7 +21,7 @@ void installDesktopServices(Engine& engine) {
   Log& log = engine.log();
   os::service(engine).setBackend(std::make_unique<os::DesktopBackend>(
       log, "xdg-open", [&log](const std::string& text) { return copyToClipboard(log, text); },
-      [&log](const std::string& notice) { log.info("notice: " + notice); }));
+      [&engine](const std::string& notice) { os::service(engine).showNotice(notice); }));
 }
 
 }  // namespace ov::app

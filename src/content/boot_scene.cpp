@@ -6,6 +6,7 @@
 #include "content/scenes.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "services/ServiceManagers.h"
 #include "state/GameController.h"
 
 namespace ov::content {
@@ -37,6 +38,7 @@ void registerBootScene(Engine& engine) {
     int32_t gold = firstRunGold();
     e.createObject("GameController").addWith<GameController>([gold](GameController& c) { c.TotalCash = gold; });
     addAudioController(e);  // before the screens: their controller plays through it at once
+    services::createServiceManagers(e);
     addBootScreens(e);
   });
 }

@@ -1,7 +1,10 @@
 #include "platform/ads.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+
+#include "platform/ui.h"
 
 namespace ov::ads {
 
@@ -107,7 +110,7 @@ void AdsService::startShow(RewardedAd& ad, std::function<void(const Reward&)> on
   if (settings_.failShows) return fail(kErrorShowFailed, "the video could not be shown");
   ad.shown_ = true;
   showing_ = ShowingVideo{handle, now(), false, std::move(onReward)};
-  if (overlay_) overlay_->opened();
+  openOverlay();
   engine_.log().info("ads: sponsored video opened");
   int64_t micros = settings_.paidValueMicros;
   postAdEvent(handle, [](RewardedAd& a) { if (a.onAdFullScreenContentOpened) a.onAdFullScreenContentOpened(); });
@@ -128,7 +131,7 @@ void AdsService::updateShowingVideo() {
     auto onReward = showing_->onReward;
     if (onReward) post(0, [onReward] { onReward(Reward{}); });
   }
-  if (overlay_) overlay_->update(videoSecondsLeft(), closeOffered());
+  updateOverlay();
 }
 
 void AdsService::closeVideo() {
@@ -137,7 +140,7 @@ void AdsService::closeVideo() {
   engine_.log().info(showing_->rewardPaid ? "ads: sponsored video closed"
                                           : "ads: sponsored video closed early, no reward");
   showing_.reset();
-  if (overlay_) overlay_->closed();
+  closeOverlay();
   postAdEvent(ad, [](RewardedAd& a) { if (a.onAdFullScreenContentClosed) a.onAdFullScreenContentClosed(); });
 }
 
@@ -158,6 +161,87 @@ void AdsService::beginFrame() {
   pending_.erase(split, pending_.end());
   for (auto& p : due) engine_.guard(nullptr, "ads event", p.run);
   loaded_.erase(std::remove_if(loaded_.begin(), loaded_.end(), [](auto& w) { return w.expired(); }), loaded_.end());
+}
+
+// --- The sponsored-video overlay ---------------------------------------------
+// Interface objects on a canvas of their own above the game, so the window's
+// interface renderer draws it and the pointer cannot reach what is beneath.
+
+namespace {
+
+SceneObject& addElement(Engine& engine, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 size) {
+  SceneObject& o = createElement(engine, name, parent);
+  auto* rect = o.get<RectTransform>();
+  rect->setAnchor(anchor);
+  rect->sizeDelta = size;
+  return o;
+}
+
+Text& addText(Engine& engine, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
+              Vec2 anchor, Vec2 size) {
+  Text& t = addElement(engine, parent, name, anchor, size).add<Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.alignment = TextAnchor::MiddleCenter;
+  t.bold = true;
+  return t;
+}
+
+SceneObject& addButton(Engine& engine, SceneObject& parent, const std::string& name, const std::string& label,
+                       Vec2 anchor, std::function<void()> onClick) {
+  SceneObject& o = addElement(engine, parent, name, anchor, {280, 100});
+  Image& back = o.add<Image>();
+  back.sprite = SpriteKind::Rounded;
+  back.color = Color{0.96f, 0.74f, 0.18f, 1};
+  o.add<Button>().onClick.add(std::move(onClick));
+  Text& text = addText(engine, o, "Text", label, 44, {0.5f, 0.5f}, {280, 100});
+  text.color = Color{0.08f, 0.08f, 0.08f, 1};
+  return o;
+}
+
+}  // namespace
+
+void AdsService::openOverlay() {
+  closeOverlay();
+  SceneObject& root = createCanvas(engine_, kOverlayName, kOverlaySortingOrder);
+  root.keepAcrossScenes();
+  SceneObject& panel = createElement(engine_, "Panel", root);
+  panel.get<RectTransform>()->stretchToParent();
+  panel.add<Image>().color = Color{0.04f, 0.05f, 0.08f, 1};  // opaque: it is a full-screen video
+  addText(engine_, panel, "Title", "SPONSORED VIDEO", 72, {0.5f, 0.72f}, {1400, 120});
+  SceneObject& track = addElement(engine_, panel, "Progress", {0.5f, 0.5f}, {1200, 28});
+  track.add<Image>().color = Color{1, 1, 1, 0.15f};
+  SceneObject& fill = createElement(engine_, "Fill", track);
+  fill.get<RectTransform>()->stretchToParent();
+  Image& progress = fill.add<Image>();
+  progress.type = ImageType::Filled;
+  progress.fillMethod = FillMethod::Horizontal;
+  progress.fillAmount = 0;
+  progress.color = Color{0.96f, 0.74f, 0.18f, 1};
+  Text& countdown = addText(engine_, panel, "Countdown", "", 52, {0.5f, 0.38f}, {1400, 100});
+  SceneObject& skip = addButton(engine_, panel, "SkipButton", "SKIP", {0.88f, 0.1f}, [this] { closeVideo(); });
+  SceneObject& close = addButton(engine_, panel, "CloseButton", "CLOSE", {0.88f, 0.88f}, [this] { closeVideo(); });
+  close.setActive(false);
+  overlay_ = Overlay{Ref<SceneObject>(root), Ref<Text>(countdown), Ref<Image>(progress), Ref<SceneObject>(skip),
+                     Ref<SceneObject>(close)};
+  updateOverlay();
+}
+
+void AdsService::updateOverlay() {
+  if (!showing_ || !overlay_.root) return;
+  double left = videoSecondsLeft();
+  bool done = closeOffered();
+  if (auto* text = overlay_.countdown.get())
+    text->text = done ? "REWARD EARNED" : "REWARD IN " + std::to_string(static_cast<int>(std::ceil(left)));
+  if (auto* bar = overlay_.progress.get())
+    bar->fillAmount = settings_.videoSeconds > 0 ? static_cast<float>(1 - left / settings_.videoSeconds) : 1.0f;
+  if (auto* skip = overlay_.skipButton.get()) skip->setActive(!done);
+  if (auto* close = overlay_.closeButton.get()) close->setActive(done);
+}
+
+void AdsService::closeOverlay() {
+  if (auto* root = overlay_.root.get()) engine_.destroy(*root);
+  overlay_ = {};
 }
 
 AdsService& service(Engine& engine, const NetworkSettings& settings) {

@@ -19,6 +19,11 @@
 
 #include "platform/engine.h"
 
+namespace ov {
+class Text;
+class Image;
+}  // namespace ov
+
 namespace ov::ads {
 
 enum class MaxAdContentRating { G, PG, T, MA, Unspecified };
@@ -151,22 +156,14 @@ struct ShowingVideo {
   std::function<void(const Reward&)> onReward;
 };
 
-// Draws the sponsored video while one is showing. Installed by whoever can
-// draw (the interface layer); headless runs have none.
-class VideoOverlay {
- public:
-  virtual ~VideoOverlay() = default;
-  virtual void opened() = 0;
-  virtual void update(double secondsLeft, bool closeOffered) = 0;
-  virtual void closed() = 0;
-};
-
 class AdsService : public EngineSystem {
  public:
   AdsService(Engine& engine, NetworkSettings settings = {});
   ~AdsService() override;
 
   // --- What the game uses ----------------------------------------------
+  // This network always raises its events on the main thread between
+  // frames; the switch is kept so that the game's request can be checked.
   void setRaiseAdEventsOnMainThread(bool onMainThread) { raiseOnMainThread_ = onMainThread; }
   void setRequestConfiguration(const RequestConfiguration& configuration) { configuration_ = configuration; }
   void initialize(std::function<void(const InitialisationStatus&)> onComplete);
@@ -190,8 +187,13 @@ class AdsService : public EngineSystem {
   void closeVideo();
   void clickVideo();
 
-  void setOverlay(std::unique_ptr<VideoOverlay> overlay) { overlay_ = std::move(overlay); }
-  VideoOverlay* overlay() const { return overlay_.get(); }
+  // The sponsored video on screen: a canvas of this name (kept across scene
+  // loads) with "Panel", "Title", "Progress/Fill", "Countdown", "SkipButton"
+  // (closes early, no reward) and "CloseButton" (offered once the reward is
+  // paid). The interface renderer draws it above everything else.
+  static constexpr const char* kOverlayName = "SponsoredVideo";
+  static constexpr int kOverlaySortingOrder = 30000;
+  SceneObject* overlayObject() const { return overlay_.root.get(); }
 
   void beginFrame() override;
 
@@ -220,7 +222,17 @@ class AdsService : public EngineSystem {
   std::vector<std::weak_ptr<RewardedAd>> loaded_;
   std::vector<std::pair<std::string, AdRequest>> loadRequests_;
   std::optional<ShowingVideo> showing_;
-  std::unique_ptr<VideoOverlay> overlay_;
+  struct Overlay {
+    Ref<SceneObject> root;
+    Ref<Text> countdown;
+    Ref<Image> progress;
+    Ref<SceneObject> skipButton;
+    Ref<SceneObject> closeButton;
+  };
+  void openOverlay();
+  void updateOverlay();
+  void closeOverlay();
+  Overlay overlay_;
 };
 
 // The engine's ads service, created with `settings` when there is none yet.

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ui.h"
+
 extern char** environ;
 
 namespace ov::os {
@@ -78,6 +80,38 @@ void OsService::openURL(const std::string& url) {
 void OsService::startActivity(const Intent& intent) {
   engine_.log().info("start activity: " + intent.action + " (" + intent.type + ")");
   backend_->startActivity(intent);
+}
+
+void OsService::beginFrame() {
+  backend_->poll();
+  if (notice_ && engine_.time().unscaledTime >= noticeUntil_) hideNotice();
+}
+
+void OsService::showNotice(const std::string& text, double seconds) {
+  hideNotice();
+  SceneObject& root = createCanvas(engine_, kNoticeName, kNoticeSortingOrder);
+  root.keepAcrossScenes();
+  SceneObject& panel = createElement(engine_, "Panel", root);
+  auto* rect = panel.get<RectTransform>();
+  rect->setAnchor({0.5f, 0.12f});
+  rect->sizeDelta = {1000, 110};
+  Image& back = panel.add<Image>();
+  back.sprite = SpriteKind::Rounded;
+  back.color = Color{0, 0, 0, 0.75f};
+  back.raycastTarget = false;  // the notice never takes a click from the game
+  SceneObject& label = createElement(engine_, "Text", panel);
+  label.get<RectTransform>()->stretchToParent();
+  Text& t = label.add<Text>();
+  t.text = text;
+  t.fontSize = 44;
+  t.alignment = TextAnchor::MiddleCenter;
+  notice_.reset(&root);
+  noticeUntil_ = engine_.time().unscaledTime + seconds;
+}
+
+void OsService::hideNotice() {
+  if (auto* root = notice_.get()) engine_.destroy(*root);
+  notice_.reset();
 }
 
 OsService& service(Engine& engine) {

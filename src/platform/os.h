@@ -102,11 +102,23 @@ class OsService : public EngineSystem {
   // The recording backend when that is what is installed, else null.
   RecordingBackend* recording() { return dynamic_cast<RecordingBackend*>(backend_.get()); }
 
-  void beginFrame() override { backend_->poll(); }
+  // A short message at the bottom of the screen for `seconds` of real time:
+  // a canvas of this name with a "Panel" holding a "Text". A new notice
+  // replaces the one on screen.
+  static constexpr const char* kNoticeName = "Notice";
+  static constexpr int kNoticeSortingOrder = 30001;
+  void showNotice(const std::string& text, double seconds = 2.5);
+  SceneObject* noticeObject() const { return notice_.get(); }
+
+  void beginFrame() override;
 
  private:
+  void hideNotice();
+
   Engine& engine_;
   std::unique_ptr<Backend> backend_;
+  Ref<SceneObject> notice_;
+  double noticeUntil_ = 0;
 };
 
 // The engine's OS service (recording until a runtime installs a real backend).

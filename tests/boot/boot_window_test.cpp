@@ -15,30 +15,13 @@
 #include "platform/audio.h"
 #include "platform/ui.h"
 #include "support/harness.h"
+#include "support/window.h"
 #include "support/run_program.h"
 
 using namespace ov;
 using namespace ov::testing;
 
 namespace {
-
-bool displayAvailable() {
-  static const bool available = [] {
-    std::string error;
-    return app::GlWindow::open(64, 64, true, error) != nullptr;
-  }();
-  return available;
-}
-
-app::PixelImage loadPng(const std::string& path) {
-  app::PixelImage img;
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 3);
-  if (!data) return img;
-  img.rgb.assign(data, data + static_cast<size_t>(img.width) * img.height * 3);
-  stbi_image_free(data);
-  return img;
-}
 
 // Share of the pixels in a rectangle that are the button's amber.
 double amberShare(const app::PixelImage& img, const Rect& r) {

@@ -4,6 +4,7 @@
 
 #include "content/audio_setup.h"
 #include "platform/ads.h"
+#include "platform/ui.h"
 #include "presentation/AudioController.h"
 #include "services/AdsManager.h"
 #include "services/RewardedAdReceivers.h"
@@ -242,11 +243,44 @@ TEST_F(AdsFixture, VideoClosedEarlyPaysNothingAndKeepsTheTag) {
   manager->RewardedAdFor = "MainFreeCash";
   manager->ShowRewardedVideoAd();
   seconds(2);
-  network->closeVideo();
+  ASSERT_TRUE(UiSystem::of(h.engine()).clickButton("SponsoredVideo/Panel/SkipButton").ok);
   seconds(network->settings().videoSeconds + network->settings().loadSeconds + 0.5);
   EXPECT_TRUE(home.results.empty());
   EXPECT_EQ(manager->RewardedAdFor, "MainFreeCash");
   EXPECT_TRUE(manager->LoadedRewardedAd) << "the next ad is loaded";
+}
+
+Text& overlayText(Harness& h, const std::string& name) {
+  SceneObject* o = h.find("SponsoredVideo/Panel/" + name);
+  if (!o || !o->get<Text>()) throw std::runtime_error("no overlay text " + name);
+  return *o->get<Text>();
+}
+
+TEST_F(AdsFixture, OverlayCountsDownThenOffersCloseAndDrawsOnTop) {
+  start();
+  UiSystem& ui = UiSystem::of(h.engine());
+  h.engine().registerScene("Other", [](Engine& e) { createCanvas(e, "Hud", 5); });
+  untilFirstLoadDone();
+  manager->ShowRewardedVideoAd();
+  h.frames(1);
+  ASSERT_NE(h.find("SponsoredVideo"), nullptr);
+  EXPECT_EQ(overlayText(h, "Title").text, "SPONSORED VIDEO");
+  EXPECT_EQ(overlayText(h, "Countdown").text, "REWARD IN 5");
+  EXPECT_FALSE(ui.clickButton("SponsoredVideo/Panel/CloseButton").ok) << "no close before the end";
+  h.engine().loadSceneNow("Other");  // the video stays on screen across a scene change
+  seconds(3);
+  EXPECT_EQ(overlayText(h, "Countdown").text, "REWARD IN 2");
+  EXPECT_NEAR(h.find("SponsoredVideo/Panel/Progress/Fill")->get<Image>()->fillAmount, 0.6f, 0.02f);
+  auto items = ui.drawList();
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items.back().sortingOrder, ads::AdsService::kOverlaySortingOrder);
+  seconds(2.1);
+  EXPECT_EQ(overlayText(h, "Countdown").text, "REWARD EARNED");
+  EXPECT_FALSE(h.find("SponsoredVideo/Panel/SkipButton")->activeSelf());
+  ASSERT_TRUE(ui.clickButton("SponsoredVideo/Panel/CloseButton").ok);
+  EXPECT_FALSE(network->videoShowing());
+  h.frames(1);
+  EXPECT_EQ(h.find("SponsoredVideo"), nullptr);
 }
 
 TEST_F(AdsFixture, FailedShowReloadsAndGivesNoResult) {

@@ -27,6 +27,7 @@ TEST(DesktopShareTest, SharedTextLandsOnTheClipboard) {
     EXPECT_STREQ(text, "Haul with me | \"Ostrevine\" $(no) ;");
     SDL_free(text);
     EXPECT_TRUE(h.logged("Share text copied to the clipboard"));
+    EXPECT_NE(h.find("Notice/Panel/Text"), nullptr) << "a short notice is on screen";
   }
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/os.h"
+#include "platform/ui.h"
 #include "services/FeedbackMoreGamesGenericShareManager.h"
 #include "services/ServiceManagers.h"
 #include "services/ServiceSettings.h"
@@ -76,6 +77,21 @@ TEST_F(LinksFixture, ServiceManagersAreConfiguredFromTheTable) {
   EXPECT_NE(h.engine().find("AnalyticsManager"), nullptr);
   services::createServiceManagers(h.engine());  // a second scene holding them: the first ones win
   EXPECT_EQ(h.engine().roots().size(), 3u);
+}
+
+TEST_F(LinksFixture, NoticeShowsForAWhileAndANewOneReplacesIt) {
+  os::OsService& service = os::service(h.engine());
+  service.showNotice("first");
+  service.showNotice("Share text copied to the clipboard", 2.5);
+  h.frames(1);
+  ASSERT_EQ(h.engine().findAllWithTag("Untagged").size(), 3u) << "one notice: canvas, panel, text";
+  SceneObject* text = h.find("Notice/Panel/Text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->get<Text>()->text, "Share text copied to the clipboard");
+  h.seconds(2.3);
+  EXPECT_NE(h.find("Notice"), nullptr);
+  h.seconds(0.4);
+  EXPECT_EQ(h.find("Notice"), nullptr);
 }
 
 TEST(ServiceSettingsTest, MissingOrMistypedEntriesAreNamed) {

@@ -12,9 +12,12 @@
 #include "content/scenes.h"
 #include "platform/render.h"
 #include "support/harness.h"
+#include "support/window.h"
 #include "support/run_program.h"
 
 namespace ov {
+using namespace ov::testing;
+
 namespace {
 
 using testing::TempDir;
@@ -76,14 +79,6 @@ TowerView towerView() {
   const Vec3 t = camera->worldToViewport(face + Vec3{0, size.y * 0.15f, 0}, aspect);
   const Vec3 s = camera->worldToViewport(face + Vec3{size.x * 1.6f, size.y * 0.15f, 0}, aspect);
   return {{t.x, t.y}, {s.x, s.y}};
-}
-
-bool displayAvailable() {
-  static const bool available = [] {
-    std::string error;
-    return app::GlWindow::open(64, 64, true, error) != nullptr;
-  }();
-  return available;
 }
 
 class SkyWindowTest : public ::testing::Test {

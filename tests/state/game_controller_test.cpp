@@ -66,9 +66,10 @@ TEST_F(GameControllerTest, FirstStartWritesEveryDefaultAndANewSaveFile) {
       {"SfxVolume", 0.0f}, {"MusicVolume", -15.0f}, {"MasterVolume", 0.0f}, {"Transparency", 1.0f}};
   for (auto& [key, value] : floats) EXPECT_EQ(p.getFloat(key, 99.0f), value) << key;
   EXPECT_EQ(p.getInt("BgMusicNumber"), 1);
-  // The sixteen first-run keys, plus the boot screen's own about-us flag.
+  // The sixteen first-run keys, plus the boot screen's about-us flag and the ads' privacy choice.
   EXPECT_EQ(p.getString("IsAboutUsTold"), "No");
-  EXPECT_EQ(p.values().size(), 17u);
+  EXPECT_EQ(p.getString("IsPrivacyPolicyAccepted"), "Yes");
+  EXPECT_EQ(p.values().size(), 18u);
 
   EXPECT_EQ(saveBytes(), recordBytes({500, false, 0, 0, std::nullopt}));
   EXPECT_EQ(gc.GetTotalCash(), 500);

@@ -50,8 +50,9 @@ TEST_F(StateCommandLineTest, FirstRunWritesThePreferencesAndTheSaveFile) {
   ProgramResult p = runGame({"--dump-prefs", "--data-dir", data()}, dir.path());
   ASSERT_EQ(p.exitCode, 0) << p.err;
   json keys = json::parse(p.out);
-  EXPECT_EQ(keys.size(), 17u) << p.out;  // sixteen first-run keys and the about-us flag
+  EXPECT_EQ(keys.size(), 18u) << p.out;  // sixteen first-run keys, the about-us flag, the privacy choice
   EXPECT_EQ(keys["IsAboutUsTold"]["value"], "No");
+  EXPECT_EQ(keys["IsPrivacyPolicyAccepted"]["value"], "Yes");
   EXPECT_EQ(keys["IsTruckTutorial"]["value"], "Yes");
   EXPECT_EQ(keys["MusicVolume"]["value"], -15.0);
 

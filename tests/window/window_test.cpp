@@ -16,6 +16,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "support/harness.h"
+#include "support/window.h"
 #include "support/run_program.h"
 
 using namespace ov;
@@ -23,27 +24,6 @@ using namespace ov::app;
 using namespace ov::testing;
 
 namespace {
-
-bool displayAvailable() {
-  static const bool available = [] {
-    std::string error;
-    return GlWindow::open(64, 64, true, error) != nullptr;
-  }();
-  return available;
-}
-
-#define REQUIRE_DISPLAY() \
-  if (!displayAvailable()) GTEST_SKIP() << "no display can be opened"
-
-PixelImage loadPng(const std::string& path) {
-  PixelImage img;
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 3);
-  if (!data) return img;
-  img.rgb.assign(data, data + static_cast<size_t>(img.width) * img.height * 3);
-  stbi_image_free(data);
-  return img;
-}
 
 // Pixels inside a rectangle whose colour differs noticeably between two images.
 int differingPixels(const PixelImage& a, const PixelImage& b, const Rect& r) {

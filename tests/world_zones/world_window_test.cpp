@@ -12,6 +12,7 @@
 #include "content/scenes.h"
 #include "platform/ui.h"
 #include "support/harness.h"
+#include "support/window.h"
 #include "support/run_program.h"
 
 using namespace ov;
@@ -19,24 +20,6 @@ using namespace ov::app;
 using namespace ov::testing;
 
 namespace {
-
-bool displayAvailable() {
-  static const bool available = [] {
-    std::string error;
-    return GlWindow::open(64, 64, true, error) != nullptr;
-  }();
-  return available;
-}
-
-PixelImage loadPng(const std::string& path) {
-  PixelImage img;
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 3);
-  if (!data) return img;
-  img.rgb.assign(data, data + static_cast<size_t>(img.width) * img.height * 3);
-  stbi_image_free(data);
-  return img;
-}
 
 // Pixels of a rectangle that a test picks by colour.
 template <class Pick>

@@ -128,6 +128,15 @@ TEST_F(CouplingTest, DetachKeyPassesDetachTrailerOn) {
   EXPECT_FALSE(trailer()->joint->connectedBody);
 }
 
+TEST_F(CouplingTest, ADetachDuringTheSettleStillUnfreezesTheTruck) {
+  build(false, 62, true);
+  ASSERT_TRUE(backIntoTheTrailer());
+  ASSERT_TRUE(truck->rigid->isKinematic);
+  trailer()->DetachTrailer();  // within the half second the coupling settles
+  h.seconds(0.6, 0.02f);
+  EXPECT_FALSE(truck->rigid->isKinematic);
+}
+
 TEST_F(CouplingTest, OtherCollidersEnteringTheMarkerAreIgnored) {
   build(false, 62, true);
   auto& ball = e().createObject("Ball");

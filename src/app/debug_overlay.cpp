@@ -51,7 +51,8 @@ void drawDebugOverlay(Engine& engine, const DebugFigures& f) {
               f.meanFrameMs > 0 ? 1000.0f / f.meanFrameMs : 0.0f);
   ImGui::Text("scene '%s', time %.1f s (scale %.2f)", engine.activeScene().c_str(), engine.time().time,
               engine.timeScale());
-  ImGui::Text("drawn: %d meshes, %d particles, %d draw calls", f.world.meshes, f.world.particles, f.world.drawCalls);
+  ImGui::Text("drawn: %d meshes, %d particles, %d draw calls, %d triangles", f.world.meshes, f.world.particles,
+              f.world.drawCalls, f.world.triangles);
   const QualitySettings& q = engine.app().quality;
   ImGui::Text("quality %d, shadows %d/%d, msaa %d", q.presetIndex, static_cast<int>(q.shadows),
               static_cast<int>(q.shadowResolution), q.antiAliasing);

@@ -112,6 +112,9 @@ void Renderer::drawFrame() {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
+  // Hands the world to the driver now: a software rasteriser then fills it
+  // while this thread builds the interface.
+  glFlush();
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();

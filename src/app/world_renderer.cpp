@@ -2,46 +2,56 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace ov::app {
 
 namespace {
 
-constexpr int kMaxLocalLights = 8;
 constexpr float kShadowDistance = 60;  // metres of shadow around the camera's focus
-// Round meshes get fewer segments as they cover fewer pixels (levels of detail).
-constexpr int kDetailSegments[] = {24, 14, 8};
-constexpr float kDetailPixels[] = {90, 24};  // projected radius at which the next level starts
+// Round meshes get fewer segments as they cover fewer pixels (levels of detail):
+// below about ten pixels of radius six segments keep the outline within a pixel.
+constexpr int kDetailSegments[] = {24, 14, 8, 6};
+constexpr float kDetailPixels[] = {90, 24, 10};  // projected radius at which the next level starts
 
 // --- Shaders (GLSL 3.30 core / ES 3.00 common subset) ----------------------------
 
+// The lit program is built in variants (see litProgram()): SHADOW_MODE 0 off,
+// 1 hard, 2 soft; FOG_MODE 0 none, 1 linear, 2 exp, 3 exp2; LOCAL_LIGHTS 0/1.
+// A software rasteriser runs both sides of a branch for every pixel block, so
+// settings that are the same for the whole frame are compiled in, not tested.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec4 aEmission;
-layout(location = 8) in vec3 aNormal0;
-layout(location = 9) in vec3 aNormal1;
-layout(location = 10) in vec3 aNormal2;
+layout(location = 2) in vec4 aModelRow0;  // the model matrix's top three rows (an affine transform)
+layout(location = 3) in vec4 aModelRow1;
+layout(location = 4) in vec4 aModelRow2;
+layout(location = 5) in vec4 aColor;
+layout(location = 6) in vec4 aEmission;
 uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec4 vEmission;
+flat out vec4 vColor;     // the same for a whole mesh: no interpolation set-up per triangle
+flat out vec4 vEmission;
+#if SHADOW_MODE > 0
+uniform mat4 uShadowMatrix;
 out vec4 vShadow;
+#endif
 void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
+  vec4 p = vec4(aPosition, 1.0);
+  vec4 world = vec4(dot(aModelRow0, p), dot(aModelRow1, p), dot(aModelRow2, p), 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;  // the model's inverse transpose
+  // Normals take the inverse transpose of the 3x3 part, which is its cofactor
+  // matrix over the determinant: only the determinant's sign matters here, as
+  // the pixels normalise. This keeps normals perpendicular under any scale.
+  vec3 r0 = aModelRow0.xyz, r1 = aModelRow1.xyz, r2 = aModelRow2.xyz;
+  vec3 c0 = cross(r1, r2);
+  vNormal = vec3(dot(c0, aNormal), dot(cross(r2, r0), aNormal), dot(cross(r0, r1), aNormal)) * sign(dot(r0, c0));
   vColor = aColor;
   vEmission = aEmission;
+#if SHADOW_MODE > 0
   vShadow = uShadowMatrix * world;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -49,9 +59,8 @@ void main() {
 const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEmission;
-in vec4 vShadow;
+flat in vec4 vColor;
+flat in vec4 vEmission;
 out vec4 fragColor;
 uniform vec3 uCamera;
 uniform vec3 uSunDir;
@@ -59,29 +68,37 @@ uniform vec3 uSunLight;
 uniform vec3 uMoonDir;
 uniform vec3 uMoonLight;
 uniform vec3 uAmbient;
-uniform int uFogMode;      // 0 none, 1 linear, 2 exp, 3 exp2
+#if FOG_MODE > 0
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;   // start, end, density
-uniform int uShadowMode;   // 0 off, 1 hard, 2 soft
+#endif
+#if SHADOW_MODE > 0
+in vec4 vShadow;
 uniform float uShadowTexel;
 uniform mediump sampler2DShadow uShadowMap;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz position, w range
-uniform vec4 uLightColor[8];  // rgb colour x intensity, w: cos of the cone's half-angle (-2: a point light)
-uniform vec3 uLightDir[8];
 
 float shadowFactor(vec3 n) {
-  if (uShadowMode == 0 || vEmission.w < 0.5) return 1.0;
+  if (vEmission.w < 0.5) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = max(0.0025 * (1.0 - dot(n, -uSunDir)), 0.0008);
   p.z -= bias;
-  if (uShadowMode == 1) return texture(uShadowMap, p);
+#if SHADOW_MODE == 1
+  return texture(uShadowMap, p);
+#else
   float s = 0.0;
   for (int x = -1; x <= 1; x += 2)
     for (int y = -1; y <= 1; y += 2) s += texture(uShadowMap, p + vec3(float(x), float(y), 0.0) * uShadowTexel * 0.75);
   return s * 0.25;
+#endif
 }
+#endif
+#if LOCAL_LIGHTS
+uniform int uLightCount;
+uniform vec4 uLightPos[8];    // xyz position, w range
+uniform vec4 uLightColor[8];  // rgb colour x intensity, w: cos of the cone's half-angle (-2: a point light)
+uniform vec3 uLightDir[8];
+#endif
 
 void main() {
   vec3 base = vColor.rgb;
@@ -90,9 +107,13 @@ void main() {
     color = base + vEmission.rgb;  // unlit
   } else {
     vec3 n = normalize(vNormal);
-    float sun = max(dot(n, -uSunDir), 0.0) * shadowFactor(n);
+    float sun = max(dot(n, -uSunDir), 0.0);
+#if SHADOW_MODE > 0
+    sun *= shadowFactor(n);
+#endif
     float moon = max(dot(n, -uMoonDir), 0.0);
     vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunLight * sun + uMoonLight * moon;
+#if LOCAL_LIGHTS
     for (int i = 0; i < 8; ++i) {
       if (i >= uLightCount) break;
       vec3 toLight = uLightPos[i].xyz - vWorld;
@@ -103,29 +124,33 @@ void main() {
       if (uLightColor[i].w > -1.5) cone = smoothstep(uLightColor[i].w, uLightColor[i].w + 0.05, dot(-l, uLightDir[i]));
       light += uLightColor[i].rgb * max(dot(n, l), 0.0) * fall * fall * cone;
     }
+#endif
     color = base * light + vEmission.rgb;
   }
-  if (uFogMode > 0) {
-    float d = length(vWorld - uCamera);
-    float f;
-    if (uFogMode == 1) f = clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
-    else if (uFogMode == 2) f = 1.0 - exp(-uFogParams.z * d);
-    else f = 1.0 - exp(-(uFogParams.z * d) * (uFogParams.z * d));
-    color = mix(color, uFogColor, f);
-  }
+#if FOG_MODE > 0
+  float d = length(vWorld - uCamera);
+#if FOG_MODE == 1
+  float f = clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+#elif FOG_MODE == 2
+  float f = 1.0 - exp(-uFogParams.z * d);
+#else
+  float f = 1.0 - exp(-(uFogParams.z * d) * (uFogParams.z * d));
+#endif
+  color = mix(color, uFogColor, f);
+#endif
   fragColor = vec4(color, 1.0);
 }
 )";
 
 const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
+layout(location = 2) in vec4 aModelRow0;
+layout(location = 3) in vec4 aModelRow1;
+layout(location = 4) in vec4 aModelRow2;
 uniform mat4 uViewProj;
 void main() {
-  gl_Position = uViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  vec4 p = vec4(aPosition, 1.0);
+  gl_Position = uViewProj * vec4(dot(aModelRow0, p), dot(aModelRow1, p), dot(aModelRow2, p), 1.0);
 }
 )";
 
@@ -134,19 +159,24 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// Drawn after the opaque world at the far plane, so only the pixels the world
+// leaves uncovered run it. The view ray is linear across the screen under a
+// perspective projection: the vertices compute it, the pixels normalise it.
 const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 vNdc;
+in vec3 vRay;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;
@@ -158,14 +188,17 @@ uniform vec3 uClouds;   // colour
 uniform float uCloudCover;
 uniform float uFlash;
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vRay);
   float up = clamp(dir.y, 0.0, 1.0);
   vec3 color = mix(uHorizon, uSky, sqrt(up));
   if (dir.y < 0.0) color = uHorizon * 0.85;
   float sunDot = dot(dir, -uSunDir);
-  color += uSunColor * (smoothstep(0.9990, 0.9996, sunDot) + 0.25 * pow(max(sunDot, 0.0), 24.0)) * (1.0 - uCloudCover);
+  float glow = max(sunDot, 0.0);
+  glow *= glow * glow;  // the 24th power by squaring: cheaper than pow() per pixel
+  glow *= glow;
+  glow *= glow;
+  glow *= glow;
+  color += uSunColor * (smoothstep(0.9990, 0.9996, sunDot) + 0.25 * glow) * (1.0 - uCloudCover);
   if (uMoon == 1) color += uMoonColor * smoothstep(0.9993, 0.9997, dot(dir, -uMoonDir)) * (1.0 - uCloudCover);
   color = mix(color, uClouds * (0.55 + 0.45 * up), uCloudCover * 0.85);
   color += vec3(uFlash);
@@ -270,20 +303,6 @@ struct Frustum {
   }
 };
 
-// The inverse transpose of a model matrix's upper 3x3, so normals stay
-// perpendicular under non-uniform scale.
-void normalMatrix(const float* m, float* out) {
-  float a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6], i = m[10];
-  float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
-  float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
-  float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
-  float det = a * A + b * B + c * C;
-  float k = std::fabs(det) > 1e-20f ? 1.0f / det : 0.0f;
-  // The cofactor matrix over the determinant is the inverse transpose; columns:
-  const float r[9] = {A * k, D * k, G * k, B * k, E * k, H * k, C * k, F * k, I * k};
-  std::copy(r, r + 9, out);
-}
-
 int shadowMapSize(ShadowResolution r) {
   switch (r) {
     case ShadowResolution::Low: return 512;
@@ -297,21 +316,20 @@ int shadowMapSize(ShadowResolution r) {
 }  // namespace
 
 struct WorldRenderer::Instance {
-  float model[16];
+  float modelRows[12];  // the model matrix's top three rows; the last is always 0 0 0 1
   float color[4];
-  float emission[4];  // w: 0 no shadows received, 1 lit, 2 unlit
-  float normal[9];    // inverse transpose of the model's 3x3, column-major
+  float emission[4];    // w: 0 no shadows received, 1 lit, 2 unlit
 };
 
 struct WorldRenderer::Batch {
   Geometry* geometry;
   std::vector<Instance> instances;
+  float nearest;  // distance from the eye to the nearest instance's bounds
 };
 
 // --- Resources -----------------------------------------------------------------
 
 WorldRenderer::WorldRenderer() {
-  litProgram_ = gl::buildProgram(kLitVertex, kLitFragment, "lit");
   depthProgram_ = gl::buildProgram(kDepthVertex, kDepthFragment, "depth");
   skyProgram_ = gl::buildProgram(kSkyVertex, kSkyFragment, "sky");
   particleProgram_ = gl::buildProgram(kParticleVertex, kParticleFragment, "particles");
@@ -350,7 +368,19 @@ WorldRenderer::~WorldRenderer() {
   glDeleteBuffers(1, &particleInstances_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteVertexArrays(1, &emptyVao_);
-  for (GLuint p : {litProgram_, depthProgram_, skyProgram_, particleProgram_}) glDeleteProgram(p);
+  for (auto& [key, p] : litPrograms_) glDeleteProgram(p);
+  for (GLuint p : {depthProgram_, skyProgram_, particleProgram_}) glDeleteProgram(p);
+}
+
+GLuint WorldRenderer::litProgram(int shadowMode, int fogMode, bool localLights) {
+  int key = shadowMode * 16 + fogMode * 2 + (localLights ? 1 : 0);
+  auto it = litPrograms_.find(key);
+  if (it != litPrograms_.end()) return it->second;
+  std::string defines = "#define SHADOW_MODE " + std::to_string(shadowMode) + "\n#define FOG_MODE " +
+                        std::to_string(fogMode) + "\n#define LOCAL_LIGHTS " + (localLights ? "1" : "0") + "\n";
+  GLuint program = gl::buildProgram(defines + kLitVertex, defines + kLitFragment, "lit");
+  litPrograms_.emplace(key, program);
+  return program;
 }
 
 WorldRenderer::Geometry WorldRenderer::upload(const MeshData& mesh) {
@@ -373,22 +403,25 @@ WorldRenderer::Geometry WorldRenderer::upload(const MeshData& mesh) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
   glGenBuffers(1, &g.indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
+  // 16-bit indices where they reach: less for the driver to read per vertex.
+  if (mesh.positions.size() <= 0xffff) {
+    std::vector<uint16_t> shortIndices(mesh.indices.begin(), mesh.indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(uint16_t)),
+                 shortIndices.data(), GL_STATIC_DRAW);
+    g.indexType = GL_UNSIGNED_SHORT;
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    g.indexType = GL_UNSIGNED_INT;
+  }
   glGenBuffers(1, &g.instanceBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
   const GLsizei stride = sizeof(Instance);
-  for (GLuint i = 0; i < 6; ++i) {  // four matrix columns, colour, emission
+  for (GLuint i = 0; i < 5; ++i) {  // three matrix rows, colour, emission
     glEnableVertexAttribArray(2 + i);
     glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(static_cast<uintptr_t>(i * 4 * sizeof(float))));
     glVertexAttribDivisor(2 + i, 1);
-  }
-  for (GLuint i = 0; i < 3; ++i) {  // the normal matrix's columns
-    glEnableVertexAttribArray(8 + i);
-    glVertexAttribPointer(8 + i, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(static_cast<uintptr_t>((24 + i * 3) * sizeof(float))));
-    glVertexAttribDivisor(8 + i, 1);
   }
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
@@ -491,19 +524,21 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const C
   std::vector<Batch> batches;
   for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
     if (!r->enabled() || !camera.draws(r->object().layer()) || (forShadows && !r->castShadows)) continue;
-    Instance inst;
-    r->transform().worldMatrix(inst.model);
+    Mat4 model;
+    r->transform().worldMatrix(model.m);
     Vec3 s = r->transform().lossyScale();
     float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    Mat4 model;
-    std::copy(inst.model, inst.model + 16, model.m);
     Geometry& full = geometryFor(*r, 0);
     Vec3 centre = model.transformPoint(full.boundsCentre);
     float radius = full.boundsRadius * scale;
     if (!frustum.sees(centre, radius)) continue;
     float pixels = radius * pixelsPerMetreAtOne / std::max(distance(centre, eye), 0.01f);
-    int detail = pixels >= kDetailPixels[0] ? 0 : pixels >= kDetailPixels[1] ? 1 : 2;
+    int detail = 0;
+    while (detail < 3 && pixels < kDetailPixels[detail]) ++detail;
     Geometry& g = geometryFor(*r, detail);
+    Instance inst;
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 4; ++col) inst.modelRows[row * 4 + col] = model.m[col * 4 + row];
     const Material& m = r->material();
     Color c = m.color;
     inst.color[0] = c.r; inst.color[1] = c.g; inst.color[2] = c.b; inst.color[3] = c.a;
@@ -511,30 +546,40 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const C
     inst.emission[1] = m.emission.g;
     inst.emission[2] = m.emission.b;
     inst.emission[3] = m.unlit ? 2.0f : (r->receiveShadows ? 1.0f : 0.0f);
-    normalMatrix(inst.model, inst.normal);
+    float near = distance(centre, eye) - radius;
     auto [it, added] = index.emplace(&g, batches.size());
-    if (added) batches.push_back(Batch{&g, {}});
-    batches[it->second].instances.push_back(inst);
+    if (added) batches.push_back(Batch{&g, {}, near});
+    Batch& batch = batches[it->second];
+    batch.instances.push_back(inst);
+    batch.nearest = std::min(batch.nearest, near);
   }
+  // Nearest first: what is close hides what comes later from the pixel shader.
+  std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
   return batches;
 }
 
-void WorldRenderer::drawBatches(std::vector<Batch>& batches) {
+void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly) {
   for (auto& b : batches) {
     glBindVertexArray(b.geometry->vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.geometry->instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instances.size() * sizeof(Instance)), b.instances.data(),
                  GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, b.geometry->indexCount, GL_UNSIGNED_INT, nullptr,
+    glDrawElementsInstanced(GL_TRIANGLES, b.geometry->indexCount, b.geometry->indexType, nullptr,
                             static_cast<GLsizei>(b.instances.size()));
+    stats_.triangles += b.geometry->indexCount / 3 * static_cast<int>(b.instances.size());
     ++stats_.drawCalls;
+    // The nearest batch (usually the ground, the most pixels) goes to a
+    // software rasteriser's threads at once; they fill it while this thread
+    // transforms the rest.
+    if (startEarly && &b == &batches.front()) glFlush();
   }
   glBindVertexArray(0);
 }
 
 void WorldRenderer::drawSky(const RenderEnvironment& env, const Mat4& viewProj, const Camera& camera) {
   if (!camera.clearWithSky || camera.orthographic) return;  // a flat clear is enough
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane behind everything drawn: only uncovered pixels pass.
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glUseProgram(skyProgram_);
   setMat4(skyProgram_, "uInvViewProj", inverse(viewProj));
@@ -553,7 +598,7 @@ void WorldRenderer::drawSky(const RenderEnvironment& env, const Mat4& viewProj, 
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
 }
 
 void WorldRenderer::drawParticles(Engine& engine, const Camera& camera, const Mat4& viewProj,
@@ -592,7 +637,7 @@ void WorldRenderer::drawParticles(Engine& engine, const Camera& camera, const Ma
 }
 
 void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, int height, GLuint framebuffer,
-                               bool countStats) {
+                               bool mainView) {
   RenderEnvironment& env = RenderEnvironment::of(engine);
   const QualitySettings& quality = engine.app().quality;
   float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
@@ -618,7 +663,8 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
     glUseProgram(depthProgram_);
     setMat4(depthProgram_, "uViewProj", lightViewProj);
     auto casters = collect(engine, camera, lightViewProj, static_cast<float>(height), true);
-    drawBatches(casters);
+    drawBatches(casters, false);
+    glFlush();  // the shadow map is drawn while the main view is prepared
     Mat4 bias;
     bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
     bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
@@ -630,7 +676,6 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   Color clear = camera.clearWithSky ? env.horizonColor : camera.clearColor;
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  drawSky(env, viewProj, camera);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -638,54 +683,67 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  glUseProgram(litProgram_);
-  setMat4(litProgram_, "uViewProj", viewProj);
-  setMat4(litProgram_, "uShadowMatrix", shadowMatrix);
-  setVec3(litProgram_, "uCamera", camera.transform().position());
-  setVec3(litProgram_, "uSunDir", sunDir);
+  int shadowMode = !shadows ? 0 : quality.shadows == ShadowMode::All ? 2 : 1;
+  LocalLights lights = localLights(engine, camera);
+  int fogMode = !env.fogEnabled ? 0 : 1 + static_cast<int>(env.fogMode);
+  GLuint lit = litProgram(shadowMode, fogMode, lights.count > 0);
+  glUseProgram(lit);
+  setMat4(lit, "uViewProj", viewProj);
+  setVec3(lit, "uCamera", camera.transform().position());
+  setVec3(lit, "uSunDir", sunDir);
   float flash = clamp01(env.lightningFlash);
-  setRgb(litProgram_, "uSunLight", env.sunColor, std::max(env.sunIntensity, 0.0f));
-  setVec3(litProgram_, "uMoonDir", env.moonDirection.normalized());
-  setRgb(litProgram_, "uMoonLight", env.moonColor, env.moonVisible ? env.moonIntensity : 0.0f);
+  setRgb(lit, "uSunLight", env.sunColor, std::max(env.sunIntensity, 0.0f));
+  setVec3(lit, "uMoonDir", env.moonDirection.normalized());
+  setRgb(lit, "uMoonLight", env.moonColor, env.moonVisible ? env.moonIntensity : 0.0f);
   Color amb = env.ambientColor;
   float ai = std::max(env.ambientIntensity, 0.0f);
-  glUniform3f(gl::uniform(litProgram_, "uAmbient"), amb.r * ai + flash, amb.g * ai + flash, amb.b * ai + flash);
-  int fogMode = !env.fogEnabled ? 0 : 1 + static_cast<int>(env.fogMode);
-  glUniform1i(gl::uniform(litProgram_, "uFogMode"), fogMode);
-  setRgb(litProgram_, "uFogColor", env.fogColor);
-  glUniform3f(gl::uniform(litProgram_, "uFogParams"), env.fogStart, env.fogEnd, env.fogDensity);
-  glUniform1i(gl::uniform(litProgram_, "uShadowMode"), !shadows ? 0 : quality.shadows == ShadowMode::All ? 2 : 1);
-  glUniform1f(gl::uniform(litProgram_, "uShadowTexel"), shadowSize_ > 0 ? 1.0f / shadowSize_ : 0.0f);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glUniform1i(gl::uniform(litProgram_, "uShadowMap"), 0);
-
-  float pos[kMaxLocalLights * 4] = {}, col[kMaxLocalLights * 4] = {}, dir[kMaxLocalLights * 3] = {};
-  int lights = 0;
-  for (Light* l : engine.findObjectsOfType<Light>()) {
-    if (lights == kMaxLocalLights) break;
-    if (!l->enabled() || l->type == LightType::Directional || !camera.draws(l->object().layer())) continue;
-    Vec3 p = l->transform().position(), d = l->transform().forward();
-    pos[lights * 4 + 0] = p.x; pos[lights * 4 + 1] = p.y; pos[lights * 4 + 2] = p.z;
-    pos[lights * 4 + 3] = std::max(l->range, 0.01f);
-    col[lights * 4 + 0] = l->color.r * l->intensity;
-    col[lights * 4 + 1] = l->color.g * l->intensity;
-    col[lights * 4 + 2] = l->color.b * l->intensity;
-    col[lights * 4 + 3] = l->type == LightType::Spot ? std::cos(l->spotAngle * 0.5f * kDegToRad) : -2.0f;
-    dir[lights * 3 + 0] = d.x; dir[lights * 3 + 1] = d.y; dir[lights * 3 + 2] = d.z;
-    ++lights;
+  glUniform3f(gl::uniform(lit, "uAmbient"), amb.r * ai + flash, amb.g * ai + flash, amb.b * ai + flash);
+  if (fogMode > 0) {
+    setRgb(lit, "uFogColor", env.fogColor);
+    glUniform3f(gl::uniform(lit, "uFogParams"), env.fogStart, env.fogEnd, env.fogDensity);
   }
-  glUniform1i(gl::uniform(litProgram_, "uLightCount"), lights);
-  glUniform4fv(gl::uniform(litProgram_, "uLightPos"), kMaxLocalLights, pos);
-  glUniform4fv(gl::uniform(litProgram_, "uLightColor"), kMaxLocalLights, col);
-  glUniform3fv(gl::uniform(litProgram_, "uLightDir"), kMaxLocalLights, dir);
+  if (shadowMode > 0) {
+    setMat4(lit, "uShadowMatrix", shadowMatrix);
+    glUniform1f(gl::uniform(lit, "uShadowTexel"), 1.0f / shadowSize_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glUniform1i(gl::uniform(lit, "uShadowMap"), 0);
+  }
+  if (lights.count > 0) {
+    glUniform1i(gl::uniform(lit, "uLightCount"), lights.count);
+    glUniform4fv(gl::uniform(lit, "uLightPos"), kMaxLocalLights, lights.position);
+    glUniform4fv(gl::uniform(lit, "uLightColor"), kMaxLocalLights, lights.color);
+    glUniform3fv(gl::uniform(lit, "uLightDir"), kMaxLocalLights, lights.direction);
+  }
 
   auto batches = collect(engine, camera, viewProj, static_cast<float>(height), false);
-  if (countStats)
+  if (mainView)
     for (auto& b : batches) stats_.meshes += static_cast<int>(b.instances.size());
-  drawBatches(batches);
+  drawBatches(batches, mainView);
   glDisable(GL_CULL_FACE);
+  drawSky(env, viewProj, camera);
   drawParticles(engine, camera, viewProj, env);
+}
+
+WorldRenderer::LocalLights WorldRenderer::localLights(Engine& engine, const Camera& camera) {
+  LocalLights lights;
+  for (Light* l : engine.findObjectsOfType<Light>()) {
+    if (lights.count == kMaxLocalLights) break;
+    if (!l->enabled() || l->type == LightType::Directional || !camera.draws(l->object().layer())) continue;
+    Vec3 p = l->transform().position(), d = l->transform().forward();
+    float* pos = lights.position + lights.count * 4;
+    float* col = lights.color + lights.count * 4;
+    float* dir = lights.direction + lights.count * 3;
+    pos[0] = p.x; pos[1] = p.y; pos[2] = p.z;
+    pos[3] = std::max(l->range, 0.01f);
+    col[0] = l->color.r * l->intensity;
+    col[1] = l->color.g * l->intensity;
+    col[2] = l->color.b * l->intensity;
+    col[3] = l->type == LightType::Spot ? std::cos(l->spotAngle * 0.5f * kDegToRad) : -2.0f;
+    dir[0] = d.x; dir[1] = d.y; dir[2] = d.z;
+    ++lights.count;
+  }
+  return lights;
 }
 
 void WorldRenderer::renderTextures(Engine& engine) {

@@ -14,6 +14,7 @@ namespace ov::app {
 
 struct WorldStats {
   int drawCalls = 0;
+  int triangles = 0;   // submitted, before culling, in every pass
   int meshes = 0;      // mesh renderers drawn by the main camera
   int particles = 0;
 };
@@ -38,6 +39,7 @@ class WorldRenderer {
   struct Geometry {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0, instanceBuffer = 0;
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
     Vec3 boundsCentre;
     float boundsRadius = 0;
   };
@@ -52,20 +54,32 @@ class WorldRenderer {
   };
   struct Instance;
   struct Batch;
+  // The point and spot lights the lit program takes.
+  static constexpr int kMaxLocalLights = 8;
+  struct LocalLights {
+    int count = 0;
+    float position[kMaxLocalLights * 4] = {};  // xyz, range
+    float color[kMaxLocalLights * 4] = {};     // rgb x intensity, cos of the cone's half-angle (-2 a point light)
+    float direction[kMaxLocalLights * 3] = {};
+  };
 
   Geometry upload(const MeshData& mesh);
   void destroy(Geometry& g);
   Geometry& geometryFor(const MeshRenderer& r, int detail);
   Target& targetFor(const std::shared_ptr<RenderTexture>& texture);
   void ensureShadowMap(int size);
-  void drawCamera(Engine& engine, const Camera& camera, int width, int height, GLuint framebuffer, bool countStats);
+  void drawCamera(Engine& engine, const Camera& camera, int width, int height, GLuint framebuffer, bool mainView);
   std::vector<Batch> collect(Engine& engine, const Camera& camera, const Mat4& viewProj, float viewportHeight,
                              bool forShadows);
-  void drawBatches(std::vector<Batch>& batches);
+  // startEarly: hand the first batch to the driver before the rest is drawn.
+  void drawBatches(std::vector<Batch>& batches, bool startEarly);
+  GLuint litProgram(int shadowMode, int fogMode, bool localLights);
+  LocalLights localLights(Engine& engine, const Camera& camera);
   void drawSky(const RenderEnvironment& env, const Mat4& viewProj, const Camera& camera);
   void drawParticles(Engine& engine, const Camera& camera, const Mat4& viewProj, const RenderEnvironment& env);
 
-  GLuint litProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+  std::unordered_map<int, GLuint> litPrograms_;  // variants by shadow mode, fog mode, local lights
+  GLuint depthProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;
   GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;

@@ -1,7 +1,10 @@
 #include "platform/render.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <map>
 
 namespace ov {
 
@@ -90,6 +93,28 @@ namespace {
 
 struct Builder {
   MeshData d;
+  // Merges vertices with the same position and normal (the seams and poles
+  // of round meshes, a capsule's cap edges on its side), so each is
+  // transformed once when drawn.
+  void weld() {
+    auto q = [](float v) { return static_cast<int64_t>(std::lround(v * 1e5f)); };
+    std::map<std::array<int64_t, 6>, uint32_t> seen;
+    std::vector<uint32_t> remap(d.positions.size());
+    MeshData out;
+    for (size_t i = 0; i < d.positions.size(); ++i) {
+      const Vec3 &p = d.positions[i], &n = d.normals[i];
+      auto [it, added] = seen.emplace(std::array<int64_t, 6>{q(p.x), q(p.y), q(p.z), q(n.x), q(n.y), q(n.z)},
+                                      static_cast<uint32_t>(out.positions.size()));
+      if (added) {
+        out.positions.push_back(p);
+        out.normals.push_back(n);
+      }
+      remap[i] = it->second;
+    }
+    for (uint32_t& i : d.indices) i = remap[i];
+    d.positions = std::move(out.positions);
+    d.normals = std::move(out.normals);
+  }
   uint32_t vertex(Vec3 p, Vec3 n) {
     d.positions.push_back(p);
     d.normals.push_back(n.normalized());
@@ -109,6 +134,7 @@ struct Builder {
   }
   void finish() {
     if (d.positions.empty()) return;
+    weld();
     d.boundsMin = d.boundsMax = d.positions[0];
     for (auto& p : d.positions) {
       d.boundsMin = {std::min(d.boundsMin.x, p.x), std::min(d.boundsMin.y, p.y), std::min(d.boundsMin.z, p.z)};
@@ -229,10 +255,13 @@ MeshData generateMesh(MeshKind kind, const HeightField* field, int segments) {
       cap(b, segments, 0.5f, -0.5f, -1);
       break;
     case MeshKind::Sphere: sphereBand(b, segments, segments / 2, 0.5f, 0, 0, kPi); break;
-    case MeshKind::Capsule:
+    case MeshKind::Capsule: {
+      int capStacks = std::max(segments / 4, 2);  // a single stack would make the caps cones
       ring(b, segments, 0.25f, -0.25f, 0.25f);
-      sphereBand(b, segments, segments / 4, 0.25f, 0.25f, 0, kPi / 2);
-      sphereBand(b, segments, segments / 4, 0.25f, -0.25f, kPi / 2, kPi);
+      sphereBand(b, segments, capStacks, 0.25f, 0.25f, 0, kPi / 2);
+      sphereBand(b, segments, capStacks, 0.25f, -0.25f, kPi / 2, kPi);
+      break;
+    }
       break;
     case MeshKind::Plane: b.quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0}); break;
     case MeshKind::Wedge: wedge(b); break;

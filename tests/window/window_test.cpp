@@ -189,6 +189,46 @@ TEST_F(RendererTest, ShadowsAndMultisamplingFollowTheQualitySettings) {
   EXPECT_LT(differingPixels(plain, smooth, all), plain.width * plain.height / 20);  // same picture otherwise
 }
 
+// The lit shader is compiled per shadow mode, fog mode and local lights: each
+// setting builds, draws and still shows in the picture.
+TEST_F(RendererTest, EachShadowFogAndLightVariantDraws) {
+  Engine& e = h.engine();
+  QualitySettings& q = e.app().quality;
+  RenderEnvironment& env = RenderEnvironment::of(e);
+  SceneObject& lamp = e.createObject("Lamp");
+  lamp.transform().setPosition({0, 1, -1.5f});
+  lamp.addWith<Light>([](Light& l) {
+    l.type = LightType::Point;
+    l.color = Color{1, 0.2f, 0.1f, 1};
+    l.intensity = 3;
+    l.range = 5;
+  });
+  env.fogColor = Color{0, 1, 0, 1};
+  env.fogStart = 0;
+  env.fogEnd = 12;
+  env.fogDensity = 0.15f;
+  q.shadowResolution = ShadowResolution::Low;
+  Rect all{0, 0, 320, 240};
+  auto draw = [&](ShadowMode shadows, bool fog, FogMode mode, bool light) {
+    q.shadows = shadows;
+    env.fogEnabled = fog;
+    env.fogMode = mode;
+    lamp.setActive(light);
+    return frame();
+  };
+  for (ShadowMode shadows : {ShadowMode::Disable, ShadowMode::HardOnly, ShadowMode::All}) {
+    SCOPED_TRACE("shadow mode " + std::to_string(static_cast<int>(shadows)));
+    PixelImage plain = draw(shadows, false, FogMode::Linear, false);
+    EXPECT_GT(differingPixels(plain, draw(shadows, false, FogMode::Linear, true), all), 100) << "the point light";
+    // Every fog mode once, the last two without shadows only.
+    auto modes = shadows == ShadowMode::Disable
+                     ? std::vector<FogMode>{FogMode::Linear, FogMode::Exponential, FogMode::ExponentialSquared}
+                     : std::vector<FogMode>{FogMode::Linear};
+    for (FogMode mode : modes)
+      EXPECT_GT(differingPixels(plain, draw(shadows, true, mode, true), all), 1000) << "fog " << static_cast<int>(mode);
+  }
+}
+
 TEST_F(RendererTest, ACameraDrawsIntoTheImageThatShowsItsTexture) {
   Engine& e = h.engine();
   auto texture = std::make_shared<RenderTexture>(128, 128);

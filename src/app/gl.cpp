@@ -1,6 +1,7 @@
 #include "app/gl.h"
 
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 namespace ov::app::gl {
@@ -56,6 +57,24 @@ GLuint buildProgram(const std::string& vertexBody, const std::string& fragmentBo
   return p;
 }
 
-GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+namespace {
+// Locations by program and name; programs are used on the rendering thread only.
+std::unordered_map<GLuint, std::unordered_map<std::string, GLint>>& uniformCache() {
+  static std::unordered_map<GLuint, std::unordered_map<std::string, GLint>> cache;
+  return cache;
+}
+}  // namespace
+
+GLint uniform(GLuint program, const char* name) {
+  auto& locations = uniformCache()[program];
+  auto it = locations.find(name);
+  if (it == locations.end()) it = locations.emplace(name, glGetUniformLocation(program, name)).first;
+  return it->second;
+}
+
+void deleteProgram(GLuint program) {
+  uniformCache().erase(program);
+  glDeleteProgram(program);
+}
 
 }  // namespace ov::app::gl

@@ -10,9 +10,12 @@ namespace {
 
 constexpr float kShadowDistance = 60;  // metres of shadow around the camera's focus
 // Round meshes get fewer segments as they cover fewer pixels (levels of detail):
-// below about ten pixels of radius six segments keep the outline within a pixel.
-constexpr int kDetailSegments[] = {24, 14, 8, 6};
-constexpr float kDetailPixels[] = {90, 24, 10};  // projected radius at which the next level starts
+// below about ten pixels of radius six segments keep the outline within a
+// pixel; below five a capsule's caps (a quarter of its size) need one ring.
+constexpr int kDetailLevels = 5;
+constexpr int kDetailSegments[kDetailLevels] = {24, 14, 8, 6, 6};
+constexpr int kDetailCapStacks[kDetailLevels] = {0, 0, 0, 0, 1};  // 0: the mesh's own choice
+constexpr float kDetailPixels[kDetailLevels - 1] = {90, 24, 10, 5};  // projected radius where the next level starts
 
 // --- Shaders (GLSL 3.30 core / ES 3.00 common subset) ----------------------------
 
@@ -368,8 +371,8 @@ WorldRenderer::~WorldRenderer() {
   glDeleteBuffers(1, &particleInstances_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteVertexArrays(1, &emptyVao_);
-  for (auto& [key, p] : litPrograms_) glDeleteProgram(p);
-  for (GLuint p : {depthProgram_, skyProgram_, particleProgram_}) glDeleteProgram(p);
+  for (auto& [key, p] : litPrograms_) gl::deleteProgram(p);
+  for (GLuint p : {depthProgram_, skyProgram_, particleProgram_}) gl::deleteProgram(p);
 }
 
 GLuint WorldRenderer::litProgram(int shadowMode, int fogMode, bool localLights) {
@@ -403,7 +406,7 @@ WorldRenderer::Geometry WorldRenderer::upload(const MeshData& mesh) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
   glGenBuffers(1, &g.indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
-  // 16-bit indices where they reach: less for the driver to read per vertex.
+  // 16-bit indices where they reach: half the index memory to read.
   if (mesh.positions.size() <= 0xffff) {
     std::vector<uint16_t> shortIndices(mesh.indices.begin(), mesh.indices.end());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(uint16_t)),
@@ -453,9 +456,12 @@ WorldRenderer::Geometry& WorldRenderer::geometryFor(const MeshRenderer& r, int d
   }
   bool round = r.mesh == MeshKind::Cylinder || r.mesh == MeshKind::Sphere || r.mesh == MeshKind::Capsule;
   if (!round) detail = 0;
-  int key = static_cast<int>(r.mesh) * 4 + detail;
+  if (r.mesh != MeshKind::Capsule) detail = std::min(detail, kDetailLevels - 2);  // the last level is the same mesh
+  int key = static_cast<int>(r.mesh) * kDetailLevels + detail;
   auto it = generated_.find(key);
-  if (it == generated_.end()) it = generated_.emplace(key, upload(generateMesh(r.mesh, nullptr, kDetailSegments[detail]))).first;
+  if (it == generated_.end())
+    it = generated_.emplace(key, upload(generateMesh(r.mesh, nullptr, kDetailSegments[detail], kDetailCapStacks[detail])))
+             .first;
   return it->second;
 }
 
@@ -534,7 +540,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const C
     if (!frustum.sees(centre, radius)) continue;
     float pixels = radius * pixelsPerMetreAtOne / std::max(distance(centre, eye), 0.01f);
     int detail = 0;
-    while (detail < 3 && pixels < kDetailPixels[detail]) ++detail;
+    while (detail < kDetailLevels - 1 && pixels < kDetailPixels[detail]) ++detail;
     Geometry& g = geometryFor(*r, detail);
     Instance inst;
     for (int row = 0; row < 3; ++row)

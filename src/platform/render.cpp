@@ -134,7 +134,6 @@ struct Builder {
   }
   void finish() {
     if (d.positions.empty()) return;
-    weld();
     d.boundsMin = d.boundsMax = d.positions[0];
     for (auto& p : d.positions) {
       d.boundsMin = {std::min(d.boundsMin.x, p.x), std::min(d.boundsMin.y, p.y), std::min(d.boundsMin.z, p.z)};
@@ -244,7 +243,7 @@ void terrain(Builder& b, const HeightField* field) {
 
 }  // namespace
 
-MeshData generateMesh(MeshKind kind, const HeightField* field, int segments) {
+MeshData generateMesh(MeshKind kind, const HeightField* field, int segments, int capStacks) {
   segments = std::max(segments, 6);
   Builder b;
   switch (kind) {
@@ -256,17 +255,17 @@ MeshData generateMesh(MeshKind kind, const HeightField* field, int segments) {
       break;
     case MeshKind::Sphere: sphereBand(b, segments, segments / 2, 0.5f, 0, 0, kPi); break;
     case MeshKind::Capsule: {
-      int capStacks = std::max(segments / 4, 2);  // a single stack would make the caps cones
+      if (capStacks <= 0) capStacks = std::max(segments / 4, 2);  // one stack makes cones: for specks only
       ring(b, segments, 0.25f, -0.25f, 0.25f);
       sphereBand(b, segments, capStacks, 0.25f, 0.25f, 0, kPi / 2);
       sphereBand(b, segments, capStacks, 0.25f, -0.25f, kPi / 2, kPi);
       break;
     }
-      break;
     case MeshKind::Plane: b.quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0}); break;
     case MeshKind::Wedge: wedge(b); break;
     case MeshKind::Terrain: terrain(b, field); break;
   }
+  if (kind == MeshKind::Cylinder || kind == MeshKind::Sphere || kind == MeshKind::Capsule) b.weld();
   b.finish();
   return b.d;
 }

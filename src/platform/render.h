@@ -54,8 +54,9 @@ struct MeshData {
 // included); a 1x1 plane at y = 0 facing up; a wedge filling the lower-front
 // half of the unit box (a ramp rising from the bottom front edge at
 // z = -0.5 to the top back edge at z = +0.5); a terrain from a height field
-// (null: one flat cell).
-MeshData generateMesh(MeshKind kind, const HeightField* terrain = nullptr, int segments = 16);
+// (null: one flat cell). Round meshes have `segments` around; a capsule's
+// caps have `capStacks` rings each (0: a quarter of the segments, at least 2).
+MeshData generateMesh(MeshKind kind, const HeightField* terrain = nullptr, int segments = 16, int capStacks = 0);
 
 struct Material {
   std::string name = "Default";

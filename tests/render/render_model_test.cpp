@@ -23,26 +23,44 @@ TEST(GeneratedMeshes, EveryKindSpansItsBoundsAndFacesOutward) {
       {MeshKind::Wedge, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
       {MeshKind::Terrain, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
   };
-  for (auto& c : cases) {
-    MeshData m = generateMesh(c.kind);
-    SCOPED_TRACE(static_cast<int>(c.kind));
-    ASSERT_FALSE(m.indices.empty());
-    ASSERT_EQ(m.indices.size() % 3, 0u);
-    ASSERT_EQ(m.positions.size(), m.normals.size());
-    for (int axis = 0; axis < 3; ++axis) {
-      auto get = [&](Vec3 v) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
-      EXPECT_NEAR(get(m.boundsMin), get(c.lo), 1e-3);
-      EXPECT_NEAR(get(m.boundsMax), get(c.hi), 1e-3);
+  struct Detail {
+    int segments, capStacks;
+  } details[] = {{16, 0}, {6, 0}, {6, 1}};  // the default and the renderer's coarsest levels
+  for (auto& c : cases)
+    for (auto& detail : details) {
+      MeshData m = generateMesh(c.kind, nullptr, detail.segments, detail.capStacks);
+      SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " at " + std::to_string(detail.segments) + "/" +
+                   std::to_string(detail.capStacks));
+      ASSERT_FALSE(m.indices.empty());
+      ASSERT_EQ(m.indices.size() % 3, 0u);
+      ASSERT_EQ(m.positions.size(), m.normals.size());
+      for (int axis = 0; axis < 3; ++axis) {
+        auto get = [&](Vec3 v) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
+        if (detail.segments == 16) {
+          EXPECT_NEAR(get(m.boundsMin), get(c.lo), 1e-3);
+          EXPECT_NEAR(get(m.boundsMax), get(c.hi), 1e-3);
+        } else {  // a coarse polygon may fall short of the round outline, never beyond it
+          EXPECT_GE(get(m.boundsMin), get(c.lo) - 1e-3);
+          EXPECT_LE(get(m.boundsMax), get(c.hi) + 1e-3);
+        }
+      }
+      for (size_t i = 0; i < m.indices.size(); i += 3) {
+        uint32_t a = m.indices[i], b = m.indices[i + 1], d = m.indices[i + 2];
+        ASSERT_LT(std::max({a, b, d}), m.positions.size());
+        Vec3 face = cross(m.positions[b] - m.positions[a], m.positions[d] - m.positions[a]);
+        EXPECT_GT(face.length(), 1e-7f) << "degenerate triangle " << i / 3;
+        EXPECT_GT(dot(face, m.normals[a] + m.normals[b] + m.normals[d]), 0) << "triangle " << i / 3;
+      }
+      for (auto& n : m.normals) EXPECT_NEAR(n.length(), 1, 1e-4);
     }
-    for (size_t i = 0; i < m.indices.size(); i += 3) {
-      uint32_t a = m.indices[i], b = m.indices[i + 1], d = m.indices[i + 2];
-      ASSERT_LT(std::max({a, b, d}), m.positions.size());
-      Vec3 face = cross(m.positions[b] - m.positions[a], m.positions[d] - m.positions[a]);
-      EXPECT_GT(face.length(), 1e-7f) << "degenerate triangle " << i / 3;
-      EXPECT_GT(dot(face, m.normals[a] + m.normals[b] + m.normals[d]), 0) << "triangle " << i / 3;
-    }
-    for (auto& n : m.normals) EXPECT_NEAR(n.length(), 1, 1e-4);
-  }
+}
+
+TEST(GeneratedMeshes, RoundMeshesShareTheirSeamAndPoleVertices) {
+  // Six segments and three stacks: two rings of six and the two poles.
+  EXPECT_EQ(generateMesh(MeshKind::Sphere, nullptr, 6).positions.size(), 14u);
+  // The side's top and bottom rings are the caps' edges: 6 + 6 around, each
+  // cap one more ring of 6 and a pole.
+  EXPECT_EQ(generateMesh(MeshKind::Capsule, nullptr, 6).positions.size(), 26u);
 }
 
 TEST(GeneratedMeshes, TerrainFollowsItsHeightField) {

@@ -135,7 +135,7 @@ SceneObject& buildTruck(Engine& e) {
     part(e, t, "Mudguard", MeshKind::Box, {x, 1.15f, -2.25f}, {0.45f, 0.08f, 2.6f}, steel);
   }
   solid(truck, {0, 0.95f, 0}, {2.2f, 0.4f, 7.0f});
-  solid(child(e, t, "Cab Collider"), {0, 2.05f, 2.55f}, {2.4f, 2.0f, 1.9f});
+  solid(truck, {0, 2.05f, 2.55f}, {2.4f, 2.0f, 1.9f});  // the cab: on the root, so zones see the "Player" tag
 
   // The coupling point the player backs into the trailer's marker.
   auto& anchor = part(e, t, "Anchor", MeshKind::Cylinder, kFifthWheel + Vec3{0, 0.02f, 0}, {0.5f, 0.04f, 0.5f},
@@ -219,7 +219,9 @@ SceneObject& buildTruck(Engine& e) {
     c.antiRollRearHorizontal = 20000;
   });
   truck.addWith<TruckPlayer>([&](TruckPlayer& p) {
-    p._TrailerCameraConfigure = {TruckPlayer::TrailerCameraConfigure{}};
+    p.CamDistance = 11;  // a 7 m truck: the chase view starts behind its tail
+    p.CamHeight = 2.5f;
+    p._TrailerCameraConfigure = {TruckPlayer::TrailerCameraConfigure{18, 5}};
     p.OldWheelcamPos = oldWheel;
     p.WheelCameraPosition = wheelCam;
     p.TopCameraPosition = top;

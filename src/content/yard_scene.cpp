@@ -102,8 +102,9 @@ void buildWorld(Engine& e) {
   box(e, "Wall South", {0, 1.5f, -60}, {80, 3, 1}, Color(0.55f, 0.5f, 0.45f));
   box(e, "Wall East", {40, 1.5f, 0}, {1, 3, 120}, Color(0.55f, 0.5f, 0.45f));
   box(e, "Wall West", {-40, 1.5f, 0}, {1, 3, 120}, Color(0.55f, 0.5f, 0.45f));
-  for (int i = 0; i < 8; ++i)
-    box(e, "Cone", {12.0f, 0.4f, -30.0f + 8.0f * float(i)}, {0.5f, 0.8f, 0.5f}, Color(1, 0.45f, 0.05f));
+  for (int i = 0; i < 8; ++i)  // light enough to knock over
+    box(e, "Cone", {12.0f, 0.4f, -30.0f + 8.0f * float(i)}, {0.5f, 0.8f, 0.5f}, Color(1, 0.45f, 0.05f))
+        .addWith<Rigidbody>([](Rigidbody& r) { r.mass = 8; });
   box(e, "Container", {-18, 1.3f, 10}, {2.5f, 2.6f, 12}, Color(0.2f, 0.45f, 0.3f));
   auto& finish = e.createObject("FinishPoints");
   finish.setActive(false);

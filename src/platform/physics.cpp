@@ -680,7 +680,10 @@ struct PhysicsSystem::Impl {
     } else {
       bool moved = !b.written || t.parent() != b.parentSeen || t.localPosition() != b.writtenLocalPosition ||
                    t.localRotation() != b.writtenLocalRotation;
-      if (moved) teleport(b, poseOf(t) * com);
+      if (moved) {
+        teleport(b, poseOf(t) * com);
+        markWritten(b);
+      }
     }
     b.parentSeen = t.parent();
     if (rb.velocityPending_) {
@@ -767,6 +770,13 @@ struct PhysicsSystem::Impl {
     btVector3 comWorld = b.body->getWorldTransform().getOrigin();
     float mass = b.mass;
     for (auto& f : forces) {
+      if (!std::isfinite(f.force.x) || !std::isfinite(f.force.y) || !std::isfinite(f.force.z) ||
+          (f.atPoint && !(std::isfinite(f.point.x) && std::isfinite(f.point.y) && std::isfinite(f.point.z)))) {
+        // One bad value would spread through the whole island; drop it and say so.
+        system.engine().log().warning("physics: a force that is not a number on '" + rb.object().name() +
+                                      "' was ignored");
+        continue;
+      }
       btVector3 v = bt(f.force);
       if (f.torque) {
         switch (f.mode) {
@@ -1046,6 +1056,11 @@ struct PhysicsSystem::Impl {
       if (b->body && !b->kinematic) order.push_back(b.get());
     std::stable_sort(order.begin(), order.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
     for (auto* b : order) {
+      Transform& t = b->rigidbody->transform();
+      // Moved by code since the last write: the next step takes it from there.
+      if (t.parent() != b->parentSeen || t.localPosition() != b->writtenLocalPosition ||
+          t.localRotation() != b->writtenLocalRotation)
+        continue;
       btTransform pose = b->body->getWorldTransform();
       if (interpolate && b->rigidbody->interpolation == RigidbodyInterpolation::Interpolate) {
         btTransform from = b->previousPose;
@@ -1054,7 +1069,6 @@ struct PhysicsSystem::Impl {
         pose = btTransform(q, p);
       }
       pose = pose * btTransform(btQuaternion::getIdentity(), -bt(b->com));
-      Transform& t = b->rigidbody->transform();
       t.setPosition(ov3(pose.getOrigin()));
       t.setRotation(ovq(pose.getRotation()));
       markWritten(*b);
@@ -1174,6 +1188,8 @@ struct PhysicsSystem::Impl {
       if (!e.a || !e.b) continue;
       Collider& a = *e.a;
       Collider& b = *e.b;
+      // A collider switched off by an earlier callback of this step hears no more.
+      if (e.kind != Event::TriggerExit && (!a.isActiveAndEnabled() || !b.isActiveAndEnabled())) continue;
       switch (e.kind) {
         case Event::TriggerEnter:
           tell(a, [&](Component& c) { c.onTriggerEnter(b); }, "trigger enter");
@@ -1319,11 +1335,20 @@ void PhysicsSystem::beginFrame() {
   impl_->stepsThisFrame = steps;
   impl_->stepsDone = 0;
   impl_->alpha = t.fixedDeltaTime > 0 ? std::clamp(float(impl_->accumulator / t.fixedDeltaTime), 0.0f, 1.0f) : 1.0f;
-  if (steps == 0 && t.timeScale > 0) {
-    bool any = false;
-    for (auto& b : impl_->bodies) any = any || b->rigidbody->interpolation == RigidbodyInterpolation::Interpolate;
-    if (any) impl_->writeBack(true);
-  }
+  bool anyInterpolated = false;
+  for (auto& b : impl_->bodies)
+    anyInterpolated = anyInterpolated || b->rigidbody->interpolation == RigidbodyInterpolation::Interpolate;
+  if (!anyInterpolated) return;
+  // The step calls see the simulated poses; the frame sees interpolated ones.
+  if (steps > 0) impl_->writeBack(false);
+  else if (t.timeScale > 0) impl_->writeBack(true);
+}
+
+void PhysicsSystem::endFrame() {
+  // Re-align the mirrored step count should it have drifted from the engine's.
+  const Time& t = engine_.time();
+  if (impl_->stepsDone != impl_->stepsThisFrame)
+    impl_->accumulator = std::max(0.0, impl_->accumulator + (impl_->stepsThisFrame - impl_->stepsDone) * double(t.fixedDeltaTime));
 }
 
 void PhysicsSystem::physicsStep(float dt) {

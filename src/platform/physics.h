@@ -14,7 +14,8 @@
 //     collider (at least one side must belong to a rigid body, or be 2D);
 //   - onCollisionEnter(collision) when two solid colliders of different
 //     bodies first touch (at least one of them a non-kinematic body).
-// A collider that is disabled or destroyed leaves its pairs silently.
+// A collider that is disabled or destroyed leaves its pairs silently, and
+// hears nothing more of the step it was switched off in.
 //
 // Layers: 32 named layers and a matrix of which layers collide with which;
 // the object's layer is read every step.
@@ -384,6 +385,7 @@ class PhysicsSystem : public EngineSystem {
   // --- EngineSystem ----------------------------------------------------------
   void beginFrame() override;
   void physicsStep(float dt) override;
+  void endFrame() override;
   void sceneUnloaded() override;
 
   // Registration, called by the components.

@@ -121,9 +121,15 @@ void VehicleController::playEngineStartSound() {
 // --- Lifecycle --------------------------------------------------------------------------
 
 void VehicleController::onCreate() {
-  onVehicleCreate();
-  rigid.reset(get<Rigidbody>());
-  if (!rigid) throw MissingReference("the vehicle controller on '" + object().name() + "' needs a rigid body");
+  // A controller that cannot set itself up stops, rather than failing every step.
+  try {
+    onVehicleCreate();
+    rigid.reset(get<Rigidbody>());
+    if (!rigid) throw MissingReference("the vehicle controller on '" + object().name() + "' needs a rigid body");
+  } catch (...) {
+    setEnabled(false);
+    throw;
+  }
   if (finalDrive <= 0) {
     // Gear the top ratio so the limiter is reached at the design speed.
     float radius = 0.5f;

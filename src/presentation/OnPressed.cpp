@@ -21,12 +21,15 @@ void OnPressed::OnDown() {
 }
 
 // Back to white at the heads-up display's transparency, whatever the pressed
-// colour was.
+// colour was. A growth still running after a quick tap is stopped first: it
+// would otherwise carry the hidden ring on to full size, and the next press
+// would show it already grown.
 void OnPressed::OnUp() {
+  auto& tweens = TweenSystem::init(engine());
   Outline->setActive(false);
+  tweens.kill(TweenTarget(Outline->transform()), false);
   Outline->transform().setLocalScale(NormalScale);
   float alpha = engine().prefs().getFloat(pref::kTransparency, pref::kDefaultTransparency);
-  auto& tweens = TweenSystem::init(engine());
   for (auto& image : ImagesToEffect) tweens.color(*image, Color::white().withAlpha(alpha), ColorApplyDuration);
 }
 

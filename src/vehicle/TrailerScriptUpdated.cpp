@@ -150,6 +150,7 @@ void TrailerScriptUpdated::AttachTrailer(VehicleController& _Carcontroller) {
   rigid->isKinematic = false;
   _Carcontroller.speed = 0;
   _Carcontroller.rigid->isKinematic = true;  // frozen while the coupling settles
+  settlingTruck.reset(&_Carcontroller);
   Transform* guide = transform().find("PointerArrowAndLines");
   if (!guide) throw MissingReference("the trailer has no child 'PointerArrowAndLines'");
   guide->object().setActive(false);
@@ -158,8 +159,10 @@ void TrailerScriptUpdated::AttachTrailer(VehicleController& _Carcontroller) {
 }
 
 void TrailerScriptUpdated::Waitt() {
-  carController->rigid->isKinematic = false;
-  auto* player = carController->get<TruckPlayer>();
+  VehicleController& truck = carController ? *carController : *settlingTruck;
+  settlingTruck.reset();
+  truck.rigid->isKinematic = false;
+  auto* player = truck.get<TruckPlayer>();
   if (!player) throw MissingReference("the truck has no TruckPlayer");
   player->CameraConfig();
   IsTrailerAttached = true;

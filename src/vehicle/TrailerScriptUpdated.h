@@ -30,6 +30,9 @@ class TrailerScriptUpdated : public VehicleTrailer {
   };
 
   Ref<VehicleController> carController;
+  // The truck frozen by the coupling, kept apart from carController so that a
+  // detach during the settle cannot leave it frozen for good.
+  Ref<VehicleController> settlingTruck;
   Ref<Rigidbody> rigid;
   Ref<ConfigurableJoint> joint;
   Ref<SceneObject> COM;

@@ -256,6 +256,20 @@ TEST_F(Pressed, PressingAgainRestartsTheRingWithoutTheOldCompletion) {
   EXPECT_FALSE(ring->activeSelf());
 }
 
+TEST_F(Pressed, AfterAQuickTapTheNextPressGrowsTheRingFromItsRestingScale) {
+  build();
+  button().pointerDown();
+  h.seconds(0.05);
+  button().pointerUp();  // released before the growth has ended
+  h.seconds(0.3);
+  EXPECT_EQ(ring->transform().localScale(), (Vec3{1.1f, 1.1f, 1})) << "the hidden ring stays at rest";
+  button().pointerDown();
+  h.seconds(0.05);
+  float x = ring->transform().localScale().x;
+  EXPECT_GT(x, 1.1f + kTol);
+  EXPECT_LT(x, 1.3f - kTol) << "it grows again";
+}
+
 TEST_F(Pressed, ReleasingTweensToWhiteAtTheStoredTransparency) {
   e.prefs().setFloat("Transparency", 0.4f);
   build();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,30 @@ TEST_F(PhysicsTest, TriggerReportsEnterStayExitToBothSidesAndDoesNotBlock) {
   EXPECT_GT(ball.transform().position().x, 5.0f);  // passed straight through
 }
 
+// Switches its own trigger off at the first contact, as a one-shot zone does.
+class OneShotZone : public Component {
+ public:
+  int entered = 0;
+  void onTriggerEnter(Collider&) override {
+    ++entered;
+    get<BoxCollider>()->setEnabled(false);
+  }
+};
+
+TEST_F(PhysicsTest, AZoneSwitchedOffByItsFirstContactHearsNoSecondOneInTheSameStep) {
+  auto& zone = e().createObject("Zone");
+  zone.addWith<BoxCollider>([](BoxCollider& b) {
+    b.isTrigger = true;
+    b.size = {4, 4, 4};
+  });
+  auto& oneShot = zone.add<OneShotZone>();
+  auto& cart = crate("Cart", {0, 0, 0});  // two colliders of one body inside at once
+  cart.get<Rigidbody>()->useGravity = false;
+  cart.addWith<SphereCollider>([](SphereCollider& s) { s.center = {0, 1, 0}; });
+  h.frames(5);
+  EXPECT_EQ(oneShot.entered, 1);
+}
+
 TEST_F(PhysicsTest, LayersThatDoNotCollidePassThrough) {
   auto& physics = PhysicsSystem::of(e());
   physics.defineLayer(8, "Vehicles");
@@ -140,6 +165,33 @@ TEST_F(PhysicsTest, MovingTheTransformTeleportsAndKeepsTheVelocity) {
   EXPECT_NEAR(rb.velocity().x, 1.0f, 1e-3f);
 }
 
+// Sees the body's pose from the step calls and from the frame calls.
+class PoseProbe : public Component {
+ public:
+  float worstStepGap = 0;
+  std::vector<float> frameX;
+  void onPhysicsStep() override {
+    auto* rb = get<Rigidbody>();
+    worstStepGap = std::max(worstStepGap, distance(transform().position(), rb->position()));
+  }
+  void onFrame() override { frameX.push_back(transform().position().x); }
+};
+
+TEST_F(PhysicsTest, InterpolatedBodiesMoveSmoothlyInFramesAndExactlyInSteps) {
+  auto& box = crate("Box", {0, 0, 0});
+  auto& rb = *box.get<Rigidbody>();
+  rb.useGravity = false;
+  rb.interpolation = RigidbodyInterpolation::Interpolate;
+  rb.setVelocity({6, 0, 0});
+  auto& probe = box.add<PoseProbe>();
+  h.frames(60);  // 60 frames a second over 50 steps a second
+  EXPECT_LT(probe.worstStepGap, 1e-4f);
+  for (size_t i = 10; i < probe.frameX.size(); ++i) {
+    float moved = probe.frameX[i] - probe.frameX[i - 1];
+    EXPECT_NEAR(moved, 6.0f / 60, 0.03f) << i;  // never stands still for a frame
+  }
+}
+
 TEST_F(PhysicsTest, TimeScaleZeroStopsTheWorld) {
   auto& box = crate("Box", {0, 10, 0});
   h.frames(5);
@@ -163,6 +215,19 @@ TEST_F(PhysicsTest, ForceAtAPositionPushesAndTurns) {
   h.frames(2);
   EXPECT_NEAR(rb.velocity().z, 100.0f / 2 * 0.02f, 0.02f);
   EXPECT_LT(rb.angularVelocity().y, -0.1f);  // pushed forward on the right: turns left
+}
+
+TEST_F(PhysicsTest, ForcesThatAreNotNumbersAreDroppedWithAWarning) {
+  auto& box = crate("Box", {0, 0, 0});
+  auto& rb = *box.get<Rigidbody>();
+  rb.useGravity = false;
+  rb.AddForce({std::nanf(""), 0, 0});
+  rb.AddForceAtPosition({0, 0, 1}, {INFINITY, 0, 0});
+  rb.AddForce({0, 10, 0});
+  h.frames(2);
+  EXPECT_TRUE(h.logged("a force that is not a number on 'Box' was ignored"));
+  EXPECT_NEAR(rb.velocity().y, 10.0f / 10 * 0.02f, 1e-4f);
+  EXPECT_TRUE(std::isfinite(box.transform().position().x));
 }
 
 TEST_F(PhysicsTest, CentreOfMassMovesTheBalancePoint) {

@@ -61,8 +61,8 @@ TEST_F(CouplingTest, BackingTheAnchorIntoTheMarkerCouplesTheTrailer) {
   h.seconds(0.12, 0.02f);
   EXPECT_FALSE(truck->rigid->isKinematic);
   auto* camera = e().findObjectOfType<VehicleCamera>();
-  EXPECT_FLOAT_EQ(camera->TPSDistance, 16);
-  EXPECT_FLOAT_EQ(camera->TPSHeight, 3);
+  EXPECT_FLOAT_EQ(camera->TPSDistance, 18);  // the first truck's settings for trailer 1
+  EXPECT_FLOAT_EQ(camera->TPSHeight, 5);
   SceneObject* route = e().find("Route A To B");
   ASSERT_NE(route, nullptr);
   EXPECT_TRUE(route->transform().child(0)->object().activeSelf());
@@ -126,6 +126,15 @@ TEST_F(CouplingTest, DetachKeyPassesDetachTrailerOn) {
   EXPECT_FALSE(truck->attachedTrailer);
   EXPECT_FALSE(trailer()->carController);
   EXPECT_FALSE(trailer()->joint->connectedBody);
+}
+
+TEST_F(CouplingTest, ADetachDuringTheSettleStillUnfreezesTheTruck) {
+  build(false, 62, true);
+  ASSERT_TRUE(backIntoTheTrailer());
+  ASSERT_TRUE(truck->rigid->isKinematic);
+  trailer()->DetachTrailer();  // within the half second the coupling settles
+  h.seconds(0.6, 0.02f);
+  EXPECT_FALSE(truck->rigid->isKinematic);
 }
 
 TEST_F(CouplingTest, OtherCollidersEnteringTheMarkerAreIgnored) {

@@ -81,12 +81,11 @@ TEST_F(TrailerTest, OnlyTheGroundedWheelOfAPairGetsTheAntiRollForceTwice) {
   auto& s = *rig.script;
   s.rigid->isKinematic = false;
   VehicleController& stand = rig.root->addWith<VehicleController>([](VehicleController& c) { c.externalController = true; });
-  s.carController = stand;
   h.frames(1, 0.02f);  // the wheels find the ground
   ASSERT_TRUE(rig.wheels[0]->isGrounded());
   ASSERT_FALSE(rig.wheels[1]->isGrounded());
-  s.rigid->setVelocity({});
-  s.rigid->setAngularVelocity({});
+  ASSERT_EQ(s.rigid->velocity(), Vec3{});
+  s.carController = stand;
   h.frames(1, 0.02f);
   // Travel of the left wheel (0.6 - 0.3) / 0.5 = 0.6; F = (0.6 - 1) * 1000; -F up at the left wheel, twice.
   float expected = 2 * 400.0f / 100 * 0.02f;

@@ -52,6 +52,9 @@ TEST_F(TruckLayerTest, MissingLightGroupIsAnError) {
   auto& holder = e().createObject("LightsHolder", &car.transform());
   car.addWith<TruckVehicleController>([&](TruckVehicleController& c) { c.LightsHolder = holder; });
   EXPECT_TRUE(h.logged("LightsHolder has no child 'BrakeLightHolder'"));
+  size_t errors = e().log().errorCount();
+  h.frames(10, 0.02f);
+  EXPECT_EQ(e().log().errorCount(), errors);  // reported once; the controller stands down
 }
 
 TEST_F(TruckLayerTest, LowFuelWarningAtOneOnlyOnceAndNotAfterARefill) {

@@ -68,6 +68,7 @@ class WorldRenderer {
   Geometry& geometryFor(const MeshRenderer& r, int detail);
   Target& targetFor(const std::shared_ptr<RenderTexture>& texture);
   void ensureShadowMap(int size);
+  // mainView: the window's camera (counted in the stats, handed to the driver in parts).
   void drawCamera(Engine& engine, const Camera& camera, int width, int height, GLuint framebuffer, bool mainView);
   std::vector<Batch> collect(Engine& engine, const Camera& camera, const Mat4& viewProj, float viewportHeight,
                              bool forShadows);

@@ -33,19 +33,7 @@ struct HudGraphics {
 
 SceneObject& element(Engine& e, const std::string& name, SceneObject& parent, Vec2 position, Vec2 size,
                      Vec2 anchor = {0.5f, 0.5f}) {
-  SceneObject& o = createElement(e, name, parent);
-  auto& r = *o.get<RectTransform>();
-  r.setAnchor(anchor);
-  r.anchoredPosition = position;
-  r.sizeDelta = size;
-  return o;
-}
-
-Image& image(SceneObject& o, Color color, SpriteKind sprite = SpriteKind::Rounded) {
-  return o.addWith<Image>([&](Image& i) {
-    i.color = color;
-    i.sprite = sprite;
-  });
+  return createElement(e, name, parent, anchor, position, size);
 }
 
 Text& label(Engine& e, SceneObject& parent, const std::string& words, float fontSize, Color color = Color::white()) {
@@ -62,7 +50,7 @@ Text& label(Engine& e, SceneObject& parent, const std::string& words, float font
 SceneObject& textButton(Engine& e, const std::string& name, SceneObject& parent, Vec2 position,
                         const std::string& words, Vec2 anchor = {0.5f, 0.5f}) {
   SceneObject& o = element(e, name, parent, position, {320, 80}, anchor);
-  image(o, kCardColor);
+  addImage(o, kCardColor);
   o.add<Button>();
   label(e, o, words, 30);
   return o;
@@ -74,10 +62,10 @@ SceneObject& slidingPanel(Engine& e, SceneObject& canvas) {
   auto& title = element(e, "Title", panel, {0, 250}, {640, 90});
   label(e, title, "Job board", 48);
   auto& card = element(e, "Card", panel, {0, 10}, {640, 340});
-  image(card, kCardColor);
+  addImage(card, kCardColor);
   label(e, card, "Haul 12 t of timber\nto the river port", 34);
   auto& footer = element(e, "Footer", panel, {0, -250}, {640, 80});
-  image(footer, kAccent);
+  addImage(footer, kAccent);
   label(e, footer, "Reward 450 gold", 32, Color::black());
 
   auto& titleSlide = title.addWith<UITransition>([](UITransition& u) {
@@ -106,7 +94,7 @@ SceneObject& slidingPanel(Engine& e, SceneObject& canvas) {
 SceneObject& notification(Engine& e, SceneObject& canvas) {
   SceneObject& note = element(e, "Notification", canvas, {0, 100}, {640, 90}, {0.5f, 1});
   note.get<RectTransform>()->pivot = {0.5f, 1};
-  image(note, kAccent);
+  addImage(note, kAccent);
   label(e, note, "Trailer attached!", 34, Color::black());
   note.addWith<PopUpTransition>([](PopUpTransition& p) {
     p.Xpos = 0;
@@ -117,13 +105,13 @@ SceneObject& notification(Engine& e, SceneObject& canvas) {
 
 void pulseAndShake(Engine& e, SceneObject& canvas) {
   SceneObject& pulse = element(e, "Pulse", canvas, {300, 250}, {60, 8});
-  image(pulse, kAccent, SpriteKind::Solid);
+  addImage(pulse, kAccent, SpriteKind::Solid);
   pulse.addWith<ScaleUpDown>([](ScaleUpDown& s) { s.Easytype = Ease::InOutSine; });
   auto& caption = element(e, "PulseCaption", canvas, {300, 120}, {300, 40});
   label(e, caption, "pulse", 26);
 
   SceneObject& shaker = element(e, "Shaker", canvas, {620, 250}, {140, 140});
-  image(shaker, Color(0.85f, 0.25f, 0.25f, 1));
+  addImage(shaker, Color(0.85f, 0.25f, 0.25f, 1));
   label(e, shaker, "!", 80);
   shaker.addWith<Shake>([](Shake& s) {
     s.ShakeDuration = 1;
@@ -141,8 +129,8 @@ SceneObject& hudButton(Engine& e, const std::string& name, SceneObject& hud, Vec
                        const std::string& words, Color pressed, HudGraphics& lists) {
   SceneObject& o = element(e, name, hud, position, {150, 150});
   auto& ring = element(e, "Outline", o, {0, 0}, {150, 150});
-  image(ring, Color(1, 1, 1, 0.6f));
-  auto& face = image(o, kHudGrey);
+  addImage(ring, Color(1, 1, 1, 0.6f));
+  auto& face = addImage(o, kHudGrey);
   o.add<Button>();
   auto& text = label(e, o, words, 28, Color::black());
   lists.images.push_back(&face);
@@ -169,19 +157,19 @@ void headsUpDisplay(Engine& e, SceneObject& canvas) {
   auto& speed = element(e, "Speed", hud, {180, -40}, {300, 90});
   lists.texts.push_back(&label(e, speed, "42 km/h", 56));
   auto& fuel = element(e, "Fuel", hud, {180, -110}, {260, 24});
-  lists.images.push_back(&image(fuel, kAccent, SpriteKind::Solid));
+  lists.images.push_back(&addImage(fuel, kAccent, SpriteKind::Solid));
 
   auto& toggle = element(e, "TransparencyButton", hud, {330, 120}, {90, 90});
-  auto& toggleImage = image(toggle, Color::white());
+  auto& toggleImage = addImage(toggle, Color::white());
   toggle.add<Button>();
   auto& icon = element(e, "Icon", toggle, {0, 0}, {50, 50});
-  image(icon, Color::white(), SpriteKind::Solid);
+  addImage(icon, Color::white(), SpriteKind::Solid);
 
   auto& sliderObject = element(e, "TransparencySlider", hud, {0, 120}, {520, 36});
-  image(sliderObject, Color(0.3f, 0.3f, 0.3f, 1));
+  addImage(sliderObject, Color(0.3f, 0.3f, 0.3f, 1));
   auto& fillObject = element(e, "Fill", sliderObject, {0, 0}, {0, 0});
   fillObject.get<RectTransform>()->stretchToParent();
-  image(fillObject, kCardColor, SpriteKind::Solid);
+  addImage(fillObject, kCardColor, SpriteKind::Solid);
   auto& slider = sliderObject.addWith<Slider>([&](Slider& s) {
     s.minValue = 0;
     s.maxValue = 1;
@@ -220,7 +208,7 @@ void registerEffectsScene(Engine& engine) {
     SceneObject& canvas = createCanvas(e, "Canvas");
     SceneObject& background = element(e, "Background", canvas, {0, 0}, {0, 0});
     background.get<RectTransform>()->stretchToParent();
-    image(background, Color(0.06f, 0.07f, 0.09f, 1), SpriteKind::Solid);
+    addImage(background, Color(0.06f, 0.07f, 0.09f, 1), SpriteKind::Solid);
     SceneObject& panel = slidingPanel(e, canvas);
     pulseAndShake(e, canvas);
     headsUpDisplay(e, canvas);

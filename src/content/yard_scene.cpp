@@ -35,20 +35,7 @@ SceneObject& box(Engine& e, const std::string& name, Vec3 at, Vec3 size, Color c
 }
 
 SceneObject& widget(Engine& e, Transform& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
-  auto& o = e.createObject(name, &parent);
-  o.addWith<RectTransform>([&](RectTransform& r) {
-    r.setAnchor(anchor);
-    r.anchoredPosition = position;
-    r.sizeDelta = size;
-  });
-  return o;
-}
-
-Image& image(SceneObject& o, Color color, SpriteKind sprite = SpriteKind::Rounded) {
-  return o.addWith<Image>([&](Image& i) {
-    i.color = color;
-    i.sprite = sprite;
-  });
+  return createElement(e, name, parent.object(), anchor, position, size);
 }
 
 Text& label(Engine& e, Transform& parent, const std::string& text, float size = 26) {
@@ -64,10 +51,10 @@ Text& label(Engine& e, Transform& parent, const std::string& text, float size = 
 
 Slider& gauge(Engine& e, Transform& parent, const std::string& name, Vec2 position, Color fill) {
   auto& o = widget(e, parent, name, {0, 1}, position, {300, 24});
-  image(o, Color(0, 0, 0, 0.5f));
+  addImage(o, Color(0, 0, 0, 0.5f));
   auto& f = widget(e, o.transform(), "Fill", {0, 0}, {}, {});
   f.get<RectTransform>()->stretchToParent();
-  image(f, fill, SpriteKind::Solid);
+  addImage(f, fill, SpriteKind::Solid);
   return o.addWith<Slider>([&](Slider& s) {
     s.interactable = false;
     s.fillRect = f.get<RectTransform>();
@@ -77,7 +64,7 @@ Slider& gauge(Engine& e, Transform& parent, const std::string& name, Vec2 positi
 Button& button(Engine& e, Transform& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
                const std::string& caption) {
   auto& o = widget(e, parent, name, anchor, position, size);
-  image(o, Color(0.15f, 0.15f, 0.18f, 0.8f));
+  addImage(o, Color(0.15f, 0.15f, 0.18f, 0.8f));
   label(e, o.transform(), caption);
   return o.add<Button>();
 }
@@ -131,24 +118,24 @@ void buildDisplay(Engine& e) {
   Transform& c = canvas.transform();
 
   auto& engineOn = widget(e, c, "EngineOn", {0, 1}, {90, -60}, {140, 60});
-  image(engineOn, Color(0.1f, 0.7f, 0.2f, 0.9f));
+  addImage(engineOn, Color(0.1f, 0.7f, 0.2f, 0.9f));
   label(e, engineOn.transform(), "ENGINE ON");
   auto& engineOff = widget(e, c, "EngineOff", {0, 1}, {90, -60}, {140, 60});
-  image(engineOff, Color(0.7f, 0.1f, 0.1f, 0.9f));
+  addImage(engineOff, Color(0.7f, 0.1f, 0.1f, 0.9f));
   label(e, engineOff.transform(), "ENGINE OFF");
   engineOn.setActive(false);
   auto& arrow = widget(e, c, "EngineArrowIndicator", {0, 1}, {200, -60}, {60, 40});
-  image(arrow, Color(1, 0.9f, 0.1f), SpriteKind::Solid);
+  addImage(arrow, Color(1, 0.9f, 0.1f), SpriteKind::Solid);
   arrow.setActive(false);
   Slider& rpm = gauge(e, c, "EngineRPMSlider", {340, -40}, Color(0.95f, 0.6f, 0.1f));
   Slider& fuel = gauge(e, c, "FuelSlider", {340, -80}, Color(0.2f, 0.7f, 0.95f));
   Slider& clutch = gauge(e, c, "GearSlider", {340, -120}, Color(0.7f, 0.7f, 0.7f));
   auto& belt = widget(e, c, "SeatBelt", {1, 1}, {-80, -60}, {100, 60});
-  Image& beltImage = image(belt, Color::white());
+  Image& beltImage = addImage(belt, Color::white());
   label(e, belt.transform(), "BELT", 22).color = Color::black();
   auto& beltSound = e.createObject("SeatBeltAudio", &c).add<AudioSource>();
   auto& fuelLamp = widget(e, c, "FuelImage", {1, 1}, {-200, -60}, {100, 60});
-  Image& fuelImage = image(fuelLamp, Color::white());
+  Image& fuelImage = addImage(fuelLamp, Color::white());
   label(e, fuelLamp.transform(), "FUEL", 22).color = Color::black();
   fuelLamp.add<AudioSource>();
 
@@ -174,7 +161,7 @@ void buildDisplay(Engine& e) {
   // Dashboard: indicator lamps and the speed.
   auto lamp = [&](const char* name, float x) {
     auto& o = widget(e, c, name, {0.5f, 1}, {x, -50}, {70, 50});
-    return Ref<Image>(image(o, Color::white()));
+    return Ref<Image>(addImage(o, Color::white()));
   };
   auto& speed = widget(e, c, "Speed", {0.5f, 1}, {0, -110}, {220, 50});
   Text& speedText = label(e, speed.transform(), "0", 40);
@@ -192,7 +179,7 @@ void buildDisplay(Engine& e) {
   Button& leftBtn = button(e, arrows.transform(), "LeftArrow", {0, 0}, {110, 110}, {160, 160}, "<");
   Button& rightBtn = button(e, arrows.transform(), "RightArrow", {0, 0}, {300, 110}, {160, 160}, ">");
   auto& wheel = widget(e, wheelHolder.transform(), "Steering", {0, 0}, {220, 200}, {300, 300});
-  image(wheel, Color(0.2f, 0.2f, 0.22f, 0.8f));
+  addImage(wheel, Color(0.2f, 0.2f, 0.22f, 0.8f));
   label(e, wheel.transform(), "WHEEL", 30);
   label(e, tilt.transform(), "TILT: mouse or Q / E", 28);
   Button& gas = button(e, c, "Gas", {1, 0}, {-110, 140}, {150, 240}, "GAS");

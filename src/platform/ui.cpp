@@ -83,6 +83,23 @@ SceneObject& createElement(Engine& engine, const std::string& name, SceneObject&
   return o;
 }
 
+SceneObject& createElement(Engine& engine, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
+                           Vec2 size) {
+  SceneObject& o = createElement(engine, name, parent);
+  auto& r = *o.get<RectTransform>();
+  r.setAnchor(anchor);
+  r.anchoredPosition = position;
+  r.sizeDelta = size;
+  return o;
+}
+
+Image& addImage(SceneObject& element, Color color, SpriteKind sprite) {
+  return element.addWith<Image>([&](Image& i) {
+    i.color = color;
+    i.sprite = sprite;
+  });
+}
+
 float Canvas::scaleFactor() const {
   if (!isRoot()) {
     auto* above = get<RectTransform>()->parentRect()->canvas();

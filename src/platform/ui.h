@@ -252,6 +252,11 @@ class Slider : public Component {
 SceneObject& createCanvas(Engine& engine, const std::string& name, int sortingOrder = 0);
 // An interface element (an object with a rectangle) under a parent.
 SceneObject& createElement(Engine& engine, const std::string& name, SceneObject& parent);
+// The same, placed: anchored at `anchor` (min = max) with a position and size.
+SceneObject& createElement(Engine& engine, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
+                           Vec2 size);
+// Adds an image of one colour and sprite kind to an element.
+Image& addImage(SceneObject& element, Color color, SpriteKind sprite = SpriteKind::Rounded);
 
 // One graphic to draw, in draw order, with everything the renderer needs.
 struct UiDrawItem {

@@ -264,6 +264,7 @@ MeshData generateMesh(MeshKind kind, const HeightField* field, int segments, int
     case MeshKind::Plane: b.quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0}); break;
     case MeshKind::Wedge: wedge(b); break;
     case MeshKind::Terrain: terrain(b, field); break;
+    case MeshKind::Custom: break;  // content supplies these whole (MeshRenderer::customMesh)
   }
   if (kind == MeshKind::Cylinder || kind == MeshKind::Sphere || kind == MeshKind::Capsule) b.weld();
   b.finish();
@@ -436,6 +437,22 @@ void RenderEnvironment::afterFrame() {
     sunColor = light->color;
     sunIntensity = light->intensity;
     return;
+  }
+}
+
+}  // namespace ov
+
+namespace ov {
+
+void MeshData::computeBounds() {
+  if (positions.empty()) {
+    boundsMin = boundsMax = Vec3{};
+    return;
+  }
+  boundsMin = boundsMax = positions.front();
+  for (const Vec3& p : positions) {
+    boundsMin = {std::min(boundsMin.x, p.x), std::min(boundsMin.y, p.y), std::min(boundsMin.z, p.z)};
+    boundsMax = {std::max(boundsMax.x, p.x), std::max(boundsMax.y, p.y), std::max(boundsMax.z, p.z)};
   }
 }
 

@@ -28,7 +28,7 @@ struct Mat4 {
 
 // --- Meshes ------------------------------------------------------------------
 
-enum class MeshKind { Box, Cylinder, Sphere, Plane, Capsule, Wedge, Terrain };
+enum class MeshKind { Box, Cylinder, Sphere, Plane, Capsule, Wedge, Terrain, Custom };
 
 // Heights on a regular grid in the XZ plane, centred on the object.
 struct HeightField {
@@ -46,6 +46,14 @@ struct MeshData {
   std::vector<Vec3> normals;
   std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
   Vec3 boundsMin, boundsMax;
+  // Optional, one per position when present: a colour multiplied with the
+  // material's (empty: white), and texture coordinates in metres of the
+  // surface, scaled by the material's textureScale (empty: none).
+  std::vector<Color> colors;
+  std::vector<Vec2> uvs;
+
+  // Recomputes boundsMin / boundsMax from the positions.
+  void computeBounds();
 };
 
 // The generated meshes, centred on the origin and sized by the transform's
@@ -58,11 +66,16 @@ struct MeshData {
 // caps have `capStacks` rings each (0: a quarter of the segments, at least 2).
 MeshData generateMesh(MeshKind kind, const HeightField* terrain = nullptr, int segments = 16, int capStacks = 0);
 
+// Small textures the renderer generates itself, tiled by a mesh's uvs.
+enum class SurfaceTexture { None, Asphalt, AsphaltLaneMarkings, Grass, Dirt, Gravel, Water, Concrete, Brick, Wood, Metal };
+
 struct Material {
   std::string name = "Default";
   Color color = Color::white();
   Color emission = Color::black();  // added unlit (lamps, lenses)
   bool unlit = false;
+  SurfaceTexture texture = SurfaceTexture::None;
+  float textureScale = 1;  // metres of surface per texture repeat
 };
 
 class MeshRenderer : public Component {
@@ -72,6 +85,11 @@ class MeshRenderer : public Component {
   // the first material; the list lets scene data swap materials by index.
   std::vector<Material> materials{Material{}};
   std::shared_ptr<const HeightField> terrain;  // for MeshKind::Terrain
+  std::shared_ptr<const MeshData> customMesh;  // for MeshKind::Custom, in local space
+  // Beyond this distance from the camera the object is not drawn (0: only
+  // the camera's far plane limits it). Small props set it so that a big
+  // world stays cheap.
+  float cullDistance = 0;
   bool castShadows = true;
   bool receiveShadows = true;
 

@@ -11,7 +11,7 @@
 
 namespace ov::content {
 
-std::string economyTablePath() { return std::string(OV_DATA_DIR) + "/economy.json"; }
+std::string economyTablePath() { return files::dataFile("economy.json"); }
 
 int32_t parseFirstRunGold(const std::string& jsonText) {
   nlohmann::json table = nlohmann::json::parse(jsonText, nullptr, /*allow_exceptions=*/false);

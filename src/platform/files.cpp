@@ -88,4 +88,6 @@ void ensureDirectory(const std::string& path) {
   if (ec) throw FileError("cannot create directory " + path + ": " + ec.message());
 }
 
+std::string dataFile(const std::string& name) { return std::string(OV_DATA_DIR) + "/" + name; }
+
 }  // namespace ov::files

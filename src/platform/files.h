@@ -22,6 +22,9 @@ void writeAtomically(const std::string& path, const std::string& bytes);
 std::string keepAside(const std::string& path, const std::string& reason);
 void ensureDirectory(const std::string& path);
 
+// The path of a shipped data table ("fleet.json") in the game's data folder.
+std::string dataFile(const std::string& name);
+
 // Test hook: called after the temporary file is complete and before the
 // rename. A hook that throws simulates a crash at that moment.
 extern std::function<void(const std::string& tempPath)> beforeRenameHook;

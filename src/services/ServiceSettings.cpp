@@ -59,7 +59,7 @@ ServiceSettings parseServiceSettings(const std::string& jsonText) {
   return s;
 }
 
-std::string serviceSettingsPath() { return std::string(OV_DATA_DIR) + "/services.json"; }
+std::string serviceSettingsPath() { return files::dataFile("services.json"); }
 
 const ServiceSettings& serviceSettings() {
   static const ServiceSettings settings = [] {

@@ -127,11 +127,12 @@ void Autopilot::onFrame() {
 }
 
 void Autopilot::onPhysicsStep() {
-  if (!engaged_ || !vehicle || !vehicle->rigid) return;
+  VehicleController* driven = truck();
+  if (!driven || !driven->rigid) return;
+  forwardSpeed_ = dot(driven->rigid->velocity(), driven->rigid->rotation() * Vec3::forward());
+  if (!engaged_ || !vehicle) return;
   VehicleController& v = *vehicle;
   float dt = engine().time().fixedDeltaTime;
-  Vec3 forward = v.rigid->rotation() * Vec3::forward();
-  forwardSpeed_ = dot(v.rigid->velocity(), forward);
   if (!v.canControl || v.rigid->isKinematic) return;  // a choice panel or the coupling holds it
   bool moving = state_ == State::Driving;
   if (!moving) {
@@ -148,8 +149,9 @@ void Autopilot::onPhysicsStep() {
     if (speed < 0.1f) state_ = State::Arrived;
     return;
   }
-  // Ahead by the time the pedals take to act.
-  float target = std::min(path_.speedAt(sCentre_), path_.speedAt(sCentre_ + speed * 0.8f));
+  // The slowest planned speed under the truck and ahead by the time the pedals take to act.
+  float target = path_.speedAt(sCentre_);
+  for (float d = -4; d <= speed * 1.2f; d += 1) target = std::min(target, path_.speedAt(sCentre_ + d));
   controlSpeed(v, target);
   stillTime_ = speed < 0.15f && target > 0.5f ? stillTime_ + dt : 0;
   if (stillTime_ > kStuckAfter) state_ = State::Stuck;

@@ -20,6 +20,15 @@ class AutopilotFixture : public TruckFixture {
     pilot = &e().createObject("Autopilot").add<autopilot::Autopilot>();
   }
 
+  // Puts the truck at rest at a start pose (set-up only: the drive itself never moves it by hand).
+  void placeTruck(Vec3 at, float yawDegrees) {
+    truck->rigid->setVelocity({});
+    truck->rigid->setAngularVelocity({});
+    truck->transform().setPosition(at);
+    truck->transform().setRotation(Quat::euler(0, yawDegrees, 0));
+    h.frames(2, 0.02f);
+  }
+
   // A test road: 60 m straight, a right-hand bend of radius 40 m, 50 m straight,
   // a 90-degree left turn at a junction (radius 20 m), 60 m straight.
   static std::vector<Vec3> testRoad(std::vector<Vec3>* junctions = nullptr) {
@@ -55,17 +64,25 @@ class AutopilotFixture : public TruckFixture {
     float worstLateral = 0;     // m, of the reference axle from the path
     float lowestTrailerUp = 1;  // the trailer's up vector, y
     float topSpeed = 0;         // m/s
+    float worstSideAccel = 0;   // m/s², the truck's speed times its yaw rate
+    float junctionSpeed = 0;    // m/s, the fastest within the junction radius of a junction
     double seconds = 0;
   };
 
   // Runs until the autopilot stops driving or `limit` seconds pass.
-  DriveRecord runPilot(double limit) {
+  DriveRecord runPilot(double limit, const std::vector<Vec3>& junctions = {}) {
     DriveRecord r;
     while (r.seconds < limit && pilot->state() == autopilot::Autopilot::State::Driving) {
       h.frames(1, 0.02f);
       r.seconds += 0.02;
       r.worstLateral = std::max(r.worstLateral, std::fabs(pilot->lateralError()));
-      r.topSpeed = std::max(r.topSpeed, std::fabs(pilot->forwardSpeed()));
+      float speed = std::fabs(pilot->forwardSpeed());
+      r.topSpeed = std::max(r.topSpeed, speed);
+      r.worstSideAccel = std::max(r.worstSideAccel, speed * std::fabs(truck->rigid->angularVelocity().y));
+      for (Vec3 j : junctions)
+        if (distance(autopilot::flat(truck->transform().position()), autopilot::flat(j)) <
+            pilot->settings.junctionRadius)
+          r.junctionSpeed = std::max(r.junctionSpeed, speed);
       if (auto* t = trailer(); t && t->IsTrailerAttached)
         r.lowestTrailerUp = std::min(r.lowestTrailerUp, t->transform().up().y);
     }

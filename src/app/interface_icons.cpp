@@ -117,8 +117,14 @@ const std::unordered_map<std::string, Drawer>& drawers() {
       {"SeatBelt",
        [](const Pen& p) {
          p.disc(0, -0.62f, 0.24f);
-         p.frame(-0.5f, -0.28f, 0.5f, 0.85f, 0.25f);
-         p.seg(-0.45f, -0.2f, 0.45f, 0.75f, 1.3f);  // the belt across the chest
+         // Shoulders and arms, open at the bottom, and the strap across.
+         p.list.PathLineTo(p.at(-0.6f, 0.9f));
+         p.list.PathArcTo(p.at(-0.2f, -0.02f), 0.4f * p.h, kPi, kPi * 1.5f, 8);
+         p.list.PathArcTo(p.at(0.2f, -0.02f), 0.4f * p.h, kPi * 1.5f, kPi * 2, 8);
+         p.list.PathLineTo(p.at(0.6f, 0.9f));
+         p.list.PathStroke(p.col, 0, p.line);
+         p.seg(-0.3f, -0.25f, 0.42f, 0.72f, 1.4f);
+         p.rect(0.25f, 0.55f, 0.6f, 0.85f);
        }},
       {"Fuel",
        [](const Pen& p) {
@@ -181,13 +187,16 @@ const std::unordered_map<std::string, Drawer>& drawers() {
        }},
       {"GasPedal",
        [](const Pen& p) {
-         p.frame(-0.42f, -0.85f, 0.42f, 0.85f, 0.15f);
-         for (float y : {-0.45f, 0.0f, 0.45f}) p.seg(-0.2f, y, 0.2f, y);
+         // A tall pedal plate, wider at the top, with its tread.
+         const ImVec2 pts[] = {p.at(-0.5f, -0.85f), p.at(0.5f, -0.85f), p.at(0.36f, 0.85f), p.at(-0.36f, 0.85f)};
+         p.list.AddPolyline(pts, 4, p.col, ImDrawFlags_Closed, p.line);
+         for (float y : {-0.5f, -0.17f, 0.16f, 0.49f}) p.seg(-0.25f, y, 0.25f, y, 0.8f);
        }},
       {"BrakePedal",
        [](const Pen& p) {
-         p.frame(-0.75f, -0.5f, 0.75f, 0.5f, 0.15f);
-         for (float x : {-0.35f, 0.0f, 0.35f}) p.seg(x, -0.22f, x, 0.22f);
+         const ImVec2 pts[] = {p.at(-0.8f, -0.5f), p.at(0.8f, -0.5f), p.at(0.65f, 0.5f), p.at(-0.65f, 0.5f)};
+         p.list.AddPolyline(pts, 4, p.col, ImDrawFlags_Closed, p.line);
+         for (float x : {-0.4f, -0.13f, 0.13f, 0.4f}) p.seg(x, -0.25f, x, 0.25f, 0.8f);
        }},
       {"SteeringWheel",
        [](const Pen& p) {
@@ -216,9 +225,9 @@ const std::unordered_map<std::string, Drawer>& drawers() {
       {"DialFace", dialTicks},
       {"DialNeedle",
        [](const Pen& p) {
+         // From the middle's edge out, so the read-out in the middle stays clear.
          float a = dialAngle(p.amount);
-         p.seg(-std::cos(a) * 0.12f, -std::sin(a) * 0.12f, std::cos(a) * 0.8f, std::sin(a) * 0.8f, 0.55f);
-         p.disc(0, 0, 0.07f);
+         p.seg(std::cos(a) * 0.45f, std::sin(a) * 0.45f, std::cos(a) * 0.86f, std::sin(a) * 0.86f, 0.7f);
        }},
       {"DialMark",
        [](const Pen& p) {

@@ -238,4 +238,31 @@ Gauge gauge(Engine& engine, SceneObject& parent, const std::string& name, Vec2 a
   return g;
 }
 
+void GaugeDriver::onAfterFrame() {
+  Image* n = needle.get();
+  if (!n) return;
+  if (Slider* s = source.get()) n->fillAmount = s->normalizedValue();
+  else if (value) n->fillAmount = clamp01(value());
+}
+
+Slider& barGauge(Engine& engine, SceneObject& parent, const std::string& name, const std::string& iconName, Vec2 anchor,
+                 Vec2 position, float width, Color fill) {
+  constexpr float kHeight = 22, kIcon = 44;
+  SceneObject& row = placedElement(engine, parent, name + "Row", anchor, position, {width + kIcon + 16, kIcon});
+  icon(engine, row, "Icon", iconName, {0, 0.5f}, {kIcon * 0.5f, 0}, {kIcon, kIcon}, palette::inkMuted);
+  SceneObject& track = placedElement(engine, row, name, {1, 0.5f}, {-width * 0.5f, 0}, {width, kHeight});
+  Image& back = addImage(track, palette::secondaryPressed, SpriteKind::Rounded);
+  back.cornerRadius = kHeight * 0.5f;
+  back.raycastTarget = false;
+  SceneObject& f = createElement(engine, "Fill", track);
+  f.get<RectTransform>()->stretchToParent();
+  Image& fi = addImage(f, fill, SpriteKind::Rounded);
+  fi.cornerRadius = kHeight * 0.5f;
+  fi.raycastTarget = false;
+  return track.addWith<Slider>([&](Slider& s) {
+    s.interactable = false;
+    s.fillRect = f.get<RectTransform>();
+  });
+}
+
 }  // namespace ov::content::ui

@@ -11,6 +11,7 @@
 //   ui::setChosen(buy, true);    // the chosen one of a set; setLocked for one that cannot be had yet
 //   ui::Gauge speed = ui::gauge(engine, hud, "Speedometer", {0, 0}, {180, 180}, 300, "km/h", ui::icons::Speed);
 //   speed.set(0.4f); speed.setMark(0.75f); speed.value->text = "48";
+#include <functional>
 #include <string>
 
 #include "platform/engine.h"
@@ -164,5 +165,21 @@ struct Gauge {
 };
 Gauge gauge(Engine& engine, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, float diameter,
             const std::string& unit, const std::string& iconName);
+
+// Moves a needle (or a bar's fill) after every frame: to a slider's
+// normalised value (the screens' sliders stay the values behind their
+// gauges), or to what `value` returns (0..1).
+class GaugeDriver : public Component {
+ public:
+  Ref<Image> needle;
+  Ref<Slider> source;
+  std::function<float()> value;
+  void onAfterFrame() override;
+};
+
+// A thin bar with an icon in front of it that shows a slider's value (the
+// slider keeps its own object; the bar is its track and fill).
+Slider& barGauge(Engine& engine, SceneObject& parent, const std::string& name, const std::string& iconName, Vec2 anchor,
+                 Vec2 position, float width, Color fill);
 
 }  // namespace ov::content::ui

@@ -1,9 +1,13 @@
 // A test yard: the first truck, the first trailer to back into, a few
 // obstacles, the driving display and the on-screen controls.
 #include "content/YardControls.h"
+
+#include <cmath>
+
 #include "content/audio_setup.h"
 #include "content/sounds.h"
 #include "content/scenes.h"
+#include "content/ui_style.h"
 #include "content/vehicle_resources.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -33,39 +37,17 @@ SceneObject& box(Engine& e, const std::string& name, Vec3 at, Vec3 size, Color c
   return o;
 }
 
-SceneObject& widget(Engine& e, Transform& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
-  return createElement(e, name, parent.object(), anchor, position, size);
+// A pedal, arrow or switch of the touch controls: an icon on a slate button
+// that darkens and sinks while held.
+Button& control(Engine& e, SceneObject& parent, const std::string& name, const char* iconName, Vec2 anchor,
+                Vec2 position, Vec2 size) {
+  return ui::iconButton(e, parent, name, iconName, ui::ButtonRole::Secondary, anchor, position, size);
 }
 
-Text& label(Engine& e, Transform& parent, const std::string& text, float size = 26) {
-  auto& o = e.createObject("Text", &parent);
-  o.addWith<RectTransform>([](RectTransform& r) { r.stretchToParent(); });
-  return o.addWith<Text>([&](Text& t) {
-    t.text = text;
-    t.fontSize = size;
-    t.alignment = TextAnchor::MiddleCenter;
-    t.color = Color::white();
-  });
-}
-
-Slider& gauge(Engine& e, Transform& parent, const std::string& name, Vec2 position, Color fill) {
-  auto& o = widget(e, parent, name, {0, 1}, position, {300, 24});
-  addImage(o, Color(0, 0, 0, 0.5f));
-  auto& f = widget(e, o.transform(), "Fill", {0, 0}, {}, {});
-  f.get<RectTransform>()->stretchToParent();
-  addImage(f, fill, SpriteKind::Solid);
-  return o.addWith<Slider>([&](Slider& s) {
-    s.interactable = false;
-    s.fillRect = f.get<RectTransform>();
-  });
-}
-
-Button& button(Engine& e, Transform& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-               const std::string& caption) {
-  auto& o = widget(e, parent, name, anchor, position, size);
-  addImage(o, Color(0.15f, 0.15f, 0.18f, 0.8f));
-  label(e, o.transform(), caption);
-  return o.add<Button>();
+// A lamp of the dashboard: an icon the screen recolours (white when off).
+Image& lamp(Engine& e, SceneObject& parent, const std::string& name, const char* iconName, Vec2 position,
+            float side = 56) {
+  return ui::icon(e, parent, name, iconName, {0.5f, 0.5f}, position, {side, side}, Color::white());
 }
 
 void buildWorld(Engine& e) {
@@ -111,32 +93,41 @@ void buildCamera(Engine& e) {
 }
 
 void buildDisplay(Engine& e) {
-  auto& canvas = e.createObject("HUD");
-  canvas.add<RectTransform>().stretchToParent();
-  canvas.add<Canvas>();
-  Transform& c = canvas.transform();
+  SceneObject& canvas = ui::canvas(e, "HUD");
 
-  auto& engineOn = widget(e, c, "EngineOn", {0, 1}, {90, -60}, {140, 60});
-  addImage(engineOn, Color(0.1f, 0.7f, 0.2f, 0.9f));
-  label(e, engineOn.transform(), "ENGINE ON");
-  auto& engineOff = widget(e, c, "EngineOff", {0, 1}, {90, -60}, {140, 60});
-  addImage(engineOff, Color(0.7f, 0.1f, 0.1f, 0.9f));
-  label(e, engineOff.transform(), "ENGINE OFF");
+  // Top left: the engine's state, its revs and the fuel, on one plate.
+  SceneObject& status = ui::plate(e, canvas, "Status", {0, 1}, {300, -95}, {560, 150});
+  auto& engineOn = createElement(e, "EngineOn", status, {0, 1}, {70, -75}, {100, 100});
+  ui::icon(e, engineOn, "Icon", ui::icons::EngineLamp, {0.5f, 0.5f}, {0, 0}, {84, 84}, ui::palette::ok);
+  auto& engineOff = createElement(e, "EngineOff", status, {0, 1}, {70, -75}, {100, 100});
+  ui::icon(e, engineOff, "Icon", ui::icons::EngineLamp, {0.5f, 0.5f}, {0, 0}, {84, 84}, ui::palette::alert);
   engineOn.setActive(false);
-  auto& arrow = widget(e, c, "EngineArrowIndicator", {0, 1}, {200, -60}, {60, 40});
-  addImage(arrow, Color(1, 0.9f, 0.1f), SpriteKind::Solid);
+  Slider& rpm = ui::barGauge(e, status, "EngineRPMSlider", ui::icons::Rpm, {0, 1}, {340, -45}, 320,
+                             ui::palette::accent);
+  Slider& fuel = ui::barGauge(e, status, "FuelSlider", ui::icons::Fuel, {0, 1}, {340, -105}, 320, ui::palette::info);
+  // The clutch has no place on the dashboard; its slider still holds the value.
+  auto& clutchHolder = createElement(e, "Clutch", status, {0, 0}, {0, 0}, {0, 0});
+  Slider& clutch = clutchHolder.add<Slider>();
+  clutch.interactable = false;
+
+  // Top right: the engine switch and the fuel and seat-belt lamps.
+  SceneObject& switches = ui::plate(e, canvas, "Switches", {1, 1}, {-250, -95}, {460, 150});
+  Button& engineButton = ui::iconButton(e, switches, "EngineStartOrStop", ui::icons::EngineLamp,
+                                        ui::ButtonRole::Primary, {0, 0.5f}, {80, 0}, {120, 120});
+  engineButton.onClick.add([&e] {
+    if (auto* v = VehicleSystem::of(e).activePlayerVehicle()) v->KillOrStartEngine();
+  });
+  engineButton.object().addWith<KeyShortcut>([](KeyShortcut& k) {
+    k.key = "I";
+    k.hint = "I";
+  });
+  auto& arrow = createElement(e, "EngineArrowIndicator", canvas, {1, 1}, {-330, -215}, {60, 60});
+  ui::icon(e, arrow, "Icon", ui::icons::ArrowUp, {0.5f, 0.5f}, {0, 0}, {60, 60}, ui::palette::accent);
   arrow.setActive(false);
-  Slider& rpm = gauge(e, c, "EngineRPMSlider", {340, -40}, Color(0.95f, 0.6f, 0.1f));
-  Slider& fuel = gauge(e, c, "FuelSlider", {340, -80}, Color(0.2f, 0.7f, 0.95f));
-  Slider& clutch = gauge(e, c, "GearSlider", {340, -120}, Color(0.7f, 0.7f, 0.7f));
-  auto& belt = widget(e, c, "SeatBelt", {1, 1}, {-80, -60}, {100, 60});
-  Image& beltImage = addImage(belt, Color::white());
-  label(e, belt.transform(), "BELT", 22).color = Color::black();
-  auto& beltSound = e.createObject("SeatBeltAudio", &c).add<AudioSource>();
-  auto& fuelLamp = widget(e, c, "FuelImage", {1, 1}, {-200, -60}, {100, 60});
-  Image& fuelImage = addImage(fuelLamp, Color::white());
-  label(e, fuelLamp.transform(), "FUEL", 22).color = Color::black();
-  fuelLamp.add<AudioSource>();
+  Image& fuelImage = lamp(e, switches, "FuelImage", ui::icons::Fuel, {40, 0}, 72);
+  fuelImage.object().add<AudioSource>();
+  Image& beltImage = lamp(e, switches, "SeatBelt", ui::icons::SeatBelt, {150, 0}, 72);
+  auto& beltSound = e.createObject("SeatBeltAudio", &canvas.transform()).add<AudioSource>();
 
   auto bind = [&](auto& screen) {
     screen.EngineOn = engineOn;
@@ -156,37 +147,47 @@ void buildDisplay(Engine& e) {
     p.FinishPoints = e.findIncludingInactive("FinishPoints");
   });
 
-  // Dashboard: indicator lamps and the speed.
-  auto lamp = [&](const char* name, float x) {
-    auto& o = widget(e, c, name, {0.5f, 1}, {x, -50}, {70, 50});
-    return Ref<Image>(addImage(o, Color::white()));
-  };
-  auto& speed = widget(e, c, "Speed", {0.5f, 1}, {0, -110}, {220, 50});
-  Text& speedText = label(e, speed.transform(), "0", 40);
+  // Bottom right, beside the pedals: the speedometer with its unit and
+  // top-speed mark. The indicator lamps sit at the top, under the key list.
+  constexpr float kDialTop = 120;  // km/h at the end of the dial
+  ui::Gauge speed = ui::gauge(e, canvas, "Speed", {1, 0}, {-690, 150}, 250, "km/h", ui::icons::Speed);
+  speed.setMark(kYardTopSpeed / kDialTop);
+  speed.root->addWith<ui::GaugeDriver>([&](ui::GaugeDriver& d) {
+    d.needle = speed.needle;
+    d.value = [&e] {
+      auto* v = VehicleSystem::of(e).activePlayerVehicle();
+      return v ? std::fabs(v->speed) / kDialTop : 0.0f;
+    };
+  });
+  SceneObject& lamps = ui::plate(e, canvas, "Lamps", {0.5f, 1}, {0, -170}, {300, 90});
   canvas.addWith<TruckDashboardDisplay>([&](TruckDashboardDisplay& d) {
-    d.leftIndicator = lamp("LeftIndicator", -100);
-    d.HazardLight = lamp("HazardLight", 0);
-    d.rightIndicator = lamp("RightIndicator", 100);
-    d.speedText = speedText;
+    d.leftIndicator = &lamp(e, lamps, "LeftIndicator", ui::icons::IndicatorLeft, {-95, 0});
+    d.HazardLight = &lamp(e, lamps, "HazardLight", ui::icons::Hazard, {0, 0});
+    d.rightIndicator = &lamp(e, lamps, "RightIndicator", ui::icons::IndicatorRight, {95, 0});
+    d.speedText = speed.value;
   });
 
-  // On-screen controls.
-  auto& arrows = widget(e, c, "Arrows", {0, 0}, {0, 0}, {0, 0});
-  auto& wheelHolder = widget(e, c, "SteeringWheelHolder", {0, 0}, {0, 0}, {0, 0});
-  auto& tilt = widget(e, c, "Tilt", {0, 0}, {0, 0}, {0, 0});
-  Button& leftBtn = button(e, arrows.transform(), "LeftArrow", {0, 0}, {110, 110}, {160, 160}, "<");
-  Button& rightBtn = button(e, arrows.transform(), "RightArrow", {0, 0}, {300, 110}, {160, 160}, ">");
-  auto& wheel = widget(e, wheelHolder.transform(), "Steering", {0, 0}, {220, 200}, {300, 300});
-  addImage(wheel, Color(0.2f, 0.2f, 0.22f, 0.8f));
-  label(e, wheel.transform(), "WHEEL", 30);
-  label(e, tilt.transform(), "TILT: mouse or Q / E", 28);
-  Button& gas = button(e, c, "Gas", {1, 0}, {-110, 140}, {150, 240}, "GAS");
-  Button& brake = button(e, c, "Brake", {1, 0}, {-290, 110}, {170, 170}, "BRAKE");
-  Button& handbrake = button(e, c, "Handbrake", {1, 0}, {-470, 110}, {150, 150}, "P");
-  Button& engineButton = button(e, c, "EngineStartOrStop", {1, 1}, {-330, -60}, {160, 60}, "ENGINE");
-  engineButton.onClick.add([&e] {
-    if (auto* v = VehicleSystem::of(e).activePlayerVehicle()) v->KillOrStartEngine();
-  });
+  // On-screen controls: arrows or a wheel on the left, pedals on the right,
+  // small enough to leave the road in view.
+  auto& arrows = createElement(e, "Arrows", canvas, {0, 0}, {0, 0}, {0, 0});
+  auto& wheelHolder = createElement(e, "SteeringWheelHolder", canvas, {0, 0}, {0, 0}, {0, 0});
+  auto& tilt = createElement(e, "Tilt", canvas, {0, 0}, {0, 0}, {0, 0});
+  Button& leftBtn = control(e, arrows, "LeftArrow", ui::icons::ArrowLeft, {0, 0}, {110, 110}, {150, 150});
+  Button& rightBtn = control(e, arrows, "RightArrow", ui::icons::ArrowRight, {0, 0}, {290, 110}, {150, 150});
+  auto& wheel = createElement(e, "Steering", wheelHolder, {0, 0}, {200, 190}, {280, 280});
+  ui::icon(e, wheel, "Icon", ui::icons::SteeringWheel, {0.5f, 0.5f}, {0, 0}, {280, 280}, ui::palette::ink);
+  addImage(wheel, Color(0, 0, 0, 0.01f)).raycastTarget = true;  // the wheel's whole disc takes the drag
+  SceneObject& tiltPlate = ui::plate(e, tilt, "Hint", {0, 0}, {250, 60}, {460, 70});
+  ui::label(e, tiltPlate, "Text", "Tilt: move the mouse, or Q / E", ui::type::small);
+  Button& gas = control(e, canvas, "Gas", ui::icons::GasPedal, {1, 0}, {-100, 150}, {140, 230});
+  Button& brake = control(e, canvas, "Brake", ui::icons::BrakePedal, {1, 0}, {-270, 110}, {170, 150});
+  for (auto [pedal, caption] : {std::pair{&gas, "GAS"}, std::pair{&brake, "BRAKE"}}) {
+    pedal->object().findChild("Icon")->get<RectTransform>()->anchoredPosition = {0, 16};
+    Text& t = ui::label(e, pedal->object(), "Caption", caption, ui::type::small, ui::palette::ink,
+                        TextAnchor::MiddleCenter, true);
+    ui::place(t.object(), {0, 0}, {1, 0}, {0, 36}, {0, 26});
+  }
+  Button& handbrake = control(e, canvas, "Handbrake", ui::icons::Handbrake, {1, 0}, {-440, 110}, {140, 140});
   canvas.addWith<VehicleMobileControls>([&](VehicleMobileControls& m) {
     m.gasPedal = gas;
     m.brakePedal = brake;
@@ -198,10 +199,13 @@ void buildDisplay(Engine& e) {
     m.steeringWheelHolder = wheelHolder;
     m.tiltHolder = tilt;
   });
-  auto& help = widget(e, c, "Help", {0.5f, 0}, {0, 30}, {1400, 40});
-  label(e, help.transform(),
-        "I engine   W/S pedals   A/D steer   SPACE handbrake   R reverse   H lights   Z/X/C indicators   T detach",
-        22);
+
+  // The keys and the controller in one place, out of the road's way.
+  SceneObject& help = ui::plate(e, canvas, "Help", {0.5f, 1}, {0, -62}, {860, 100});
+  ui::label(e, help, "Text",
+            "I engine  W/S pedals  A/D steer  Space handbrake  R reverse\n"
+            "L lights  Z/X/C indicators  T detach  Pad: RT/LT pedals, stick steers",
+            ui::type::small, ui::palette::inkMuted);
 }
 
 void prepareState(Engine& e) {

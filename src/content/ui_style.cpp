@@ -151,7 +151,7 @@ Button& button(Engine& engine, SceneObject& parent, const std::string& name, con
   SceneObject* o = nullptr;
   Button& b = buttonBody(engine, parent, name, anchor, position, size, o);
   Text& t = label(engine, *o, "Text", text, type::button, coloursOf(role).content, TextAnchor::MiddleCenter, true);
-  place(t.object(), {0, 0}, {1, 1}, {-24, 0});
+  place(t.object(), {0, 0}, {1, 1}, {-16, 0});
   finishButton(engine, *o, role, t);
   return b;
 }

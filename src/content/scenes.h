@@ -43,4 +43,8 @@ void registerShowcaseScene(Engine& engine);
 inline constexpr const char* kWorldSceneName = "World";
 void registerWorldScene(Engine& engine);
 
+// The look kit on one screen: palette, type sizes, button states, icons, gauges.
+inline constexpr const char* kLookSceneName = "Look";
+void registerLookScene(Engine& engine);
+
 }  // namespace ov::content

@@ -1,30 +1,40 @@
 #include "tutorial/TruckTutorial.h"
 
-#include "state/PrefKeys.h"
-
 namespace ov {
 
-float TruckTutorial::transparency() const {
-  return engine().prefs().getFloat(pref::kTransparency, pref::kDefaultTransparency);
+TruckTutorial::TruckTutorial() {
+  settings.speedStep = 10;
+  settings.speedChangeStepMax = 5;
+  settings.speedStepCounterMax = 6;
+  settings.switchesTruckLights = false;
+  settings.switchesTruckMirrors = false;
+  settings.blinksReverseLight = false;
+  settings.setsNearClip = true;
 }
 
-Sequence TruckTutorial::OnTrailerAttached() { co_return; }
+void TruckTutorial::onCreate() {
+  DrivingScreen::onCreate();
+  settings.handBrakeDragStep = dragvalue;
+}
 
-Sequence TruckTutorial::FastenSeatBeltCo() {
-  for (;;) {
-    SeatBeltAudioSource->clip = SeatBeltWarning;
-    SeatBeltAudioSource->play();
-    co_await waitRealSeconds(4);
+void TruckTutorial::FixedCamera(int number) {
+  const Ref<SceneObject>* anchor = nullptr;
+  switch (number) {
+    case 3: anchor = &OldWheelcamPos; break;
+    case 4: anchor = &FrontCameraPosition; break;
+    case 5: anchor = &RightSideCameraPoition; break;
+    case 6: anchor = &LeftSideCameraPosition; break;
+    case 7: anchor = &TopCameraPosition; break;
+    default: return;
   }
+  Transform& from = (*anchor)->transform();
+  Transform& to = WheelCameraPosition->transform();
+  to.setLocalPosition(from.localPosition());
+  to.setLocalRotation(from.localRotation());
 }
 
-Sequence TruckTutorial::SeatBeltBlinking() {
-  for (;;) {
-    SeatbeltImage->color = Color(1, 0, 0, transparency());
-    co_await waitRealSeconds(0.5);
-    SeatbeltImage->color = Color(1, 1, 1, transparency());
-    co_await waitRealSeconds(0.5);
-  }
-}
+void TruckTutorial::OnTrailerAttached() { startSequence("OnTrailerAttached", OnTrailerAttachedCo()); }
+
+Sequence TruckTutorial::OnTrailerAttachedCo() { co_return; }
 
 }  // namespace ov

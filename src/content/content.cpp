@@ -4,6 +4,7 @@
 #include "content/scenes.h"
 #include "content/tables.h"
 #include "content/vehicle_resources.h"
+#include "content/world_environment.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
@@ -17,6 +18,7 @@ void registerContent(Engine& engine) {
   registerBootScene(engine);
   registerEmptyScene(engine);
   registerVehicleResources(engine);
+  registerWorldResources(engine);
   registerYardScene(engine);
   registerSkyScene(engine);
   registerEffectsScene(engine);

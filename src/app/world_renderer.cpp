@@ -268,6 +268,7 @@ void main() {
     float s = length(side);
     right = s > 0.0001 ? side / s : uRight;
     along = streak + aCentreSize.w;
+    across *= 0.6;  // a drop is thinner than it is long
   }
   vec3 world = aCentreSize.xyz + right * (aCorner.x * across) + up * (aCorner.y * along);
   vCorner = aCorner;

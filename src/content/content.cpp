@@ -2,6 +2,7 @@
 
 #include "content/cargo_models.h"
 #include "content/scenes.h"
+#include "content/tables.h"
 #include "content/vehicle_resources.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -10,6 +11,7 @@
 namespace ov::content {
 
 void registerContent(Engine& engine) {
+  loadAllTables();  // a broken table stops start-up here, naming file, entry and fault
   AudioSystem::of(engine);  // before any frame runs, so no system is added mid-frame
   TweenSystem::init(engine);
   registerBootScene(engine);

@@ -9,10 +9,9 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
-#include "run/PlayController.h"
+#include "content/YardScreen.h"
 #include "state/GameController.h"
 #include "state/PrefKeys.h"
-#include "tutorial/TruckTutorial.h"
 #include "vehicle/TrailerScriptUpdated.h"
 #include "vehicle/TruckDashboardDisplay.h"
 #include "vehicle/TruckVehicleCamera.h"
@@ -149,14 +148,13 @@ void buildDisplay(Engine& e) {
     screen.SeatBeltWarning = sounds::clip("SeatBeltChime");
     screen.SeatBeltFastened = sounds::clip("SeatBeltClick");
   };
-  canvas.addWith<PlayController>([&](PlayController& p) {
+  canvas.addWith<YardScreen>([&](YardScreen& p) {
     bind(p);
     p.FuelSlider = fuel;
     p.FuelImage = fuelImage;
     p.EngineArrowIndicator = arrow;
     p.FinishPoints = e.findIncludingInactive("FinishPoints");
   });
-  canvas.addWith<TruckTutorial>([&](TruckTutorial& t) { bind(t); });
 
   // Dashboard: indicator lamps and the speed.
   auto lamp = [&](const char* name, float x) {

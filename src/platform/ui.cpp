@@ -166,6 +166,14 @@ bool Button::click() {
   return true;
 }
 
+// --- KeyShortcut -------------------------------------------------------------
+
+Button* KeyShortcut::readyButton() const {
+  if (!isActiveAndEnabled()) return nullptr;
+  Button* b = get<Button>();
+  return b && b->acceptsClicks() ? b : nullptr;
+}
+
 // --- Slider ------------------------------------------------------------------
 
 float Slider::constrain(float v) const {
@@ -349,8 +357,59 @@ void UiSystem::release(Vec2 point) {
   draggedSlider_.reset();
 }
 
+namespace {
+
+// Where a shortcut's button sits in the drawing order: higher draws on top.
+struct ShortcutRank {
+  int canvasOrder;
+  size_t hierarchyIndex;
+  bool operator<(const ShortcutRank& o) const {
+    return canvasOrder != o.canvasOrder ? canvasOrder < o.canvasOrder : hierarchyIndex < o.hierarchyIndex;
+  }
+};
+
+// Presses a button the way a pointer click does.
+void clickLikePointer(Button& b) {
+  b.pointerDown();
+  b.pointerUp();
+  if (b.alive()) b.click();
+}
+
+}  // namespace
+
+void UiSystem::runKeyShortcuts() {
+  Input& in = engine_.input();
+  bool focusLost = in.focusLost();
+  if (!focusLost && !in.anyKeyPressed()) return;
+  // The top-most ready shortcut per key; focus loss clicks every marked one
+  // that is ready (there is one pause button on screen at a time).
+  std::unordered_map<std::string, std::pair<ShortcutRank, Ref<Button>>> byKey;
+  std::vector<Ref<Button>> onFocus;
+  auto shortcuts = engine_.findObjectsOfType<KeyShortcut>();
+  for (size_t i = 0; i < shortcuts.size(); ++i) {
+    KeyShortcut* k = shortcuts[i];
+    Button* b = k->readyButton();
+    if (!b) continue;
+    if (focusLost && k->onFocusLoss) onFocus.emplace_back(*b);
+    if (k->key.empty() || !in.keyPressed(k->key)) continue;
+    Canvas* c = k->getInParent<Canvas>();
+    ShortcutRank rank{c ? c->effectiveSortingOrder() : 0, i};
+    auto it = byKey.find(k->key);
+    if (it == byKey.end() || it->second.first < rank) byKey[k->key] = {rank, Ref<Button>(*b)};
+  }
+  std::vector<Ref<Button>> toClick = onFocus;
+  for (auto& [key, entry] : byKey) {
+    bool already = false;
+    for (auto& r : toClick) already = already || r.get() == entry.second.get();
+    if (!already) toClick.push_back(entry.second);
+  }
+  for (auto& r : toClick)
+    if (Button* b = r.get(); b && b->acceptsClicks()) clickLikePointer(*b);
+}
+
 void UiSystem::beginFrame() {
   Input& in = engine_.input();
+  runKeyShortcuts();
   if (in.pointerPressed()) press(in.pointer());
   if (in.pointerHeld())
     if (Slider* s = draggedSlider_.get(); s && s->acceptsInput()) s->dragTo(in.pointer());

@@ -215,6 +215,24 @@ class Button : public Component {
   bool pressed_ = false;
 };
 
+// Put on a Button's object: pressing `key` (an input key name, "Escape", "H",
+// "F1"...) clicks the button when it is active in the scene and interactable,
+// as a pointer click would (down, up, click listeners and their sound).
+// `onFocusLoss`: the window losing focus clicks it too (the run's pause button).
+// `hint`: the text shown for it in key lists ("Esc", "H").
+// When several active shortcuts share a key, only the one drawn on top (the
+// highest canvas order, then the latest in the hierarchy) clicks, so Escape
+// closes the panel in front and not the screen behind it as well.
+class KeyShortcut : public Component {
+ public:
+  std::string key;
+  bool onFocusLoss = false;
+  std::string hint;
+
+  // The button on the same object when a key would click it now, else null.
+  Button* readyButton() const;
+};
+
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 // A value between minValue and maxValue, set by dragging along the slider's
@@ -306,6 +324,7 @@ class UiSystem : public EngineSystem {
  private:
   void press(Vec2 point);
   void release(Vec2 point);
+  void runKeyShortcuts();
 
   Engine& engine_;
   Vec2 screen_{1280, 720};

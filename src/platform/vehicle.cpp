@@ -220,6 +220,13 @@ void VehicleController::readInputs() {
   float gas = held("W", "Up"), brake = held("S", "Down");
   float steer = held("D", "Right") - held("A", "Left");
   float handbrake = in.keyHeld("Space") ? 1.0f : 0.0f;
+  // A game controller adds its triggers and stick; steering keys win over it.
+  const GamepadState& pad = in.gamepad();
+  if (pad.connected) {
+    gas = std::max(gas, pad.gas);
+    brake = std::max(brake, pad.brake);
+    if (steer == 0) steer = pad.steer;
+  }
   auto& system = VehicleSystem::of(engine());
   if (system.mobileControllerEnabled) {
     const MobileInputs& m = system.mobile;

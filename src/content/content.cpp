@@ -25,6 +25,7 @@ void registerContent(Engine& engine) {
   registerShowcaseScene(engine);
   registerCargoModels(engine);
   registerWorldScene(engine);
+  registerPlayModeScene(engine);
 }
 
 std::string firstSceneName() { return kBootSceneName; }

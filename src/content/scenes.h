@@ -43,4 +43,8 @@ void registerShowcaseScene(Engine& engine);
 inline constexpr const char* kWorldSceneName = "World";
 void registerWorldScene(Engine& engine);
 
+// The driving scene: a run of a job in the world.
+inline constexpr const char* kPlayModeSceneName = scenes::kPlayMode;
+void registerPlayModeScene(Engine& engine);
+
 }  // namespace ov::content

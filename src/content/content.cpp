@@ -23,6 +23,7 @@ void registerContent(Engine& engine) {
   registerShowcaseScene(engine);
   registerCargoModels(engine);
   registerWorldScene(engine);
+  registerHomeScene(engine);
 }
 
 std::string firstSceneName() { return kBootSceneName; }

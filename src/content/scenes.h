@@ -43,4 +43,8 @@ void registerShowcaseScene(Engine& engine);
 inline constexpr const char* kWorldSceneName = "World";
 void registerWorldScene(Engine& engine);
 
+// The home scene: the showroom, the intro and the home menus.
+inline constexpr const char* kHomeSceneName = scenes::kGamePlay;
+void registerHomeScene(Engine& engine);
+
 }  // namespace ov::content

@@ -4,6 +4,7 @@
 // strips. One palette keeps the menus coherent. Coordinates are canvas units
 // of a 1920x1080 reference canvas (y up, anchors in the parent).
 #include <string>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -41,10 +42,13 @@ SceneObject& panel(Engine& e, const std::string& name, SceneObject& parent, cons
 SceneObject& overlay(Engine& e, const std::string& name, SceneObject& parent, Color color);
 
 struct LabelStyle {
-  float size = 34;
-  Color color = palette().text;
-  TextAnchor alignment = TextAnchor::MiddleCenter;
-  bool bold = true;
+  LabelStyle(float size_ = 34, Color color_ = palette().text, TextAnchor alignment_ = TextAnchor::MiddleCenter,
+             bool bold_ = true)
+      : size(size_), color(color_), alignment(alignment_), bold(bold_) {}
+  float size;
+  Color color;
+  TextAnchor alignment;
+  bool bold;
 };
 Text& label(Engine& e, const std::string& name, SceneObject& parent, const Place& place, const std::string& words,
             const LabelStyle& style = {});
@@ -52,9 +56,12 @@ Text& label(Engine& e, const std::string& name, SceneObject& parent, const Place
 Text& caption(Engine& e, SceneObject& parent, const std::string& words, const LabelStyle& style = {});
 
 struct ButtonStyle {
-  Color face = palette().action;
-  float fontSize = 32;
-  Color textColor = palette().text;
+  ButtonStyle(Color face_ = palette().action, float fontSize_ = 32, Color textColor_ = palette().text,
+              std::string key_ = {}, std::string hint_ = {})
+      : face(face_), fontSize(fontSize_), textColor(textColor_), key(std::move(key_)), hint(std::move(hint_)) {}
+  Color face;
+  float fontSize;
+  Color textColor;
   std::string key;   // a key that clicks it ("Escape"), or none
   std::string hint;  // how the key shows in key lists ("Esc")
 };

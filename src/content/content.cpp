@@ -26,6 +26,7 @@ void registerContent(Engine& engine) {
   registerCargoModels(engine);
   registerWorldScene(engine);
   registerPlayModeScene(engine);
+  registerHomeScene(engine);
 }
 
 std::string firstSceneName() { return kBootSceneName; }

@@ -47,4 +47,8 @@ void registerWorldScene(Engine& engine);
 inline constexpr const char* kPlayModeSceneName = scenes::kPlayMode;
 void registerPlayModeScene(Engine& engine);
 
+// The home scene: the showroom, the intro and the home menus.
+inline constexpr const char* kHomeSceneName = scenes::kGamePlay;
+void registerHomeScene(Engine& engine);
+
 }  // namespace ov::content

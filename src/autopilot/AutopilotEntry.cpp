@@ -11,7 +11,12 @@ JobDriver* findDriver(Engine& engine) { return engine.findObjectOfType<JobDriver
 
 JobDriver& engage(Engine& engine) {
   JobDriver* driver = findDriver(engine);
-  if (!driver) driver = &engine.createObject("Autopilot").add<JobDriver>();
+  if (!driver) {
+    // Beside an autopilot the scene already has, or on a new object.
+    auto* pilot = engine.findObjectOfType<Autopilot>();
+    SceneObject& host = pilot ? pilot->object() : engine.createObject("Autopilot");
+    driver = &host.add<JobDriver>();
+  }
   using Phase = JobDriver::Phase;
   if (driver->phase() == Phase::Idle || driver->phase() == Phase::Failed) {
     auto site = currentJobSite(engine);

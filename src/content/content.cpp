@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/autopilot_sites.h"
 #include "content/cargo_models.h"
 #include "content/scenes.h"
 #include "content/tables.h"
@@ -23,6 +24,7 @@ void registerContent(Engine& engine) {
   registerShowcaseScene(engine);
   registerCargoModels(engine);
   registerWorldScene(engine);
+  registerAutopilotSites(engine);
 }
 
 std::string firstSceneName() { return kBootSceneName; }

@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/autopilot_sites.h"
 #include "content/cargo_models.h"
 #include "content/scenes.h"
 #include "content/tables.h"
@@ -27,6 +28,7 @@ void registerContent(Engine& engine) {
   registerWorldScene(engine);
   registerPlayModeScene(engine);
   registerHomeScene(engine);
+  registerAutopilotSites(engine);
 }
 
 std::string firstSceneName() { return kBootSceneName; }

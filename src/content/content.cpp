@@ -18,6 +18,7 @@ void registerContent(Engine& engine) {
   registerEmptyScene(engine);
   registerVehicleResources(engine);
   registerYardScene(engine);
+  registerTutorialScene(engine);
   registerSkyScene(engine);
   registerEffectsScene(engine);
   registerShowcaseScene(engine);

@@ -47,7 +47,8 @@ void buildTutorial(Engine& e) {
   buildPracticeCamera(e);
 
   SceneObject& tutorialObject = e.createObject("TruckTutorial");
-  TruckTutorial& screen = tutorialObject.add<TruckTutorial>();
+  // The limiter starts at the truck's top speed: five 10 km/h steps down, and back up.
+  TruckTutorial& screen = tutorialObject.addWith<TruckTutorial>([](TruckTutorial& t) { t.MaxSpeedStep = 6; });
   auto& walk = tutorialObject.add<TruckTutorialWalkThrough>();
   auto& lifter = tutorialObject.add<TutorialSystem>();
 

@@ -16,8 +16,8 @@ using namespace hud;
 
 // Between the steering wheel and the pedals, above the handbrake, on either
 // control side (canvas units of the 1280x720 layout).
-constexpr Vec2 kPanelSize{400, 236};
-constexpr Vec2 kPanelCentre{8, 150 + 236 / 2};  // from the bottom centre
+constexpr Vec2 kPanelSize{400, 212};
+constexpr Vec2 kPanelCentre{8, 150 + 212 / 2};  // from the bottom centre
 const Color kOverlay{0, 0, 0, 0.55f};
 const Color kInk{0.05f, 0.05f, 0.07f, 1};
 
@@ -49,11 +49,11 @@ SceneObject& buildPanel(Engine& e, SceneObject& overlay, const InstructionSpec& 
       true;
   label(e, panel, "Step", {1, 1}, {-56, -26}, {90, 30}, std::to_string(index + 1) + " / " + std::to_string(count), 16,
         TextAnchor::MiddleRight, kDim);
-  Text& body = label(e, panel, "Text", {0.5f, 1}, {0, -48 - 62}, {kPanelSize.x - 32, 124}, spec.text, 19,
+  Text& body = label(e, panel, "Text", {0.5f, 1}, {0, -46 - 56}, {kPanelSize.x - 32, 112}, spec.text, 19,
                      TextAnchor::UpperLeft);
   body.lineSpacing = 1.1f;
   bool last = index + 1 == count;
-  Button& next = button(e, panel, "Next", {1, 0}, {-84, 30}, {148, 42}, last ? "DONE" : "NEXT", "Return", "ENTER",
+  Button& next = button(e, panel, "Next", {1, 0}, {-84, 28}, {148, 40}, last ? "DONE" : "NEXT", "Return", "ENTER",
                         kAccent, 18);
   next.object().findChild("Text")->get<Text>()->color = kInk;
   next.bindClick(walk, &TruckTutorialWalkThrough::SetInstruction);

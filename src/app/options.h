@@ -17,6 +17,7 @@ struct Options {
   bool dumpSave = false;
   bool help = false;
   int width = 1280, height = 720;
+  bool sizeGiven = false;        // --size was given: it wins over the window's kept size
 };
 
 struct ParseResult {

@@ -21,6 +21,7 @@ void registerContent(Engine& engine) {
   registerVehicleResources(engine);
   registerWorldResources(engine);
   registerYardScene(engine);
+  registerTutorialScene(engine);
   registerSkyScene(engine);
   registerEffectsScene(engine);
   registerShowcaseScene(engine);

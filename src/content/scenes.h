@@ -22,6 +22,10 @@ std::string economyTablePath();
 int32_t parseFirstRunGold(const std::string& jsonText);
 int32_t firstRunGold();
 
+// The tutorial drive on its practice ground.
+inline constexpr const char* kTutorialSceneName = scenes::kPlayTutorial;
+void registerTutorialScene(Engine& engine);
+
 // A test yard to drive the first truck and couple the first trailer.
 inline constexpr const char* kYardSceneName = "Yard";
 void registerYardScene(Engine& engine);

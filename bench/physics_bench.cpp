@@ -8,7 +8,7 @@
 #include "content/vehicle_resources.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
-#include "run/PlayController.h"
+#include "content/YardScreen.h"
 #include "state/GameController.h"
 #include "state/PrefKeys.h"
 #include "vehicle/TrailerScriptUpdated.h"
@@ -44,7 +44,7 @@ void buildScene(Engine& e) {
     rig.add<TruckVehicleCamera>();
     e.createObject("Camera", &rig.transform()).add<Camera>();
     auto& hud = e.createObject("HUD");
-    hud.addWith<PlayController>([&](PlayController& p) {
+    hud.addWith<content::YardScreen>([&](content::YardScreen& p) {
       auto make = [&](const char* n) { return Ref<SceneObject>(e.createObject(n, &hud.transform())); };
       p.EngineOn = make("On");
       p.EngineOff = make("Off");

@@ -83,6 +83,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         r.error = "bad value for --size: '" + v + "' (WIDTHxHEIGHT, e.g. 1280x720)";
         return r;
       }
+      o.sizeGiven = true;
     } else {
       r.error = "unknown option: " + a;
       return r;

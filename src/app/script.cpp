@@ -111,6 +111,11 @@ bool ScriptRunner::due() const {
   return next_ < commands_.size() && commands_[next_].time <= engine_.time().unscaledTime + kTimeEpsilon;
 }
 
+bool ScriptRunner::screenshotSoon(double seconds) const {
+  return next_ < commands_.size() && commands_[next_].kind == ScriptCommand::Kind::Screenshot &&
+         commands_[next_].time <= engine_.time().unscaledTime + seconds + kTimeEpsilon;
+}
+
 bool ScriptRunner::fail(const ScriptCommand& c, const std::string& why) {
   error_ = "script line " + std::to_string(c.line) + ": " + printableText(why);
   return false;
@@ -128,7 +133,10 @@ bool ScriptRunner::beforeFrame() {
         break;
       }
       case ScriptCommand::Kind::Key: engine_.input().setKey(c.argument, c.down); break;
-      case ScriptCommand::Kind::Pointer: engine_.input().setPointer(c.point, c.down); break;
+      case ScriptCommand::Kind::Pointer:
+        if (pointerSink_) pointerSink_(c.point, c.down);
+        else engine_.input().setPointer(c.point, c.down);
+        break;
       case ScriptCommand::Kind::Quit: engine_.quit(); return true;
       case ScriptCommand::Kind::Screenshot: break;
     }

@@ -1,8 +1,11 @@
 #include "content/content.h"
 
+#include "content/autopilot_sites.h"
 #include "content/cargo_models.h"
 #include "content/scenes.h"
+#include "content/tables.h"
 #include "content/vehicle_resources.h"
+#include "content/world_environment.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
@@ -10,17 +13,23 @@
 namespace ov::content {
 
 void registerContent(Engine& engine) {
+  loadAllTables();  // a broken table stops start-up here, naming file, entry and fault
   AudioSystem::of(engine);  // before any frame runs, so no system is added mid-frame
   TweenSystem::init(engine);
   registerBootScene(engine);
   registerEmptyScene(engine);
   registerVehicleResources(engine);
+  registerWorldResources(engine);
   registerYardScene(engine);
+  registerTutorialScene(engine);
   registerSkyScene(engine);
   registerEffectsScene(engine);
   registerShowcaseScene(engine);
   registerCargoModels(engine);
   registerWorldScene(engine);
+  registerPlayModeScene(engine);
+  registerHomeScene(engine);
+  registerAutopilotSites(engine);
 }
 
 std::string firstSceneName() { return kBootSceneName; }

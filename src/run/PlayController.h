@@ -1,44 +1,137 @@
 #pragma once
-// The driving run's screen controller. This holds the members the truck's
-// vehicle layer and the trailer drive: the engine lamps and gauges, the
-// seat-belt and low-fuel warnings, the reckless-driving deduction and the
-// reaction to a coupled trailer.
+// The driving run's screen controller: the staged start-up, the run's own
+// heads-up-display buttons and touch-control layout, fuel, the job with its
+// reward, pause, restart and game over. The heads-up display it shares with
+// the tutorial is DrivingScreen's. Its operations are split over one source
+// file per concern (PlayController*.cpp).
 #include <cstdint>
+#include <string>
+#include <vector>
 
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "run/DrivingScreen.h"
+#include "services/RewardedAdReceivers.h"
 
 namespace ov {
 
-class PlayController : public Component {
+class GamePlayVehiclesHandler;
+class JobDetail;
+class MiniMapFollower;
+class VehicleCargoSetup;
+
+class PlayController : public DrivingScreen, public PlayFreeCashReceiver {
  public:
-  // --- Scene data ------------------------------------------------------------
-  Ref<SceneObject> EngineOn, EngineOff;  // engine lamps: exactly one is shown
-  AudioClipPtr SeatBeltWarning, SeatBeltFastened;
-  Ref<AudioSource> SeatBeltAudioSource;
-  Ref<Image> SeatbeltImage;
-  int32_t RecklessDeduction = 0;  // gold, scene value
+  PlayController();
+
+  // --- Scene data and state, in the order the run uses them --------------------
+  Ref<SceneObject> Environment;  // the world copy made at start-up
+  std::vector<Ref<JobDetail>> jobDetails;
+  Ref<SceneObject> MiniMapBase;
+  Ref<GamePlayVehiclesHandler> _GamePlayVehiclesHandler;
+  Ref<SceneObject> JobCargoSelectionPanel, PausePanel, CompletePanel, GameOverPanel, GameOverHolder,
+      GameOverModeSelection, ControlSideSection, PauseJobDescriptionSection, ModeSelectionPanel, LetsPlayBtn, PauseBtn;
+  std::vector<Ref<Text>> JobTitleTexts, FromCountryTexts, ToCountryTexts, RewardAmountText;
+  Ref<Text> ControlSideText;
+  Ref<SceneObject> ControlSideBg;  // children "Option (1)" and "Option (2)"
+  int32_t CurrentControlSide = 1;  // 1 left, 2 right
+  Ref<Button> ArrowsBtn, SteeringBtn, TiltBtn;
+  Ref<SceneObject> ArrowsSidesHolder, SteeringSidesHolder, TiltSidesHolder;  // children "Left" and "Right"
+  Ref<RectTransform> Gas, Handbrake, LeftArrow, RightArrow, Steering;
+  Ref<Text> GoldRewardedText, RecklessDeductionText, OnTimeBonusText, TotalJobGoldText;
+  int32_t RecklessDeduction = 0;
+  int32_t OnTimeBonus = 0;
+  int32_t TotalJobGold = 0;
   Ref<SceneObject> EngineArrowIndicator;
-  Ref<Slider> EngineRPMSlider, FuelSlider, GearSlider;
-  Ref<Image> FuelImage;  // its object carries the warning sound's audio source
-  Ref<SceneObject> FinishPoints;  // one child per location, named after it
+  Ref<Slider> FuelSlider;
+  Ref<Image> FuelImage;  // its object carries the warning sound
+  Ref<SceneObject> FuelPopUp, FuelRefilledOrNot, FuelPopUpCloseBtn;
+  int32_t ReFillFuelTankAmount = 100;
+  Ref<Text> RefillAmountText, FuelRefilledOrNOtText;
+  int32_t StoppedAtCheckPointReward = 0, NotStoppedAtCheckPointReward = 0;
+  std::vector<Ref<Text>> TotalCashText;
+  Ref<SceneObject> MiniMapBig;
+  std::vector<Ref<SceneObject>> MiniMapBigLocations;  // named after the locations, child "Text"
+  Ref<SceneObject> FinishPoints;                       // one child per location
+  Ref<SceneObject> CargoTrailerPositions;              // one child per location
+  Ref<VehicleCargoSetup> vehicleCargoSetup;            // found on demand
+  Ref<Image> ParkingImage;
+  bool IsFuelPopUpCoCalled = false;
+  Ref<MiniMapFollower> miniMapFollower;
 
-  // --- State -----------------------------------------------------------------
-  bool IsSeatBeltFastened = false;
-  bool IsCheckingSeatBelt = false;
-  bool isEngineRunning = false;
+  // The not-enough-gold message of the refill.
+  static constexpr const char* kNotEnoughGold = "NOT ENOUGH GOLD FOR A REFILL. WATCH A VIDEO FOR FREE GOLD";
 
-  // The trailer has coupled: show the job's route on the minimap and its finish zone.
-  void OnTrailerAttached();
+  // --- Screen controller ----------------------------------------------------------
+  bool isTutorialScreen() const override { return false; }
+  Slider* fuelGauge() const override { return FuelSlider.get(); }
+  SceneObject* engineHintArrow() const override { return EngineArrowIndicator.get(); }
+  void OnLowFuel() override;
+  void ChargeRecklessDriving(int32_t gold) override { RecklessDeduction += gold; }
 
-  // Timed sequences, started by name by the vehicle layer.
-  Sequence FastenSeatBeltCo();
-  Sequence SeatBeltBlinking();
+  // --- Start-up (PlayControllerStartUp.cpp) -----------------------------------------
+  void onCreate() override;
+  void onFirstFrame() override;
+  Sequence StartingCo();
+  void UpdateCash();
+
+  // --- Controls (PlayControllerControls.cpp) ------------------------------------------
+  void FixedCamera(int number) override;
+  void ChangeControlSide(int LeftOrRight);
+  void ChangeControlSideColor(Color FirstImageColor, Color SecondImageColor);
+  void SetControlSides();
+  void SetControlBtnsPositions();
+  void SetVehicleControl(const std::string& control);
+  void SetControlBtns(bool arrows, bool steering, bool tilt);
+  void OnGasPressedCheckIsEngineStart();
+  void MiniMapNearOrFarSwitch();
+
+  // --- Fuel (PlayControllerFuel.cpp) ---------------------------------------------------
   Sequence FuelWarningCo();
+  Sequence FuelPopUpCo();
+  Sequence FuelRefilledOrNotCo();
+  void FreeGoldRewardedOrNot(bool isrewarded) override;
+
+  // --- Job (PlayControllerJob.cpp) --------------------------------------------------------
+  void SelectJobCargo(int jobindex);
+  void FillJobDetails();
+  void OnTrailerAttached() override;
+  Sequence OnJobCompleteCo();
+
+  // --- Pause, restart, game over (PlayControllerPause.cpp) ----------------------------------
+  Sequence PauseCo();
+  void GoToScene(const std::string& SceneName);
+  void IsRestarting();
+  Sequence OnGameOver();
+
+ protected:
+  bool handleButton(const std::string& btnname) override;
+  void setTruckMirrors(bool left, bool right) override;
+  void onDrivingFrame(VehicleController& vehicle) override;
 
  private:
-  float transparency() const;
+  // Start-up stages.
+  void loadEnvironment();
+  void placeControlsTrailerAndTruck();
+  void applySky();
+  void handOver();
+  void markMiniMapLocations();
+  // Job flow.
+  void openJobCargoSelection();
+  void letsPlay();
+  void chooseMode(const char* mode);
+  JobDetail& currentJob() const;
+  void setJobOutline(JobDetail& job, bool on);
+  VehicleCargoSetup* findCargoSetup();
+  void setCargoCamera(bool cargoView);
+  void showResultTexts(int32_t reward, const std::string& deduction);
+  // Fuel.
+  void RefillFuelTank();
+  void WatchVideoAd();
+  void saveFuel();
+  // Pause.
+  void OnResume();
+  void showPauseSection(bool controls);
+  void restartIn(const char* mode);
+  std::string currentTruckFuelKey() const;
 };
 
 }  // namespace ov

@@ -1,5 +1,6 @@
 #include "run/TruckPlayer.h"
 
+#include "platform/physics.h"
 #include "platform/vehicle.h"
 #include "run/PlayController.h"
 #include "state/GameController.h"
@@ -7,10 +8,50 @@
 
 namespace ov {
 
+namespace {
+constexpr float kMudDrag = 1;
+constexpr float kRestingDrag = 0.05f;
+
+bool slows(const Collider& zone) { return zone.object().compareTag("MudPatch") || zone.object().compareTag("water"); }
+}  // namespace
+
 void TruckPlayer::onCreate() {
-  playController.reset(engine().findObjectOfType<PlayController>());
+  playController.reset(engine().findObjectOfType<PlayController>(true));
   carController.reset(getInParent<TruckVehicleController>());
   CameraConfig(CamDistance, CamHeight);
+}
+
+PlayController& TruckPlayer::run() const {
+  if (!playController) throw MissingReference("the truck's TruckPlayer has no PlayController");
+  return *playController;
+}
+
+void TruckPlayer::onTriggerEnter(Collider& other) {
+  SceneObject& zone = other.object();
+  if (zone.compareTag("FinishPoint")) {
+    zone.setActive(false);  // fires once
+    PlayController& screen = run();
+    screen.startSequence("OnJobCompleteCo", screen.OnJobCompleteCo());
+  } else if (zone.compareTag("RefillPetrol")) {
+    zone.setActive(false);
+    run().FuelPopUpCloseBtn->setActive(true);
+    run().FuelPopUp->setActive(true);
+  } else if (zone.compareTag("SelectCargo")) {
+    zone.setActive(false);
+    engine().setTimeScale(0);
+    if (carController) carController->rigid->isKinematic = true;
+    run().OnBtnClick("JobCargoSelectionPanel");
+  }
+}
+
+void TruckPlayer::onTriggerStay(Collider& other) {
+  if (!slows(other)) return;
+  if (VehicleController* v = VehicleSystem::of(engine()).activePlayerVehicle()) v->rigid->drag = kMudDrag;
+}
+
+void TruckPlayer::onTriggerExit(Collider& other) {
+  if (!slows(other)) return;
+  if (VehicleController* v = VehicleSystem::of(engine()).activePlayerVehicle()) v->rigid->drag = kRestingDrag;
 }
 
 void TruckPlayer::CameraConfig(float distance, float height) {
@@ -26,6 +67,28 @@ void TruckPlayer::CameraConfig() {
     throw std::out_of_range("no camera settings for trailer " + std::to_string(GameController::CurrentTrailer));
   const auto& config = _TrailerCameraConfigure[index];
   CameraConfig(config.TrolleyCamDistance, config.TrolleyCamHeight);
+}
+
+void TruckPlayer::SetFixedCameraPos(int number) {
+  const Ref<SceneObject>* anchor = nullptr;
+  switch (number) {
+    case 3: anchor = &OldWheelcamPos; break;
+    case 4: anchor = &FrontCameraPosition; break;
+    case 5: anchor = &RightSideCameraPoition; break;
+    case 6: anchor = &LeftSideCameraPosition; break;
+    case 7: anchor = &TopCameraPosition; break;
+    default: return;
+  }
+  Transform& from = (*anchor)->transform();
+  Transform& to = WheelCameraPosition->transform();
+  to.setLocalPosition(from.localPosition());
+  to.setLocalRotation(from.localRotation());
+}
+
+Transform& TruckPlayer::couplingPosition(int32_t trailerNumber) const {
+  if (trailerNumber < 1 || static_cast<size_t>(trailerNumber) > TrailersPos.size())
+    throw std::out_of_range("no coupling position for trailer " + std::to_string(trailerNumber));
+  return TrailersPos[static_cast<size_t>(trailerNumber - 1)]->transform();
 }
 
 }  // namespace ov

@@ -1,16 +1,19 @@
 #pragma once
 // The truck's own component in a run: where each trailer type couples, the
-// camera distance per trailer type and the fixed camera anchors.
+// camera distance per trailer type, the fixed camera anchors, the truck's
+// mirrors, and its reactions to the world's trigger zones (finish, fuel
+// station, cargo zone, mud and water).
 #include <vector>
 
 #include "platform/engine.h"
+#include "vehicle/TrailerHitch.h"
 
 namespace ov {
 
 class PlayController;
 class TruckVehicleController;
 
-class TruckPlayer : public Component {
+class TruckPlayer : public TrailerHitch {
  public:
   struct TrailerCameraConfigure {
     float TrolleyCamDistance = 16;
@@ -28,11 +31,21 @@ class TruckPlayer : public Component {
   std::vector<Ref<SceneObject>> TrailersPos;  // coupling position per trailer number
 
   void onCreate() override;
+  void onTriggerEnter(Collider& other) override;
+  void onTriggerStay(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
 
   // The vehicle camera's third-person distance and height.
   void CameraConfig(float distance, float height);
   // The same for the current trailer type.
-  void CameraConfig();
+  void CameraConfig() override;
+  // Moves the wheel-mode camera anchor to view `number` (3 to 7).
+  void SetFixedCameraPos(int number);
+
+  Transform& couplingPosition(int32_t trailerNumber) const override;
+
+ private:
+  PlayController& run() const;
 };
 
 }  // namespace ov

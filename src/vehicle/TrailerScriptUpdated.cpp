@@ -1,9 +1,10 @@
 #include "vehicle/TrailerScriptUpdated.h"
 
 #include "presentation/AudioController.h"
-#include "run/PlayController.h"
-#include "run/TruckPlayer.h"
 #include "state/GameController.h"
+#include "vehicle/ScreenController.h"
+#include "vehicle/TrailerHitch.h"
+#include "vehicle/TruckVehicleController.h"
 
 namespace ov {
 
@@ -136,9 +137,9 @@ void TrailerScriptUpdated::alignWheelModels() {
 // --- coupling -------------------------------------------------------------------------
 
 void TrailerScriptUpdated::AttachTrailer(VehicleController& _Carcontroller) {
-  auto* player = _Carcontroller.get<TruckPlayer>();
+  auto* player = _Carcontroller.get<TrailerHitch>();
   if (!player) throw MissingReference("the truck '" + _Carcontroller.object().name() + "' has no TruckPlayer");
-  Transform& couplingPos = player->TrailersPos.at(static_cast<size_t>(GameController::CurrentTrailer - 1))->transform();
+  Transform& couplingPos = player->couplingPosition(GameController::CurrentTrailer);
   setLayerRecursively(object(), PhysicsSystem::of(engine()).requireLayer("Vehicles"));
   carController.reset(&_Carcontroller);
   antiRoll = _Carcontroller.antiRollRearHorizontal;
@@ -162,13 +163,19 @@ void TrailerScriptUpdated::Waitt() {
   VehicleController& truck = carController ? *carController : *settlingTruck;
   settlingTruck.reset();
   truck.rigid->isKinematic = false;
-  auto* player = truck.get<TruckPlayer>();
+  auto* player = truck.get<TrailerHitch>();
   if (!player) throw MissingReference("the truck has no TruckPlayer");
   player->CameraConfig();
   IsTrailerAttached = true;
-  auto* run = engine().findObjectOfType<PlayController>();
-  if (!run) throw MissingReference("the scene has no PlayController");
-  run->OnTrailerAttached();
+  screenOf(truck).OnTrailerAttached();
+}
+
+// The screen the coupled truck is bound to: the run's or the tutorial's.
+ScreenController& TrailerScriptUpdated::screenOf(VehicleController& truck) const {
+  if (auto* layer = dynamic_cast<TruckVehicleController*>(&truck)) return layer->screen();
+  auto* any = engine().findObjectOfType<ScreenController>();
+  if (!any) throw MissingReference("the scene has no screen controller");
+  return *any;
 }
 
 void TrailerScriptUpdated::DetachTrailer() {

@@ -10,6 +10,8 @@
 
 namespace ov {
 
+class ScreenController;
+
 class TrailerScriptUpdated : public VehicleTrailer {
  public:
   struct TrailerWheel {
@@ -56,6 +58,7 @@ class TrailerScriptUpdated : public VehicleTrailer {
   void onFrame() override;
 
  private:
+  ScreenController& screenOf(VehicleController& truck) const;
   void applyAntiRoll();
   void alignWheelModels();
 };

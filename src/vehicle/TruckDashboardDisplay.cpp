@@ -6,7 +6,7 @@
 namespace ov {
 
 void TruckDashboardDisplay::updateIndicators(VehicleController& vehicle) {
-  float alpha = engine().prefs().getFloat(pref::kTransparency, pref::kDefaultTransparency);
+  float alpha = engine().prefs().getFloat(pref::kTransparency);
   const Color yellow(1, 0.92f, 0.016f, alpha), white(1, 1, 1, alpha);
   IndicatorsOn mode = vehicle.indicatorsOn;
   bool lit = vehicle.indicatorTimer < 0.5f;

@@ -2,11 +2,8 @@
 
 #include <sstream>
 
-#include "run/PlayController.h"
-#include "run/TruckPlayer.h"
 #include "state/GameController.h"
 #include "state/PrefKeys.h"
-#include "tutorial/TruckTutorial.h"
 
 namespace ov {
 
@@ -18,12 +15,6 @@ constexpr double kHardHitPause = 1;    // s of scaled time before the next charg
 constexpr double kSoundFlagDelay = 1.5;  // s of real time
 }  // namespace
 
-template <class F>
-void TruckVehicleController::withScreen(F&& f) {
-  if (IsTutorial) f(*truckTutorial);
-  else f(*playController);
-}
-
 // --- creation and frames --------------------------------------------------------
 
 void TruckVehicleController::onVehicleCreate() {
@@ -32,15 +23,24 @@ void TruckVehicleController::onVehicleCreate() {
   for (auto* group : {&BrakeLightHolder, &LeftIndicatorHolder, &RightIndicatorHolder, &LowHeadLightHodler,
                       &HighHeadLightHodler, &ReverseLightHolder})
     (*group)->setActive(false);
-  if (engine().prefs().getString(pref::kIsTruckTutorial) == pref::kYes) {
-    IsTutorial = true;
-    truckTutorial.reset(engine().findObjectOfType<TruckTutorial>());
-    if (!truckTutorial) throw MissingReference("the tutorial truck finds no TruckTutorial in the scene");
-  } else {
-    IsTutorial = false;
-    playController.reset(engine().findObjectOfType<PlayController>());
-    if (!playController) throw MissingReference("the truck finds no PlayController in the scene");
-  }
+  bindScreen();
+}
+
+// The truck binds to the scene's screen controller once. A driving scene holds
+// one; where a scene holds both kinds, "IsTruckTutorial" picks the tutorial's.
+void TruckVehicleController::bindScreen() {
+  bool tutorialWanted = engine().prefs().getString(pref::kIsTruckTutorial) == pref::kYes;
+  std::vector<ScreenController*> screens = engine().findObjectsOfType<ScreenController>(true);
+  if (screens.empty()) throw MissingReference("the truck finds no screen controller in the scene");
+  ScreenController* bound = screens.front();
+  for (ScreenController* s : screens)
+    if (s->isTutorialScreen() == tutorialWanted) {
+      bound = s;
+      break;
+    }
+  IsTutorial = bound->isTutorialScreen();
+  playController.reset(IsTutorial ? nullptr : bound);
+  truckTutorial.reset(IsTutorial ? bound : nullptr);
 }
 
 void TruckVehicleController::findLightGroups() {
@@ -62,29 +62,33 @@ std::string TruckVehicleController::fuelKey() const {
 }
 
 void TruckVehicleController::onVehicleFirstFrame() {
+  ScreenController& display = screen();
   if (IsTutorial) {
-    truckTutorial->EngineRPMSlider->maxValue = maxEngineRPM;
+    display.EngineRPMSlider->maxValue = maxEngineRPM;
     return;
   }
   fuelTankCapacity = GameController::ThisTruckTotalFuel;
-  fuelTank = engine().prefs().getFloat(fuelKey(), 0.0f);
-  PlayController& screen = *playController;
-  screen.FuelSlider->maxValue = fuelTankCapacity;
-  screen.FuelSlider->setValue(fuelTank * 0.5f);
-  screen.EngineRPMSlider->maxValue = maxEngineRPM;
+  fuelTank = engine().prefs().getFloat(fuelKey());
+  Slider& fuel = requiredFuelGauge();
+  fuel.maxValue = fuelTankCapacity;
+  fuel.setValue(fuelTank * 0.5f);
+  display.EngineRPMSlider->maxValue = maxEngineRPM;
   maxspeed = GameController::TruckMaxSpeed;
 }
 
+Slider& TruckVehicleController::requiredFuelGauge() const {
+  Slider* fuel = screen().fuelGauge();
+  if (!fuel) throw MissingReference("the run's screen has no fuel gauge");
+  return *fuel;
+}
+
 void TruckVehicleController::onVehicleFrame() {
-  if (IsTutorial) {
-    truckTutorial->EngineRPMSlider->setValue(engineRPM);
-  } else {
-    playController->EngineRPMSlider->setValue(engineRPM);
-    playController->FuelSlider->setValue(fuelTank * 0.5f);
-  }
+  ScreenController& display = screen();
+  display.EngineRPMSlider->setValue(engineRPM);
+  if (!IsTutorial) requiredFuelGauge().setValue(fuelTank * 0.5f);
   if (fuelTank > 0 && fuelTank <= kLowFuelLevel && !IsFuelWarning) {
     IsFuelWarning = true;
-    if (!IsTutorial) playController->startSequence("FuelWarningCo", playController->FuelWarningCo());
+    if (!IsTutorial) display.OnLowFuel();
   }
 }
 
@@ -93,7 +97,8 @@ void TruckVehicleController::onVehicleFrame() {
 void TruckVehicleController::onEngineStepEnd() { checkSeatBelt(); }
 
 void TruckVehicleController::checkSeatBelt() {
-  withScreen([&](auto& screen) {
+  {
+    ScreenController& screen = this->screen();
     if (screen.IsSeatBeltFastened || StopTruckVol) return;
     if (speed > kSeatBeltSpeed) {
       if (!screen.IsCheckingSeatBelt) {
@@ -105,14 +110,13 @@ void TruckVehicleController::checkSeatBelt() {
       screen.IsCheckingSeatBelt = false;
       screen.stopSequence("FastenSeatBeltCo");
       screen.stopSequence("SeatBeltBlinking");
-      float alpha = engine().prefs().getFloat(pref::kTransparency, pref::kDefaultTransparency);
-      screen.SeatbeltImage->color = Color(1, 0, 0, alpha);
+      screen.SeatbeltImage->color = Color(1, 0, 0, screen.transparency());
     }
-  });
+  }
 }
 
 void TruckVehicleController::onClutchStepEnd() {
-  withScreen([&](auto& screen) { screen.GearSlider->setValue(clamp01(clutchInput)); });
+  screen().GearSlider->setValue(clamp01(clutchInput));
 }
 
 void TruckVehicleController::onVehicleCollision(const Collision& collision) {
@@ -122,11 +126,8 @@ void TruckVehicleController::onVehicleCollision(const Collision& collision) {
   engine().log().info(line.str());
   if (!gettingcollision) return;
   gettingcollision = false;
-  if (!IsTutorial) {
-    auto* player = get<TruckPlayer>();
-    if (!player) throw MissingReference("the truck has no TruckPlayer");
-    player->playController->RecklessDeduction += kHardHitCharge;
-  }
+  // Charged to the run's screen this truck is bound to (the one its TruckPlayer refers to).
+  if (!IsTutorial) screen().ChargeRecklessDriving(kHardHitCharge);
   callLater("Ac", kHardHitPause);
 }
 
@@ -135,11 +136,10 @@ void TruckVehicleController::Ac() { gettingcollision = true; }
 // --- engine -------------------------------------------------------------------------
 
 void TruckVehicleController::showEngineLamps(bool on) {
-  withScreen([&](auto& screen) {
-    screen.EngineOff->setActive(!on);
-    screen.EngineOn->setActive(on);
-    screen.isEngineRunning = on;
-  });
+  ScreenController& display = screen();
+  display.EngineOff->setActive(!on);
+  display.EngineOn->setActive(on);
+  display.isEngineRunning = on;
 }
 
 void TruckVehicleController::KillEngine() {
@@ -160,7 +160,11 @@ void TruckVehicleController::StartEngine(bool instantStart) {
 
 Sequence TruckVehicleController::StartEngineDelayed() {
   // The lamps show "on" at once, before the engine runs.
-  if (!IsTutorial) playController->EngineArrowIndicator->setActive(false);
+  if (!IsTutorial) {
+    SceneObject* arrow = screen().engineHintArrow();
+    if (!arrow) throw MissingReference("the run's screen has no engine hint arrow");
+    arrow->setActive(false);
+  }
   showEngineLamps(true);
   co_await VehicleController::StartEngineDelayed();
 }

@@ -5,16 +5,16 @@
 // collisions to the job, owns the light groups and drives the engine lamps
 // and gauges.
 #include "platform/vehicle.h"
+#include "vehicle/ScreenController.h"
 
 namespace ov {
 
-class PlayController;
-class TruckTutorial;
-
 class TruckVehicleController : public VehicleController {
  public:
-  Ref<PlayController> playController;
-  Ref<TruckTutorial> truckTutorial;
+  // The bound screen: playController in a run, truckTutorial in the tutorial
+  // (the other stays empty).
+  Ref<ScreenController> playController;
+  Ref<ScreenController> truckTutorial;
   Ref<SceneObject> LightsHolder;
   Ref<SceneObject> BrakeLightHolder;
   Ref<SceneObject> LeftIndicatorHolder;
@@ -26,6 +26,9 @@ class TruckVehicleController : public VehicleController {
   bool StopTruckVol = true;  // while true the seat-belt check rests
   bool IsFuelWarning = false;
   bool gettingcollision = true;
+
+  // The screen this truck is bound to (found once, at creation).
+  ScreenController& screen() const { return IsTutorial ? *truckTutorial : *playController; }
 
   // Fills the tank and stores the level under the truck's fuel key.
   void RefillFuelTank();
@@ -53,8 +56,8 @@ class TruckVehicleController : public VehicleController {
   void showEngineLamps(bool on);
   void checkSeatBelt();
   std::string fuelKey() const;
-  // Runs `f` with the bound screen controller (tutorial or run).
-  template <class F> void withScreen(F&& f);
+  void bindScreen();
+  Slider& requiredFuelGauge() const;
 };
 
 }  // namespace ov

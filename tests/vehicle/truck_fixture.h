@@ -10,12 +10,11 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
-#include "run/PlayController.h"
+#include "content/YardScreen.h"
 #include "run/TruckPlayer.h"
 #include "state/GameController.h"
 #include "state/PrefKeys.h"
 #include "support/harness.h"
-#include "tutorial/TruckTutorial.h"
 #include "vehicle/TrailerScriptUpdated.h"
 #include "vehicle/TruckVehicleCamera.h"
 #include "vehicle/TruckVehicleController.h"
@@ -27,8 +26,8 @@ class TruckFixture : public ::testing::Test {
   Harness h;
   Engine& e() { return h.engine(); }
   TruckVehicleController* truck = nullptr;
-  PlayController* screen = nullptr;
-  TruckTutorial* tutorial = nullptr;
+  content::YardScreen* screen = nullptr;    // the run's screen
+  content::YardScreen* tutorial = nullptr;  // the tutorial's
 
   void SetUp() override {
     content::registerContent(e());
@@ -69,9 +68,12 @@ class TruckFixture : public ::testing::Test {
         s.SeatBeltWarning = makeClip("SeatBeltWarning", 8000, 1, std::vector<float>(800, 0.1f));
       };
       if (tutorialMode) {
-        tutorial = &hud.addWith<TruckTutorial>([&](TruckTutorial& t) { bind(t); });
+        tutorial = &hud.addWith<content::YardScreen>([&](content::YardScreen& t) {
+          bind(t);
+          t.tutorial = true;
+        });
       } else {
-        screen = &hud.addWith<PlayController>([&](PlayController& p) {
+        screen = &hud.addWith<content::YardScreen>([&](content::YardScreen& p) {
           bind(p);
           p.FuelSlider = slider("Fuel");
           p.FuelImage = img("FuelImage");

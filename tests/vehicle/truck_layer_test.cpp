@@ -46,7 +46,7 @@ TEST_F(TruckLayerTest, TutorialBindsTheTutorialScreenAndLeavesFuelAlone) {
 TEST_F(TruckLayerTest, MissingLightGroupIsAnError) {
   e().prefs().setString(pref::kIsTruckTutorial, pref::kNo);
   auto& hud = e().createObject("HUD");
-  hud.add<PlayController>();
+  hud.add<content::YardScreen>();
   auto& car = e().createObject("Car");
   car.add<Rigidbody>();
   auto& holder = e().createObject("LightsHolder", &car.transform());

@@ -1,0 +1,20 @@
+#include "autopilot/PlayerInput.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/vehicle.h"
+
+namespace ov::autopilot {
+
+bool playerIsDriving(Engine& engine) {
+  const Input& in = engine.input();
+  for (const char* key : {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space"})
+    if (in.keyHeld(key)) return true;
+  auto* system = engine.system<VehicleSystem>();
+  if (!system || !system->mobileControllerEnabled) return false;
+  const MobileInputs& m = system->mobile;
+  return m.gas > 0 || m.brake > 0 || m.handbrake > 0 || std::fabs(m.steer) > 0.05f;
+}
+
+}  // namespace ov::autopilot

@@ -1,0 +1,13 @@
+#pragma once
+// Whether the player is driving right now: the keys the vehicle system reads
+// for pedals, steering and handbrake, or the on-screen controls (which the
+// touch, steering-wheel, tilt and gamepad inputs all feed).
+namespace ov {
+class Engine;
+}
+
+namespace ov::autopilot {
+
+bool playerIsDriving(Engine& engine);
+
+}  // namespace ov::autopilot

@@ -1,0 +1,150 @@
+#pragma once
+// The game's content tables: the fleet, the trailers and the world with its
+// jobs, read from the data folder once and checked as a whole. A broken table
+// stops start-up with one message naming the file, the entry and the fault.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace ov::content {
+
+struct Pose {
+  Vec3 position;
+  float yawDegrees = 0;  // about +Y; 0 faces +Z
+};
+
+// What a truck looks like; the builders turn it into meshes.
+struct TruckLook {
+  std::string cab = "cabover";  // "cabover" (flat face) or "bonnet" (engine ahead of the cab)
+  Color paint{0.8f, 0.1f, 0.1f};
+  Color trim{0.2f, 0.2f, 0.22f};
+  int axles = 3;             // 2 or 3, the first one steers
+  int exhaustStacks = 1;     // 1 or 2
+  float length = 7;          // chassis length, metres
+  float cabHeight = 2;       // cab box height, metres
+  bool roofSpoiler = false;
+  bool chromeBumper = false;
+};
+
+struct TruckSpec {
+  int number = 0;     // 1-based: resource "Vehicles/Vehicle (number)"
+  std::string label;  // "QUAD BIKE # 1"
+  float TruckWeight = 0, TruckSpeed = 0, TruckTorque = 0, TruckRpm = 0, TruckFuelCapacity = 0;
+  int32_t TruckUnlockedCashPrice = 0;
+  bool unlocked = false;
+  float Vehicle_Y_Diff = 0;
+  TruckLook look;
+  // Where the trailer's kingpin sits on this truck, in the truck's space.
+  Vec3 fifthWheel() const;
+};
+
+struct TrailerSpec {
+  int number = 0;
+  std::string name;
+  std::string body;  // "flatbed", "dropside" or "lowboy"
+  float ydiff = 0;
+  float cameraDistance = 16, cameraHeight = 3;
+  std::vector<std::string> cargoKinds;
+  Vec3 kingpin{0, 1.25f, 4};  // the coupling point, in the trailer's space
+  Color paint{0.3f, 0.3f, 0.32f};
+  // The trailer's local position under a coupled truck (TrailersPos).
+  Vec3 couplingOn(const TruckSpec& truck) const { return truck.fifthWheel() - kingpin; }
+};
+
+struct JobSpec {
+  std::string cargo;
+  int32_t reward = 0;
+  std::string title;
+};
+
+struct LocationSpec {
+  std::string name;  // "Harbour", "Quarry", "Farmland", "Sawmill", "Market", "Oilfield"
+  std::string theme;  // which landmarks stand there
+  Vec3 center;
+  float yawDegrees = 0;  // the depot's orientation; its gate faces local -Z
+  std::vector<Pose> startingPoints;
+  Pose trailerMarker;
+  Pose cargoZone;
+  Vec3 cargoZoneSize;
+  Pose finishZone;
+  Vec3 finishZoneSize;
+  Vec3 yardSize;  // the paved depot yard (x, z), centred on `center`
+  std::vector<JobSpec> jobs;
+  // The depot's gate on the road, in world space.
+  Vec3 gate;
+};
+
+struct RoadNode {
+  int id = 0;
+  Vec3 position;
+  std::string location;  // "" for a junction
+};
+
+struct RoadEdge {
+  int from = 0, to = 0;
+  std::vector<Vec3> points;  // polyline incl. both ends, y on the road surface
+  float width = 9;
+  float length() const;
+};
+
+// Things along a road: fuel stations, mud, fords, villages and woods.
+struct RoadFeature {
+  std::string kind;  // "fuel", "mud", "water", "village", "wood"
+  std::string name;
+  int road = 0;
+  float at = 0.5f;   // fraction of the road's length
+  float side = 0;    // metres right (+) or left (-) of the centre line
+  float size = 30;   // length along the road (zones) or extent (villages, woods)
+  Pose pose;         // worked out from the road
+};
+
+// The terrain's heights on a regular grid; one grid serves physics and drawing.
+struct TerrainGrid {
+  float minX = 0, minZ = 0, cell = 10;
+  int columns = 0, rows = 0;
+  std::vector<float> heights;  // rows x columns, z major
+  float seaLevel = 0;
+  float at(int column, int row) const { return heights[static_cast<size_t>(row) * columns + column]; }
+  // Height on the triangle surface the physics uses (cells split from the
+  // +x corner to the +z corner).
+  float heightAt(float x, float z) const;
+};
+
+struct WorldSpec {
+  std::vector<LocationSpec> locations;
+  std::vector<RoadNode> nodes;
+  std::vector<RoadEdge> roads;
+  std::vector<Pose> fuelStations;
+  std::vector<RoadFeature> features;
+  std::shared_ptr<const TerrainGrid> terrain;
+
+  const LocationSpec* location(std::string_view name) const;
+  const RoadNode* node(int id) const;
+  // Road path from a location's depot gate to another location's finish
+  // zone, shortest by road; empty if none.
+  std::vector<Vec3> route(std::string_view from, std::string_view to) const;
+  // Length of the shortest road between two locations' gates (-1: none).
+  float roadDistance(std::string_view from, std::string_view to) const;
+  float terrainHeight(float x, float z) const;
+  // Whether a point lies on a road's surface or a depot's yard.
+  bool onRoad(Vec3 p, float margin = 0.5f) const;
+};
+
+const std::vector<TruckSpec>& fleetTable();      // data/fleet.json, parsed once
+const std::vector<TrailerSpec>& trailerTable();  // data/trailers.json
+const WorldSpec& worldTable();                   // data/world.json (jobs inside)
+
+// The parsers behind the tables, for tests: each throws std::runtime_error
+// "<file>: <entry>: <fault>" on a malformed or inconsistent table.
+std::vector<TruckSpec> parseFleet(const std::string& jsonText, const std::string& file = "fleet.json");
+std::vector<TrailerSpec> parseTrailers(const std::string& jsonText, const std::string& file = "trailers.json");
+WorldSpec parseWorld(const std::string& jsonText, const std::vector<TrailerSpec>& trailers,
+                     const std::string& file = "world.json");
+// Reads and checks all three tables at once (start-up calls it).
+void loadAllTables();
+
+}  // namespace ov::content

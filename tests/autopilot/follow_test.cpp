@@ -1,0 +1,93 @@
+#include "autopilot/CouplingManoeuvre.h"
+#include "autopilot_fixture.h"
+
+using namespace ov;
+using ov::autopilot::Autopilot;
+using ov::testing::AutopilotFixture;
+
+namespace {
+
+class FollowTest : public AutopilotFixture {};
+
+TEST_F(FollowTest, FollowsACurvedRoadAndStopsAtItsEnd) {
+  buildWithPilot();
+  std::vector<Vec3> junctions;
+  auto road = testRoad(&junctions);
+  pilot->engage();
+  pilot->drive(road, false, junctions);
+  auto r = runPilot(120, junctions);
+  std::printf("lateral %.2f top %.2f side %.2f junction %.2f time %.1f\n", r.worstLateral, r.topSpeed,
+              r.worstSideAccel, r.junctionSpeed, r.seconds);
+  EXPECT_EQ(pilot->state(), Autopilot::State::Arrived);
+  EXPECT_LT(distance(autopilot::flat(truck->transform().position()), autopilot::flat(road.back())), 2.0f);
+  EXPECT_LT(r.worstLateral, 1.0f);
+  EXPECT_GT(r.topSpeed, 10.0f);  // the straights are driven at speed
+  EXPECT_LT(r.worstSideAccel, pilot->settings.limits.lateralAccel * 1.3f);
+  EXPECT_LT(r.junctionSpeed, pilot->settings.junctionSpeed + 0.8f);
+}
+
+}  // namespace
+
+namespace {
+
+class FollowWithTrailerTest : public ov::testing::AutopilotFixture {};
+class HandOverTest : public ov::testing::AutopilotFixture {};
+
+TEST_F(FollowWithTrailerTest, HaulsTheTrailerRoundTheBendsWithoutTippingIt) {
+  buildWithPilot(true);
+  auto& coupler = pilot->object().add<autopilot::CouplingManoeuvre>();
+  coupler.start(*pilot, *trailer());
+  for (int i = 0; i < 3000 && coupler.state() != autopilot::CouplingManoeuvre::State::Coupled; ++i) h.frames(1, 0.02f);
+  ASSERT_EQ(coupler.state(), autopilot::CouplingManoeuvre::State::Coupled);
+  h.seconds(1, 0.02f);
+  std::vector<Vec3> junctions;
+  auto road = testRoad(&junctions);
+  Vec3 start = autopilot::flat(truck->transform().position());
+  for (auto& p : road) p += start;
+  for (auto& p : junctions) p += start;
+  pilot->drive(road, false, junctions);
+  auto r = runPilot(200, junctions);
+  std::printf("lateral %.2f top %.2f side %.2f trailer up %.3f time %.1f\n", r.worstLateral, r.topSpeed,
+              r.worstSideAccel, r.lowestTrailerUp, r.seconds);
+  EXPECT_EQ(pilot->state(), Autopilot::State::Arrived);
+  EXPECT_LT(distance(autopilot::flat(truck->transform().position()), autopilot::flat(road.back())), 2.0f);
+  EXPECT_LT(r.worstLateral, 1.0f);
+  EXPECT_GT(r.lowestTrailerUp, 0.97f);
+  EXPECT_LT(r.worstSideAccel, pilot->settings.trailerLateralAccel * 1.3f);  // gentler than without
+  EXPECT_TRUE(trailer()->IsTrailerAttached);
+}
+
+TEST_F(HandOverTest, ThePlayersInputTakesTheTruckBackAndEngagingHandsItOverAgain) {
+  buildWithPilot();
+  truck->externalController = false;  // the player's truck reads the keyboard
+  int tookOver = 0;
+  pilot->onPlayerTookOver = [&] { ++tookOver; };
+  pilot->engage();
+  pilot->drive(testRoad());
+  h.seconds(6, 0.02f);
+  ASSERT_GT(pilot->forwardSpeed(), 3.0f);
+  EXPECT_TRUE(truck->externalController);
+  e().input().setKey("Space", true);  // the handbrake key
+  h.frames(1, 0.02f);
+  EXPECT_EQ(pilot->state(), Autopilot::State::PlayerDriving);
+  EXPECT_FALSE(pilot->engaged());
+  EXPECT_FALSE(truck->externalController);
+  EXPECT_EQ(tookOver, 1);
+  h.seconds(3, 0.02f);
+  EXPECT_FLOAT_EQ(truck->handbrakeInput, 1);  // the key drives now, not the autopilot
+  e().input().setKey("Space", false);
+  h.seconds(3, 0.02f);
+  EXPECT_LT(std::fabs(pilot->forwardSpeed()), 0.5f);
+
+  // An on-screen pedal counts as driving too; engaging again resumes the path.
+  pilot->engage();
+  pilot->drive(testRoad());
+  h.seconds(3, 0.02f);
+  EXPECT_GT(pilot->forwardSpeed(), 1.0f);
+  VehicleSystem::of(e()).mobile.brake = 1;
+  h.frames(1, 0.02f);
+  EXPECT_EQ(pilot->state(), Autopilot::State::PlayerDriving);
+  EXPECT_EQ(tookOver, 2);
+}
+
+}  // namespace

@@ -25,6 +25,7 @@ void registerContent(Engine& engine) {
   registerShowcaseScene(engine);
   registerCargoModels(engine);
   registerWorldScene(engine);
+  registerFreeDriveScene(engine);
 }
 
 std::string firstSceneName() { return kBootSceneName; }

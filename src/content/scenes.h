@@ -43,4 +43,8 @@ void registerShowcaseScene(Engine& engine);
 inline constexpr const char* kWorldSceneName = "World";
 void registerWorldScene(Engine& engine);
 
+// Free driving in the open world from a depot of the player's choice.
+inline constexpr const char* kFreeDriveSceneName = "FreeDrive";
+void registerFreeDriveScene(Engine& engine);
+
 }  // namespace ov::content

@@ -1,0 +1,138 @@
+// Free driving in the open world: the current truck at a depot of the
+// player's choice (the location buttons, or the location the last job set-up
+// chose), the trailer waiting at that depot, the minimap, and the stored time
+// of day and weather. Coupling the trailer shows the route to the next
+// location on the minimap.
+#include <stdexcept>
+
+#include "content/YardControls.h"
+#include "content/YardScreen.h"
+#include "content/audio_setup.h"
+#include "content/driving_hud.h"
+#include "content/kit.h"
+#include "content/minimap_view.h"
+#include "content/scenes.h"
+#include "content/tables.h"
+#include "content/vehicle_resources.h"
+#include "content/world_environment.h"
+#include "content/world_markers.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/sky.h"
+#include "platform/vehicle.h"
+#include "state/GameController.h"
+#include "state/PrefKeys.h"
+#include "vehicle/TrailerScriptUpdated.h"
+#include "vehicle/TruckVehicleCamera.h"
+#include "world/MiniMapFollower.h"
+#include "world/SkyTables.h"
+
+namespace ov::content {
+
+namespace {
+
+// The truck the save names current; truck 1 while there is no save yet.
+int currentTruckNumber(Engine& e) {
+  try {
+    return GameController::Instance().GetTruckData("CurrentTruck") + 1;
+  } catch (const std::exception& error) {
+    e.log().info(std::string("FreeDrive: no current truck in the save (") + error.what() + "), driving truck 1");
+    return 1;
+  }
+}
+
+const LocationSpec& chosenLocation() {
+  const WorldSpec& w = worldTable();
+  const LocationSpec* l = w.location(GameController::StartingLocation);
+  return l ? *l : w.locations.front();
+}
+
+// Keeps the free drive's truck and trailer, and puts them at a depot.
+class FreeDrive : public Component {
+ public:
+  Ref<SceneObject> truck, trailer;
+  MiniMapFollower* miniMap = nullptr;
+
+  void driveFrom(const std::string& location) {
+    const WorldSpec& w = worldTable();
+    const LocationSpec* l = w.location(location);
+    if (!l) throw std::runtime_error("FreeDrive: no location named '" + location + "'");
+    if (truck) engine().destroy(*truck);
+    if (trailer) engine().destroy(*trailer);
+    GameController::StartingLocation = l->name;
+    const LocationSpec& next = w.locations[(l - w.locations.data() + 1) % w.locations.size()];
+    GameController::DestinationLocation = next.name;
+    const int number = currentTruckNumber(engine());
+    const TruckSpec& spec = fleetTable().at(number - 1);
+    GameController::ThisTruckTotalFuel = spec.TruckFuelCapacity;
+    GameController::TruckMaxSpeed = spec.TruckSpeed;
+    const Pose& start = l->startingPoints.front();
+    SceneObject& t = engine().instantiate(*engine().loadResource(truckResource(number)),
+                                          start.position + Vec3{0, spec.Vehicle_Y_Diff, 0},
+                                          Quat::angleAxis(start.yawDegrees, Vec3::up()));
+    truck = t;
+    const TrailerSpec& trailerSpec = trailerTable().at(GameController::CurrentTrailer - 1);
+    trailer = engine().instantiate(*engine().loadResource(trailerResource(trailerSpec.number)),
+                                   l->trailerMarker.position + Vec3{0, trailerSpec.ydiff, 0},
+                                   Quat::angleAxis(l->trailerMarker.yawDegrees, Vec3::up()));
+    if (auto* camera = engine().findObjectOfType<TruckVehicleCamera>())
+      camera->SetTarget(t.get<VehicleController>());
+    if (miniMap) {
+      miniMap->Player = t;
+      miniMap->IsStartFollowing = true;
+    }
+  }
+};
+
+void applySky(Engine& e, Camera& camera) {
+  SkySystem& sky = e.createObject("Sky").add<SkySystem>();
+  holdSky(sky);
+  setSkyClockFor(sky, e.prefs().getString(pref::kTimeOfDay));
+  setSkyWeatherFor(sky, e.prefs().getString(pref::kWeather));
+  (void)camera;
+}
+
+void locationButtons(Engine& e, SceneObject& hud, FreeDrive& drive) {
+  auto& column = createElement(e, "Locations", hud, {0, 0.5f}, {110, 120}, {180, 420});
+  float y = 175;
+  for (const LocationSpec& l : worldTable().locations) {
+    Button& b = button(e, column, "Go " + l.name, {0.5f, 0.5f}, {0, y}, {180, 58}, l.name);
+    Ref<FreeDrive> target(drive);
+    b.onClick.add([target, name = l.name] {
+      if (target) target->driveFrom(name);
+    });
+    y -= 70;
+  }
+}
+
+void buildFreeDrive(Engine& e) {
+  e.createObject("GameController").add<GameController>();
+  addAudioController(e);
+  GameController::CurrentTrailer = 1;
+  SceneObject& env = e.instantiate(*e.loadResource(kEnvironmentResource));
+  SceneObject& markers = e.createObject("Markers");
+  WorldMarkers m = buildWorldMarkers(e, markers);
+  SceneObject& rig = buildDrivingCamera(e, 1200);
+  Camera& camera = *rig.getInChildren<Camera>();
+  camera.cullingMask = ~(1u << layers::kMiniMap);  // the route pieces show on the minimap only
+  applySky(e, camera);
+  YardScreen& screen = buildDrivingHud(e, m.FinishPoints.get());
+  MiniMapView mini = buildMiniMap(e, 8, 1200);
+  showMiniMap(e, screen.object(), mini, 360);
+  e.createObject("YardControls").addWith<YardControls>([](YardControls& c) { c.fuel = 1e6f; });
+  auto& drive = e.createObject("FreeDrive").addWith<FreeDrive>([&](FreeDrive& d) { d.miniMap = mini.follower; });
+  locationButtons(e, screen.object(), drive);
+  drive.driveFrom(chosenLocation().name);
+  SkySystem* sky = e.findObjectOfType<SkySystem>();
+  sky->assignPlayerAndCamera(*drive.truck, camera);
+  sky->start();
+  mini.follower->SetMiniMapPos();
+  (void)env;
+}
+
+}  // namespace
+
+void registerFreeDriveScene(Engine& engine) { engine.registerScene(kFreeDriveSceneName, buildFreeDrive); }
+
+}  // namespace ov::content

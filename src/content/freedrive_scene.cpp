@@ -53,6 +53,21 @@ class FreeDrive : public Component {
  public:
   Ref<SceneObject> truck, trailer;
   MiniMapFollower* miniMap = nullptr;
+  Ref<Camera> camera;
+
+  // After the scene's objects exist (the game state among them): the first drive.
+  void onCreate() override {
+    driveFrom(chosenLocation().name);
+    SkySystem* sky = engine().findObjectOfType<SkySystem>();
+    if (sky && camera) {
+      holdSky(*sky);
+      setSkyClockFor(*sky, engine().prefs().getString(pref::kTimeOfDay));
+      setSkyWeatherFor(*sky, engine().prefs().getString(pref::kWeather));
+      sky->assignPlayerAndCamera(*truck, *camera);
+      sky->start();
+    }
+    if (miniMap) miniMap->SetMiniMapPos();
+  }
 
   void driveFrom(const std::string& location) {
     const WorldSpec& w = worldTable();
@@ -85,14 +100,6 @@ class FreeDrive : public Component {
   }
 };
 
-void applySky(Engine& e, Camera& camera) {
-  SkySystem& sky = e.createObject("Sky").add<SkySystem>();
-  holdSky(sky);
-  setSkyClockFor(sky, e.prefs().getString(pref::kTimeOfDay));
-  setSkyWeatherFor(sky, e.prefs().getString(pref::kWeather));
-  (void)camera;
-}
-
 void locationButtons(Engine& e, SceneObject& hud, FreeDrive& drive) {
   auto& column = createElement(e, "Locations", hud, {0, 0.5f}, {110, 120}, {180, 420});
   float y = 175;
@@ -116,18 +123,16 @@ void buildFreeDrive(Engine& e) {
   SceneObject& rig = buildDrivingCamera(e, 1200);
   Camera& camera = *rig.getInChildren<Camera>();
   camera.cullingMask = ~(1u << layers::kMiniMap);  // the route pieces show on the minimap only
-  applySky(e, camera);
+  e.createObject("Sky").add<SkySystem>();  // set from the stored time of day and weather
   YardScreen& screen = buildDrivingHud(e, m.FinishPoints.get());
   MiniMapView mini = buildMiniMap(e, 8, 1200);
   showMiniMap(e, screen.object(), mini, 360);
   e.createObject("YardControls").addWith<YardControls>([](YardControls& c) { c.fuel = 1e6f; });
-  auto& drive = e.createObject("FreeDrive").addWith<FreeDrive>([&](FreeDrive& d) { d.miniMap = mini.follower; });
+  auto& drive = e.createObject("FreeDrive").addWith<FreeDrive>([&](FreeDrive& d) {
+    d.miniMap = mini.follower;
+    d.camera = camera;
+  });
   locationButtons(e, screen.object(), drive);
-  drive.driveFrom(chosenLocation().name);
-  SkySystem* sky = e.findObjectOfType<SkySystem>();
-  sky->assignPlayerAndCamera(*drive.truck, camera);
-  sky->start();
-  mini.follower->SetMiniMapPos();
   (void)env;
 }
 

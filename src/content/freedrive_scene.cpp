@@ -69,28 +69,60 @@ class FreeDrive : public Component {
     if (miniMap) miniMap->SetMiniMapPos();
   }
 
+  // The stored time of day or weather moved on to the next word, and applied.
+  void nextTimeOfDay() {
+    const TimeOfDayEntry* now = findTimeOfDay(engine().prefs().getString(pref::kTimeOfDay));
+    std::string next(now ? now->next : kTimesOfDay[0].value);
+    engine().prefs().setString(pref::kTimeOfDay, next);
+    if (auto* sky = engine().findObjectOfType<SkySystem>()) setSkyClockFor(*sky, next);
+    if (Transform* beams = truck ? truck->transform().find("LightsHolder/LowHeadLightHodler") : nullptr)
+      beams->object().setActive(next == "Night" || next == "Sunset");
+  }
+  void nextWeather() {
+    const WeatherEntry* now = findWeather(engine().prefs().getString(pref::kWeather));
+    std::string next(now ? now->next : kWeathers[1].value);
+    engine().prefs().setString(pref::kWeather, next);
+    if (auto* sky = engine().findObjectOfType<SkySystem>()) setSkyWeatherFor(*sky, next);
+  }
+
+  // The truck alone in the middle of the next road, heading along it.
+  void driveOnNextRoad() {
+    const WorldSpec& w = worldTable();
+    road = (road + 1) % static_cast<int>(w.roads.size());
+    const auto& p = w.roads[road].points;
+    size_t i = p.size() / 2;
+    Vec3 ahead = p[i + 1] - p[i];
+    place(p[i], std::atan2(ahead.x, ahead.z) * kRadToDeg);
+  }
+
   void driveFrom(const std::string& location) {
     const WorldSpec& w = worldTable();
     const LocationSpec* l = w.location(location);
     if (!l) throw std::runtime_error("FreeDrive: no location named '" + location + "'");
-    if (truck) engine().destroy(*truck);
-    if (trailer) engine().destroy(*trailer);
     GameController::StartingLocation = l->name;
     const LocationSpec& next = w.locations[(l - w.locations.data() + 1) % w.locations.size()];
     GameController::DestinationLocation = next.name;
-    const int number = currentTruckNumber(engine());
-    const TruckSpec& spec = fleetTable().at(number - 1);
-    GameController::ThisTruckTotalFuel = spec.TruckFuelCapacity;
-    GameController::TruckMaxSpeed = spec.TruckSpeed;
-    const Pose& start = l->startingPoints.front();
-    SceneObject& t = engine().instantiate(*engine().loadResource(truckResource(number)),
-                                          start.position + Vec3{0, spec.Vehicle_Y_Diff, 0},
-                                          Quat::angleAxis(start.yawDegrees, Vec3::up()));
-    truck = t;
+    place(l->startingPoints.front().position, l->startingPoints.front().yawDegrees);
     const TrailerSpec& trailerSpec = trailerTable().at(GameController::CurrentTrailer - 1);
     trailer = engine().instantiate(*engine().loadResource(trailerResource(trailerSpec.number)),
                                    l->trailerMarker.position + Vec3{0, trailerSpec.ydiff, 0},
                                    Quat::angleAxis(l->trailerMarker.yawDegrees, Vec3::up()));
+  }
+
+ private:
+  int road = -1;
+
+  // The current truck at a pose (the old truck and trailer go).
+  void place(Vec3 at, float yaw) {
+    if (truck) engine().destroy(*truck);
+    if (trailer) engine().destroy(*trailer);
+    const int number = currentTruckNumber(engine());
+    const TruckSpec& spec = fleetTable().at(number - 1);
+    GameController::ThisTruckTotalFuel = spec.TruckFuelCapacity;
+    GameController::TruckMaxSpeed = spec.TruckSpeed;
+    SceneObject& t = engine().instantiate(*engine().loadResource(truckResource(number)),
+                                          at + Vec3{0, spec.Vehicle_Y_Diff, 0}, Quat::angleAxis(yaw, Vec3::up()));
+    truck = t;
     if (auto* camera = engine().findObjectOfType<TruckVehicleCamera>())
       camera->SetTarget(t.get<VehicleController>());
     if (miniMap) {
@@ -111,6 +143,16 @@ void locationButtons(Engine& e, SceneObject& hud, FreeDrive& drive) {
     });
     y -= 70;
   }
+  Ref<FreeDrive> target(drive);
+  button(e, column, "Go Road", {0.5f, 0.5f}, {0, y}, {180, 58}, "ROAD").onClick.add([target] {
+    if (target) target->driveOnNextRoad();
+  });
+  button(e, hud, "NextTimeOfDay", {0.5f, 1}, {-260, -50}, {150, 50}, "TIME").onClick.add([target] {
+    if (target) target->nextTimeOfDay();
+  });
+  button(e, hud, "NextWeather", {0.5f, 1}, {260, -50}, {150, 50}, "WEATHER").onClick.add([target] {
+    if (target) target->nextWeather();
+  });
 }
 
 void buildFreeDrive(Engine& e) {
@@ -125,8 +167,9 @@ void buildFreeDrive(Engine& e) {
   camera.cullingMask = ~(1u << layers::kMiniMap);  // the route pieces show on the minimap only
   e.createObject("Sky").add<SkySystem>();  // set from the stored time of day and weather
   YardScreen& screen = buildDrivingHud(e, m.FinishPoints.get());
-  MiniMapView mini = buildMiniMap(e, 8, 1200);
-  showMiniMap(e, screen.object(), mini, 360);
+  MiniMapView mini = buildMiniMap(e, 10, 1500);
+  mini.follower->FollowerHeight = 160;  // above the highest hill
+  showMiniMap(e, screen.object(), mini, 320, 110);
   e.createObject("YardControls").addWith<YardControls>([](YardControls& c) { c.fuel = 1e6f; });
   auto& drive = e.createObject("FreeDrive").addWith<FreeDrive>([&](FreeDrive& d) {
     d.miniMap = mini.follower;

@@ -34,8 +34,8 @@ MiniMapView buildMiniMap(Engine& e, float reach, float farClip) {
   return {&follower, picture};
 }
 
-SceneObject& showMiniMap(Engine& e, SceneObject& canvas, const MiniMapView& view, float size) {
-  SceneObject& frame = createElement(e, "MiniMapFrame", canvas, {1, 1}, {-30 - size / 2, -30 - size / 2}, {size, size});
+SceneObject& showMiniMap(Engine& e, SceneObject& canvas, const MiniMapView& view, float size, float below) {
+  SceneObject& frame = createElement(e, "MiniMapFrame", canvas, {1, 1}, {-30 - size / 2, -below - size / 2}, {size, size});
   addImage(frame, Color(0.1f, 0.1f, 0.1f, 0.85f));
   SceneObject& picture = createElement(e, "MiniMapImage", frame);
   picture.get<RectTransform>()->sizeDelta = {size - 30, size - 30};

@@ -22,7 +22,8 @@ struct MiniMapView {
 
 // `reach` scales the camera spots' heights: 1 for a yard, more for the open world.
 MiniMapView buildMiniMap(Engine& engine, float reach = 1, float farClip = 300);
-// The framed picture at the canvas's top right, `size` pixels square.
-SceneObject& showMiniMap(Engine& engine, SceneObject& canvas, const MiniMapView& view, float size = 440);
+// The framed picture at the canvas's top right, `size` pixels square, `below` pixels under the top.
+SceneObject& showMiniMap(Engine& engine, SceneObject& canvas, const MiniMapView& view, float size = 440,
+                         float below = 30);
 
 }  // namespace ov::content

@@ -67,18 +67,18 @@ TEST(WorldContentWindow, EveryDepotAndTheRoadByDayNightAndFog) {
   double t = 0;
   std::vector<std::string> depots;
   for (const auto& l : content::worldTable().locations) {
-    script << t + 0.2 << " click Go " << l.name << "\n" << t + 1.2 << " screenshot " << dir.file(l.name + ".png") << "\n";
+    script << t + 0.1 << " click Go " << l.name << "\n" << t + 0.7 << " screenshot " << dir.file(l.name + ".png") << "\n";
     depots.push_back(l.name);
-    t += 1.4;
+    t += 0.9;
   }
-  script << t << " click Go Road\n" << t + 1.5 << " screenshot " << dir.file("day.png") << "\n";
-  t += 1.8;
+  script << t << " click Go Road\n" << t + 1.0 << " screenshot " << dir.file("day.png") << "\n";
+  t += 1.2;
   for (int i = 0; i < 3; ++i) script << t + 0.1 * i << " click NextTimeOfDay\n";  // Noon, Sunset, Night
-  script << t + 1.5 << " screenshot " << dir.file("night.png") << "\n";
-  t += 1.8;
+  script << t + 1.0 << " screenshot " << dir.file("night.png") << "\n";
+  t += 1.2;
   for (int i = 0; i < 2; ++i) script << t + 0.1 * i << " click NextTimeOfDay\n";  // Sunrise, Noon
   for (int i = 0; i < 4; ++i) script << t + 0.3 + 0.1 * i << " click NextWeather\n";  // ... Foggy
-  script << t + 3.5 << " screenshot " << dir.file("fog.png") << "\n" << t + 3.8 << " quit\n";
+  script << t + 3.0 << " screenshot " << dir.file("fog.png") << "\n" << t + 3.2 << " quit\n";
   script.close();
   ProgramResult r = runGame({"--scene", "FreeDrive", "--size", "1280x720", "--data-dir", dir.file("data"), "--script",
                              dir.file("play.txt"), "--seconds", "120"},

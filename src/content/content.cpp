@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/autopilot_sites.h"
 #include "content/cargo_models.h"
 #include "content/scenes.h"
 #include "content/tables.h"
@@ -20,12 +21,16 @@ void registerContent(Engine& engine) {
   registerVehicleResources(engine);
   registerWorldResources(engine);
   registerYardScene(engine);
+  registerTutorialScene(engine);
   registerSkyScene(engine);
   registerEffectsScene(engine);
   registerShowcaseScene(engine);
   registerCargoModels(engine);
   registerWorldScene(engine);
   registerFreeDriveScene(engine);
+  registerPlayModeScene(engine);
+  registerHomeScene(engine);
+  registerAutopilotSites(engine);
 }
 
 std::string firstSceneName() { return kBootSceneName; }

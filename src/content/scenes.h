@@ -47,6 +47,10 @@ void registerShowcaseScene(Engine& engine);
 inline constexpr const char* kWorldSceneName = "World";
 void registerWorldScene(Engine& engine);
 
+// Free driving in the open world from a depot of the player's choice.
+inline constexpr const char* kFreeDriveSceneName = "FreeDrive";
+void registerFreeDriveScene(Engine& engine);
+
 // The driving scene: a run of a job in the world.
 inline constexpr const char* kPlayModeSceneName = scenes::kPlayMode;
 void registerPlayModeScene(Engine& engine);

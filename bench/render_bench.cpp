@@ -175,14 +175,21 @@ void WorldFrame(benchmark::State& state) {
     state.SkipWithError("the world has no such location, or no environment");
     return;
   }
-  state.SetLabel(world.locations[location].name);
+  state.SetLabel(world.locations[location].name + (engine.hasScene(scenes::kPlayMode) ? "" : " (FreeDrive)"));
   GameController::StartingLocation = world.locations[location].name;
   GameController::DestinationLocation = world.locations[(location + 1) % world.locations.size()].name;
   GameController::CurrentTrailer = 1;
   engine.prefs().setString(pref::kCameraFar, profile == 2 ? "600m" : "400m");
   applyProfile(engine.app().quality, profile == 2 ? 2 : 0, profile == 0 || profile == 2);
   Renderer renderer(engine, *window);
-  engine.loadSceneNow(scenes::kPlayMode);
+  // The driving scene; free driving (the same world, truck and camera from
+  // the chosen starting location) in builds that do not have it yet.
+  const char* scene = engine.hasScene(scenes::kPlayMode) ? scenes::kPlayMode : "FreeDrive";
+  if (!engine.hasScene(scene)) {
+    state.SkipWithError("no driving scene in this build");
+    return;
+  }
+  engine.loadSceneNow(scene);
   for (int i = 0; i < 180; ++i) engine.advance(1.0f / 60);  // the start-up sequence, the truck settling
   for (int i = 0; i < 3; ++i) {  // warm up: shaders, buffers
     engine.advance(1.0f / 60);

@@ -920,8 +920,10 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   Vec3 sunDir = env.sunDirection.normalized();
   if (sunDir.length() < 0.5f) sunDir = {0, -1, 0};
 
-  // Shadows: the sun's view of the region ahead of the camera.
-  bool shadows = quality.shadows != ShadowMode::Disable && env.sunIntensity > 0 && !camera.orthographic;
+  // Shadows: the sun's view of the region ahead of the window's camera. A
+  // camera drawing into a texture (a minimap) draws none: a second shadow map
+  // every frame would cost as much as the window's, for a small picture.
+  bool shadows = mainView && quality.shadows != ShadowMode::Disable && env.sunIntensity > 0 && !camera.orthographic;
   Mat4 shadowMatrix;
   const float shadowReach = std::max(view.detail.shadowDistance, 10.0f);
   if (shadows) {

@@ -99,8 +99,10 @@ class RunFixture : public ::testing::Test {
   }
   TrailerScriptUpdated& trailer() { return *e().findObjectOfType<TrailerScriptUpdated>(); }
 
-  // A cargo display for the job flow (the fixture's trailer carries none).
+  // The cargo display of the job flow: the trailer's, or one added when the
+  // trailer carries none.
   VehicleCargoSetup& addCargoSetup() {
+    if (auto* own = e().findObjectOfType<VehicleCargoSetup>()) return *own;
     SceneObject& o = e().createObject("CargoSetup");
     SceneObject& preview = e().createObject("CargoSelectionCamera", &o.transform());
     preview.add<Camera>();
@@ -130,6 +132,12 @@ class RunFixture : public ::testing::Test {
     run().OnBtnClick(mode);
     moveTruck({0, 0.3f, 0});
     h.frames(2, 0.02f);
+  }
+
+  SceneObject* cargoItem(VehicleCargoSetup& cargo, const std::string& name) {
+    for (auto& item : cargo.MyCargoItems)
+      if (item && item->name() == name) return item.get();
+    return nullptr;
   }
 
   int32_t gold() { return GameController::Instance().GetTotalCash(); }

@@ -49,39 +49,17 @@ inline const content::WorldSpec& fixtureWorld() {
 inline constexpr const char* kTestRunScene = "TestRun";
 
 class RunFixture : public ::testing::Test {
+ public:
+  // The hand-over of a job in the small world, its resources and its scene.
+  static void prepare(Engine& engine);
+
  protected:
   Harness h;
   Engine& e() { return h.engine(); }
 
   void SetUp() override {
     content::registerContent(e());
-    GameController::StartingLocation = "Alpha";
-    GameController::DestinationLocation = "Beta";
-    GameController::CurrentTrailer = 1;
-    GameController::ThisTruckTotalFuel = 62;
-    GameController::TruckMaxSpeed = 60;
-    GameController::IsRestarting = false;
-    GameController::IsFromPlay = false;
-    GameController::ToughOrEasyMode = kToughMode;
-    GameController::CurrentJobIndex = 0;
-    GameController::JobRewardAmount = 0;
-    GameController::JobTitle.clear();
-    e().prefs().setString(pref::kIsTruckTutorial, pref::kNo);
-    e().prefs().setFloat(pref::fuelKey(0), 62);
-    // The fixture's own world, whatever the build registers for the shipped one.
-    e().registerResource("GamePlay/Environment", [](Engine& en) -> SceneObject& {
-      SceneObject& root = en.createObject("Environment");
-      SceneObject& ground = en.createObject("Ground", &root.transform());
-      ground.transform().setPosition({0, -0.5f, 0});
-      ground.addWith<BoxCollider>([](BoxCollider& b) { b.size = {1000, 1, 1000}; });
-      return root;
-    });
-    e().registerResource("MiniMap/Alpha/ToBeta", [](Engine& en) -> SceneObject& {
-      SceneObject& r = en.createObject("Route Alpha To Beta");
-      en.createObject("Line", &r.transform()).setActive(false);
-      return r;
-    });
-    e().registerScene(kTestRunScene, [](Engine& en) { content::buildPlayModeScene(en, fixtureWorld()); });
+    prepare(e());
   }
 
   // Loads the run and waits until its start-up has handed over to play.
@@ -150,5 +128,35 @@ class RunFixture : public ::testing::Test {
     return out;
   }
 };
+
+inline void RunFixture::prepare(Engine& engine) {
+  GameController::StartingLocation = "Alpha";
+  GameController::DestinationLocation = "Beta";
+  GameController::CurrentTrailer = 1;
+  GameController::ThisTruckTotalFuel = 62;
+  GameController::TruckMaxSpeed = 60;
+  GameController::IsRestarting = false;
+  GameController::IsFromPlay = false;
+  GameController::ToughOrEasyMode = kToughMode;
+  GameController::CurrentJobIndex = 0;
+  GameController::JobRewardAmount = 0;
+  GameController::JobTitle.clear();
+  engine.prefs().setString(pref::kIsTruckTutorial, pref::kNo);
+  engine.prefs().setFloat(pref::fuelKey(0), 62);
+  // The fixture's own world, whatever the build registers for the shipped one.
+  engine.registerResource("GamePlay/Environment", [](Engine& en) -> SceneObject& {
+    SceneObject& root = en.createObject("Environment");
+    SceneObject& ground = en.createObject("Ground", &root.transform());
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addWith<BoxCollider>([](BoxCollider& b) { b.size = {1000, 1, 1000}; });
+    return root;
+  });
+  engine.registerResource("MiniMap/Alpha/ToBeta", [](Engine& en) -> SceneObject& {
+    SceneObject& r = en.createObject("Route Alpha To Beta");
+    en.createObject("Line", &r.transform()).setActive(false);
+    return r;
+  });
+  engine.registerScene(kTestRunScene, [](Engine& en) { content::buildPlayModeScene(en, fixtureWorld()); });
+}
 
 }  // namespace ov::testing

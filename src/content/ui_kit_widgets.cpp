@@ -43,10 +43,17 @@ Text& styled(Text& t, const LabelStyle& style) {
 
 }  // namespace
 
+// The text sits on the named element itself, so scene code can find it by
+// that name ("StartOrFinishText").
 Text& label(Engine& e, const std::string& name, SceneObject& parent, const Place& place, const std::string& words,
             const LabelStyle& style) {
   SceneObject& o = element(e, name, parent, place);
-  return styled(content::label(e, o, words, style.size, style.color), style);
+  return styled(o.addWith<Text>([&](Text& t) {
+    t.text = words;
+    t.fontSize = style.size;
+    t.color = style.color;
+  }),
+                style);
 }
 
 Text& caption(Engine& e, SceneObject& parent, const std::string& words, const LabelStyle& style) {

@@ -279,6 +279,11 @@ void prewarmHomeAssets() {
   // them ready (the sound registry is locked, so a load that comes early
   // only waits for what is left). Kept in a static future, so the process
   // waits for the worker before it ends.
+  //
+  // The registry's own statics must outlive the worker: asking it for a
+  // small clip first builds them before the future, so at exit they are
+  // destroyed after the future has waited.
+  sounds::clip("BtnClick");
   static std::once_flag once;
   static std::future<void> work;
   std::call_once(once, [] {

@@ -7,9 +7,14 @@
 #include <deque>
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
 
 #include "app/audio_device.h"
 #include "app/desktop_services.h"
+#include "app/desktop_settings.h"
+#include "app/frame_limiter.h"
+#include "app/gamepads.h"
+#include "app/redraw_gate.h"
 #include "app/renderer.h"
 #include "app/screenshot.h"
 #include "app/script.h"
@@ -24,6 +29,8 @@ namespace ov::app {
 namespace {
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+// A screenshot line due within this many seconds gets freshly drawn frames.
+constexpr double kScreenshotLookahead = 0.25;
 
 void attachLogSinks(Engine& engine, const Options& options) {
   engine.log().addSink([](const LogEntry& e) {
@@ -55,7 +62,21 @@ const char* keyName(SDL_Keycode key) {
     case SDLK_SPACE: return "Space";
     case SDLK_ESCAPE: return "Escape";
     case SDLK_RETURN: return "Return";
+    case SDLK_KP_ENTER: return "Return";
+    case SDLK_TAB: return "Tab";
+    case SDLK_BACKSPACE: return "Backspace";
+    case SDLK_F1: return "F1";
+    case SDLK_F2: return "F2";
     case SDLK_F3: return "F3";
+    case SDLK_F4: return "F4";
+    case SDLK_F5: return "F5";
+    case SDLK_F6: return "F6";
+    case SDLK_F7: return "F7";
+    case SDLK_F8: return "F8";
+    case SDLK_F9: return "F9";
+    case SDLK_F10: return "F10";
+    case SDLK_F11: return "F11";
+    case SDLK_F12: return "F12";
     default: return nullptr;
   }
 }
@@ -79,6 +100,10 @@ std::unique_ptr<Engine> makeEngine(const Options& options) {
   EngineOptions eo;
   eo.dataDir = options.dataDir;
   eo.fixedFrameTime = kHeadlessFrameTime;
+  // A windowed start on a machine that cannot show a window says so before
+  // anything runs (main prints it as one line and exits non-zero).
+  if (!options.headless)
+    if (std::string problem = displayProblem(); !problem.empty()) throw std::runtime_error(problem);
   auto engine = std::make_unique<Engine>(eo);
   attachLogSinks(*engine, options);
   UiSystem::of(*engine).setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
@@ -115,11 +140,22 @@ bool prepareScript(Engine& engine, const Options& options, bool headless, std::v
 }
 
 // Mouse presses and releases reach the engine one per frame, so a click
-// shorter than a frame is still a press followed by a release.
+// shorter than a frame is still a press followed by a release. A scripted
+// press holds until its scripted release: meanwhile the window's real mouse
+// (which Xvfb reports every frame) does not take the pointer back.
 class PointerFeed {
  public:
-  void moved(Vec2 p) { position_ = p; }
+  void moved(Vec2 p) {
+    if (!scripted_) position_ = p;
+  }
   void button(Vec2 p, bool down) {
+    if (scripted_) return;
+    position_ = p;
+    transitions_.push_back({p, down});
+  }
+  void scripted(Vec2 p, bool down) {
+    scripted_ = down;
+    transitions_.clear();
     position_ = p;
     transitions_.push_back({p, down});
   }
@@ -137,8 +173,20 @@ class PointerFeed {
  private:
   Vec2 position_{};
   bool held_ = false;
+  bool scripted_ = false;
   std::deque<std::pair<Vec2, bool>> transitions_;
 };
+
+// The window's size and fullscreen choice: the kept ones unless --size asks.
+DesktopSettings startSettings(Engine& engine, const Options& options, const std::string& path) {
+  DesktopSettings s = loadDesktopSettings(path, &engine.log());
+  if (options.sizeGiven) {
+    s.width = options.width;
+    s.height = options.height;
+    s.fullscreen = false;
+  }
+  return s;
+}
 
 }  // namespace
 
@@ -161,13 +209,22 @@ int runWindow(Engine& engine, const Options& options) {
   std::vector<ScriptCommand> commands;
   if (!prepareScript(engine, options, false, commands)) return kExitScript;
   ScriptRunner script(engine, std::move(commands));
+  std::string settingsPath = desktopSettingsPath(options.dataDir);
+  DesktopSettings settings = startSettings(engine, options, settingsPath);
   std::string error;
-  auto window = GlWindow::open(options.width, options.height, false, error);
+  auto window = GlWindow::open(settings.width, settings.height, false, error);
   if (!window) {
     engine.log().error(error);
     return kExitFailure;
   }
-  SDL_GL_SetSwapInterval(1);
+  if (settings.fullscreen) window->setFullscreen(true);
+  bool vsync = window->enableVsync();
+  FrameLimiter limiter = FrameLimiter::realTime();
+  limiter.setRate(window->refreshRate());
+  limiter.setEnabled(settings.frameCap);
+  engine.log().info("frame cap: " + std::string(settings.frameCap ? "on" : "off") + ", vsync " +
+                    (vsync ? "asked" : "refused") + ", limiter at " + std::to_string(static_cast<int>(limiter.rate())) +
+                    " Hz");
   std::unique_ptr<Renderer> renderer;
   try {
     renderer = std::make_unique<Renderer>(engine, *window);
@@ -177,19 +234,32 @@ int runWindow(Engine& engine, const Options& options) {
   }
   RenderHook* hook = engine.system<RenderHook>();
   if (!hook) hook = &engine.addSystem<RenderHook>();
-  hook->draw = [&] { renderer->drawFrame(); };
+  RedrawGate gate;
+  bool drew = false;
+  hook->draw = [&] {
+    if (renderer->overlayVisible()) gate.forceNext();
+    if (!gate.shouldDraw(engine)) return;
+    renderer->drawFrame();
+    drew = true;
+  };
   struct Unhook {
     RenderHook* hook;
     ~Unhook() { hook->draw = nullptr; }
   } unhook{hook};
 
   PointerFeed pointer;
+  script.setPointerSink([&](Vec2 p, bool down) { pointer.scripted(p, down); });
   auto toPixels = [&](int x, int y) {
     int ww = 1, wh = 1, dw = 1, dh = 1;
-    SDL_GetWindowSize(window->sdl(), &ww, &wh);
+    window->size(ww, wh);
     window->drawableSize(dw, dh);
     return Vec2{x * static_cast<float>(dw) / std::max(ww, 1), y * static_cast<float>(dh) / std::max(wh, 1)};
   };
+  auto keepWindowSize = [&] {
+    if (window->fullscreen()) return;
+    window->size(settings.width, settings.height);
+  };
+  Gamepads gamepads(engine.input());
   auto audioDevice = AudioDevice::open(engine);
   installDesktopServices(engine);
   using Clock = std::chrono::steady_clock;
@@ -199,9 +269,18 @@ int runWindow(Engine& engine, const Options& options) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       renderer->processEvent(ev);
+      // Anything the player does may change the picture (the overlay too).
+      if (ev.type != SDL_CONTROLLERAXISMOTION) gate.forceNext();
+      if (gamepads.handle(ev)) continue;
       switch (ev.type) {
         case SDL_QUIT: engine.quit(); break;
-        case SDL_KEYDOWN: feedKey(engine, ev.key, true); break;
+        case SDL_KEYDOWN:
+          if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
+            settings.fullscreen = !window->fullscreen();
+            window->setFullscreen(settings.fullscreen);
+          }
+          feedKey(engine, ev.key, true);
+          break;
         case SDL_KEYUP: feedKey(engine, ev.key, false); break;
         case SDL_MOUSEMOTION: pointer.moved(toPixels(ev.motion.x, ev.motion.y)); break;
         case SDL_MOUSEBUTTONDOWN:
@@ -209,19 +288,28 @@ int runWindow(Engine& engine, const Options& options) {
           if (ev.button.button == SDL_BUTTON_LEFT && !renderer->overlayWantsPointer())
             pointer.button(toPixels(ev.button.x, ev.button.y), ev.type == SDL_MOUSEBUTTONDOWN);
           break;
+        case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.input().setFocused(false);
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.input().setFocused(true);
+          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keepWindowSize();
+          break;
         default: break;
       }
     }
     int dw = 0, dh = 0;
     window->drawableSize(dw, dh);
     UiSystem::of(engine).setScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
-    pointer.apply(engine.input());
+    gamepads.apply();
+    // The script first, so a scripted press reaches this very frame.
     if (!script.beforeFrame()) {
       engine.log().error(script.error());
       exitCode = kExitScript;
       break;
     }
+    pointer.apply(engine.input());
     if (engine.app().quitRequested) break;
+    if (script.screenshotSoon(kScreenshotLookahead)) gate.forceNext();
+    drew = false;
     auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
@@ -232,8 +320,12 @@ int runWindow(Engine& engine, const Options& options) {
       exitCode = kExitScript;
       break;
     }
-    window->swap();
+    // An undrawn frame keeps the picture on screen as it is.
+    if (drew) window->swap();
+    limiter.endFrame();
   }
+  keepWindowSize();
+  saveDesktopSettings(settingsPath, settings, &engine.log());
   audioDevice.reset();
   return exitCode;
 }

@@ -87,7 +87,7 @@ Script parseScript(const std::string& text) {
     ScriptCommand c;
     c.line = number;
     if (std::string why = parseLine(line, c); !why.empty()) {
-      s.error = "script line " + std::to_string(number) + ": " + why;
+      s.error = "script line " + std::to_string(number) + ": " + printableText(why);
       s.commands.clear();
       return s;
     }
@@ -97,10 +97,11 @@ Script parseScript(const std::string& text) {
 }
 
 Script loadScript(const std::string& path) {
-  auto text = files::readAll(path);
+  std::string why;
+  auto text = files::readAll(path, &why);
   if (!text) {
     Script s;
-    s.error = "cannot read the script " + path;
+    s.error = "cannot read the script " + printableText(path) + ": " + why;
     return s;
   }
   return parseScript(*text);
@@ -110,8 +111,13 @@ bool ScriptRunner::due() const {
   return next_ < commands_.size() && commands_[next_].time <= engine_.time().unscaledTime + kTimeEpsilon;
 }
 
+bool ScriptRunner::screenshotSoon(double seconds) const {
+  return next_ < commands_.size() && commands_[next_].kind == ScriptCommand::Kind::Screenshot &&
+         commands_[next_].time <= engine_.time().unscaledTime + seconds + kTimeEpsilon;
+}
+
 bool ScriptRunner::fail(const ScriptCommand& c, const std::string& why) {
-  error_ = "script line " + std::to_string(c.line) + ": " + why;
+  error_ = "script line " + std::to_string(c.line) + ": " + printableText(why);
   return false;
 }
 
@@ -127,7 +133,10 @@ bool ScriptRunner::beforeFrame() {
         break;
       }
       case ScriptCommand::Kind::Key: engine_.input().setKey(c.argument, c.down); break;
-      case ScriptCommand::Kind::Pointer: engine_.input().setPointer(c.point, c.down); break;
+      case ScriptCommand::Kind::Pointer:
+        if (pointerSink_) pointerSink_(c.point, c.down);
+        else engine_.input().setPointer(c.point, c.down);
+        break;
       case ScriptCommand::Kind::Quit: engine_.quit(); return true;
       case ScriptCommand::Kind::Screenshot: break;
     }

@@ -50,6 +50,11 @@ class ScriptRunner {
   // script with `capture` (which throws on failure).
   bool afterFrame(const std::function<void(const std::string& file)>& capture);
   const std::string& error() const { return error_; }
+  // Where pointer lines go (the window's pointer feed); by default straight
+  // into the engine's input.
+  void setPointerSink(std::function<void(Vec2, bool)> sink) { pointerSink_ = std::move(sink); }
+  // Whether the next line is a screenshot due within `seconds`.
+  bool screenshotSoon(double seconds) const;
   bool done() const { return next_ >= commands_.size(); }
 
  private:
@@ -60,6 +65,7 @@ class ScriptRunner {
   std::vector<ScriptCommand> commands_;
   size_t next_ = 0;
   std::string error_;
+  std::function<void(Vec2, bool)> pointerSink_;
 };
 
 }  // namespace ov::app

@@ -2,9 +2,57 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace ov::app {
 
+namespace {
+
+bool invisibleDriver(const char* name) {
+  return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
+
+}  // namespace
+
+std::string displayProblem() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  // Nothing to try: answer before the drivers' probes print their own noise.
+  if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+    return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+           "run with --headless to play without one";
+  // Try only the kind of display that is named, so no other driver's probe
+  // prints its complaints and no invisible fallback is taken.
+  if (!set("SDL_VIDEODRIVER")) {
+    if (!set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    else if (!set("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+  }
+  // A display server started a moment ago may not take connections yet.
+  bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  for (int tries = 0; !up && tries < 20; ++tries) {
+    SDL_Delay(50);
+    up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  if (!up)
+    return std::string("no display to open a window on (") + SDL_GetError() + "); run with --headless to play without one";
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool invisible = invisibleDriver(driver) && !(asked && *asked && invisibleDriver(asked));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (invisible)
+    return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY name none that answers); "
+           "run with --headless to play without one";
+  return {};
+}
+
 std::unique_ptr<GlWindow> GlWindow::open(int width, int height, bool hidden, std::string& error) {
+  if (std::string problem = displayProblem(); !problem.empty()) {
+    error = problem;
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start the video system: ") + SDL_GetError();
     return nullptr;
@@ -40,6 +88,21 @@ GlWindow::~GlWindow() {
 
 void GlWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 
+void GlWindow::size(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
 void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+void GlWindow::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+
+bool GlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+bool GlWindow::enableVsync() { return SDL_GL_SetSwapInterval(1) == 0; }
+
+double GlWindow::refreshRate() const {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
 
 }  // namespace ov::app

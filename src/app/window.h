@@ -7,6 +7,12 @@ struct SDL_Window;
 
 namespace ov::app {
 
+// Why no window can be shown here, in one line, or empty when one can: SDL
+// falls back to an invisible offscreen driver when there is no display, and
+// a game nobody can see is no start. Asking for that driver on purpose
+// (SDL_VIDEODRIVER=offscreen) is allowed.
+std::string displayProblem();
+
 class GlWindow {
  public:
   // Null (and `error` set) when no display, window or context is available.
@@ -19,7 +25,17 @@ class GlWindow {
   void* context() const { return context_; }
   // The drawable size in pixels (may differ from the window size on high-DPI screens).
   void drawableSize(int& width, int& height) const;
+  // The window's size in screen coordinates.
+  void size(int& width, int& height) const;
   void swap();
+
+  // Desktop-sized borderless fullscreen, so switching is quick and keeps the mode.
+  void setFullscreen(bool on);
+  bool fullscreen() const;
+  // Asks the driver to wait for the display on every swap; false when it refuses.
+  bool enableVsync();
+  // The refresh rate of the window's display in Hz, or 0 when it does not say.
+  double refreshRate() const;
 
  private:
   GlWindow() = default;

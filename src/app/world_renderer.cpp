@@ -2,13 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
+
+#include "app/mesh_parts.h"
+#include "app/surface_textures.h"
 
 namespace ov::app {
 
 namespace {
 
-constexpr float kShadowDistance = 60;  // metres of shadow around the camera's focus
+constexpr int kSurfaceTexturePixels = 128;  // per side of each generated texture
+constexpr float kCustomCellSize = 128;      // content meshes bigger than this are culled in cells
+constexpr float kSmallestPixels = 0.5f;     // projected radius below which a piece is not drawn
+constexpr float kTerrainStepPixels = 16;    // terrain detail: the largest step between samples on screen
+constexpr float kSkyShareOfAmbient = 0.45f; // how much of the ambient light takes the sky's colour
+constexpr int kParticleFloats = 12;         // per particle: centre, size, colour, streak, padding
 // Round meshes get fewer segments as they cover fewer pixels (levels of detail):
 // below about ten pixels of radius six segments keep the outline within a
 // pixel; below five a capsule's caps (a quarter of its size) need one ring.
@@ -31,13 +40,19 @@ layout(location = 3) in vec4 aModelRow1;
 layout(location = 4) in vec4 aModelRow2;
 layout(location = 5) in vec4 aColor;
 layout(location = 6) in vec4 aEmission;
+layout(location = 7) in vec4 aVertexColor;
+layout(location = 8) in vec2 aUv;
+layout(location = 9) in vec4 aSurface;    // texture layer, repeats per metre, 1 when the mesh has uvs, shininess
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
-flat out vec4 vColor;     // the same for a whole mesh: no interpolation set-up per triangle
-flat out vec4 vEmission;
+out vec3 vColor;
+out vec3 vUv;             // u, v, texture layer
+flat out vec4 vEmission;  // the same for a whole mesh: no interpolation set-up per triangle
+flat out float vShine;
 #if SHADOW_MODE > 0
 uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
 out vec4 vShadow;
 #endif
 void main() {
@@ -50,10 +65,20 @@ void main() {
   vec3 r0 = aModelRow0.xyz, r1 = aModelRow1.xyz, r2 = aModelRow2.xyz;
   vec3 c0 = cross(r1, r2);
   vNormal = vec3(dot(c0, aNormal), dot(cross(r2, r0), aNormal), dot(cross(r0, r1), aNormal)) * sign(dot(r0, c0));
-  vColor = aColor;
+  vColor = aColor.rgb * aVertexColor.rgb;
   vEmission = aEmission;
+  vShine = aSurface.w;
+  // Without uvs: metres of the object's surface across the face's main axis
+  // (box mapping in object space, so textures stay on a moving truck).
+  vec3 scale = vec3(length(vec3(r0.x, r1.x, r2.x)), length(vec3(r0.y, r1.y, r2.y)), length(vec3(r0.z, r1.z, r2.z)));
+  vec3 m = aPosition * scale;
+  vec3 a = abs(aNormal);
+  vec2 boxUv = a.y >= a.x && a.y >= a.z ? m.xz : (a.x >= a.z ? m.zy : m.xy);
+  vUv = vec3(mix(boxUv, aUv, aSurface.z) * aSurface.y, aSurface.x);
 #if SHADOW_MODE > 0
-  vShadow = uShadowMatrix * world;
+  // Looked up a little off the surface, along its normal: a lit face does
+  // not shadow itself between the map's texels.
+  vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0);
 #endif
   gl_Position = uViewProj * world;
 }
@@ -62,15 +87,19 @@ void main() {
 const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-flat in vec4 vColor;
+in vec3 vColor;
+in vec3 vUv;
 flat in vec4 vEmission;
+flat in float vShine;
 out vec4 fragColor;
 uniform vec3 uCamera;
 uniform vec3 uSunDir;
 uniform vec3 uSunLight;
 uniform vec3 uMoonDir;
 uniform vec3 uMoonLight;
-uniform vec3 uAmbient;
+uniform vec3 uSkyAmbient;     // light from the sky above
+uniform vec3 uGroundAmbient;  // light bounced from the ground below
+uniform mediump sampler2DArray uSurfaces;
 #if FOG_MODE > 0
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;   // start, end, density
@@ -84,10 +113,10 @@ float shadowFactor(vec3 n) {
   if (vEmission.w < 0.5) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = max(0.0025 * (1.0 - dot(n, -uSunDir)), 0.0008);
+  float bias = max(0.0015 * (1.0 - dot(n, -uSunDir)), 0.0005);
   p.z -= bias;
 #if SHADOW_MODE == 1
-  return texture(uShadowMap, p);
+  return texture(uShadowMap, p);  // one filtered tap: the comparison is bilinear
 #else
   float s = 0.0;
   for (int x = -1; x <= 1; x += 2)
@@ -104,7 +133,7 @@ uniform vec3 uLightDir[8];
 #endif
 
 void main() {
-  vec3 base = vColor.rgb;
+  vec3 base = vColor * texture(uSurfaces, vUv).rgb;
   vec3 color;
   if (vEmission.w > 1.5) {
     color = base + vEmission.rgb;  // unlit
@@ -115,7 +144,7 @@ void main() {
     sun *= shadowFactor(n);
 #endif
     float moon = max(dot(n, -uMoonDir), 0.0);
-    vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunLight * sun + uMoonLight * moon;
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunLight * sun + uMoonLight * moon;
 #if LOCAL_LIGHTS
     for (int i = 0; i < 8; ++i) {
       if (i >= uLightCount) break;
@@ -128,7 +157,14 @@ void main() {
       light += uLightColor[i].rgb * max(dot(n, l), 0.0) * fall * fall * cone;
     }
 #endif
-    color = base * light + vEmission.rgb;
+    // The sun's glint on water and metal.
+    vec3 toEye = normalize(uCamera - vWorld);
+    float glint = max(dot(reflect(uSunDir, n), toEye), 0.0);
+    glint *= glint;
+    glint *= glint;
+    glint *= glint;
+    glint *= glint;
+    color = base * light + uSunLight * (glint * glint * vShine * sun) + vEmission.rgb;
   }
 #if FOG_MODE > 0
   float d = length(vWorld - uCamera);
@@ -213,14 +249,28 @@ const char* kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec3 aStreak;   // velocity x seconds drawn (zero: a round billboard)
 uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
+uniform vec3 uCamera;
 out vec2 vCorner;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
-  vec3 world = aCentreSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * aCentreSize.w;
+  vec3 right = uRight, up = uUp;
+  float across = aCentreSize.w, along = aCentreSize.w;
+  float streak = length(aStreak);
+  if (streak > 0.0001) {
+    // A streak: long along its motion, turned to face the camera.
+    up = aStreak / streak;
+    vec3 side = cross(up, uCamera - aCentreSize.xyz);
+    float s = length(side);
+    right = s > 0.0001 ? side / s : uRight;
+    along = streak + aCentreSize.w;
+    across *= 0.6;  // a drop is thinner than it is long
+  }
+  vec3 world = aCentreSize.xyz + right * (aCorner.x * across) + up * (aCorner.y * along);
   vCorner = aCorner;
   vColor = aColor;
   vWorld = world;
@@ -308,12 +358,31 @@ struct Frustum {
 
 int shadowMapSize(ShadowResolution r) {
   switch (r) {
-    case ShadowResolution::Low: return 512;
-    case ShadowResolution::Medium: return 1024;
-    case ShadowResolution::High: return 2048;
+    case ShadowResolution::Low: return 1024;
+    case ShadowResolution::Medium: return 2048;
+    case ShadowResolution::High: return 3072;
     case ShadowResolution::VeryHigh: return 4096;
   }
-  return 1024;
+  return 2048;
+}
+
+// The sun's glint: water shines most, metal a little, the rest not at all.
+float shininessOf(SurfaceTexture t) {
+  switch (t) {
+    case SurfaceTexture::Water: return 0.8f;
+    case SurfaceTexture::Metal: return 0.35f;
+    default: return 0;
+  }
+}
+
+// Whether a particle born at `birth` is among the share drawn at `density`.
+bool keptAtDensity(double birth, float density) {
+  auto ms = static_cast<uint32_t>(static_cast<int64_t>(std::llround(birth * 1000.0)));
+  uint32_t h = ms * 2654435761u;
+  h ^= h >> 15;
+  h *= 2246822519u;
+  h ^= h >> 13;
+  return static_cast<float>(h & 0xffff) / 65536.0f < density;
 }
 
 }  // namespace
@@ -322,12 +391,23 @@ struct WorldRenderer::Instance {
   float modelRows[12];  // the model matrix's top three rows; the last is always 0 0 0 1
   float color[4];
   float emission[4];    // w: 0 no shadows received, 1 lit, 2 unlit
+  float surface[4];     // texture layer, repeats per metre, 1 when the mesh has uvs, shininess
 };
 
 struct WorldRenderer::Batch {
   Geometry* geometry;
   std::vector<Instance> instances;
   float nearest;  // distance from the eye to the nearest instance's bounds
+};
+
+// What one pass sees: its view-projection (the sun's for shadows), and the
+// main camera's eye and scale, which decide distances and detail in every pass.
+struct WorldRenderer::View {
+  const Camera* camera;
+  Mat4 viewProj;
+  Vec3 eye;
+  float pixelsPerMetreAtOne;
+  QualityDetail detail;
 };
 
 // --- Resources -----------------------------------------------------------------
@@ -348,18 +428,23 @@ WorldRenderer::WorldRenderer() {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   glGenBuffers(1, &particleInstances_);
   glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
-  for (GLuint loc = 1; loc <= 2; ++loc) {
+  for (GLuint loc = 1; loc <= 3; ++loc) {  // centre and size, colour, streak
     glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+    glVertexAttribPointer(loc, loc == 3 ? 3 : 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float),
                           reinterpret_cast<void*>(static_cast<uintptr_t>((loc - 1) * 4 * sizeof(float))));
     glVertexAttribDivisor(loc, 1);
   }
   glBindVertexArray(0);
+  createSurfaceTextures();
 }
 
 WorldRenderer::~WorldRenderer() {
   for (auto& [kind, g] : generated_) destroy(g);
-  for (auto& [key, t] : terrains_) destroy(t.geometry);
+  for (auto& [key, t] : terrains_)
+    for (auto& chunk : t.chunks)
+      for (auto& g : chunk.levels) destroy(g);
+  for (auto& [key, c] : customs_)
+    for (auto& g : c.pieces) destroy(g);
   for (auto& [key, t] : targets_) {
     glDeleteFramebuffers(1, &t.framebuffer);
     glDeleteTextures(1, &t.color);
@@ -367,12 +452,32 @@ WorldRenderer::~WorldRenderer() {
   }
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  glDeleteTextures(1, &surfaceTextures_);
   glDeleteBuffers(1, &particleQuad_);
   glDeleteBuffers(1, &particleInstances_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteVertexArrays(1, &emptyVao_);
   for (auto& [key, p] : litPrograms_) gl::deleteProgram(p);
   for (GLuint p : {depthProgram_, skyProgram_, particleProgram_}) gl::deleteProgram(p);
+}
+
+void WorldRenderer::createSurfaceTextures() {
+  glGenTextures(1, &surfaceTextures_);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTextures_);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSurfaceTexturePixels, kSurfaceTexturePixels, kSurfaceTextureCount, 0,
+               GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  for (int layer = 0; layer < kSurfaceTextureCount; ++layer) {
+    std::vector<uint8_t> pixels = surfaceTexturePixels(static_cast<SurfaceTexture>(layer), kSurfaceTexturePixels);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, kSurfaceTexturePixels, kSurfaceTexturePixels, 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels.data());
+  }
+  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  // Nearest mip level, filtered within it: half the texel reads of trilinear
+  // for a software rasteriser, and the ground far away does not shimmer.
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 GLuint WorldRenderer::litProgram(int shadowMode, int fogMode, bool localLights) {
@@ -387,23 +492,40 @@ GLuint WorldRenderer::litProgram(int shadowMode, int fogMode, bool localLights) 
 }
 
 WorldRenderer::Geometry WorldRenderer::upload(const MeshData& mesh) {
+  struct Vertex {
+    float position[3], normal[3];
+    uint8_t color[4];
+    float uv[2];
+  };
+  static_assert(sizeof(Vertex) == 36);
   Geometry g;
-  std::vector<float> interleaved;
-  interleaved.reserve(mesh.positions.size() * 6);
+  const bool colours = mesh.colors.size() == mesh.positions.size();
+  g.hasUvs = !mesh.uvs.empty() && mesh.uvs.size() == mesh.positions.size();
+  auto byte = [](float f) { return static_cast<uint8_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  std::vector<Vertex> vertices(mesh.positions.size());
   for (size_t i = 0; i < mesh.positions.size(); ++i) {
-    const Vec3 &p = mesh.positions[i], &n = mesh.normals[i];
-    interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    Vertex& v = vertices[i];
+    const Vec3& p = mesh.positions[i];
+    Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0};
+    Color c = colours ? mesh.colors[i] : Color::white();
+    Vec2 uv = g.hasUvs ? mesh.uvs[i] : Vec2{};
+    v = Vertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}, {uv.x, uv.y}};
   }
   glGenVertexArrays(1, &g.vao);
   glBindVertexArray(g.vao);
   glGenBuffers(1, &g.vertexBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                GL_STATIC_DRAW);
+  auto offset = [](size_t bytes) { return reinterpret_cast<void*>(static_cast<uintptr_t>(bytes)); };
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(7);
+  glVertexAttribPointer(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), offset(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, uv)));
   glGenBuffers(1, &g.indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
   // 16-bit indices where they reach: half the index memory to read.
@@ -419,12 +541,11 @@ WorldRenderer::Geometry WorldRenderer::upload(const MeshData& mesh) {
   }
   glGenBuffers(1, &g.instanceBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
-  const GLsizei stride = sizeof(Instance);
-  for (GLuint i = 0; i < 5; ++i) {  // three matrix rows, colour, emission
-    glEnableVertexAttribArray(2 + i);
-    glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(static_cast<uintptr_t>(i * 4 * sizeof(float))));
-    glVertexAttribDivisor(2 + i, 1);
+  const GLuint instanceLocations[] = {2, 3, 4, 5, 6, 9};  // three matrix rows, colour, emission, surface
+  for (GLuint i = 0; i < 6; ++i) {
+    glEnableVertexAttribArray(instanceLocations[i]);
+    glVertexAttribPointer(instanceLocations[i], 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(i * 4 * sizeof(float)));
+    glVertexAttribDivisor(instanceLocations[i], 1);
   }
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
@@ -434,6 +555,7 @@ WorldRenderer::Geometry WorldRenderer::upload(const MeshData& mesh) {
 }
 
 void WorldRenderer::destroy(Geometry& g) {
+  if (!g.vao) return;
   glDeleteBuffers(1, &g.vertexBuffer);
   glDeleteBuffers(1, &g.indexBuffer);
   glDeleteBuffers(1, &g.instanceBuffer);
@@ -441,29 +563,85 @@ void WorldRenderer::destroy(Geometry& g) {
   g = {};
 }
 
-WorldRenderer::Geometry& WorldRenderer::geometryFor(const MeshRenderer& r, int detail) {
-  if (r.mesh == MeshKind::Terrain && r.terrain) {
-    auto it = terrains_.find(r.terrain.get());
-    if (it != terrains_.end() && it->second.owner.expired()) {
-      destroy(it->second.geometry);
-      terrains_.erase(it);
-      it = terrains_.end();
-    }
-    if (it == terrains_.end())
-      it = terrains_.emplace(r.terrain.get(), TerrainGeometry{r.terrain, upload(generateMesh(MeshKind::Terrain, r.terrain.get()))})
-               .first;
-    return it->second.geometry;
-  }
-  bool round = r.mesh == MeshKind::Cylinder || r.mesh == MeshKind::Sphere || r.mesh == MeshKind::Capsule;
+WorldRenderer::Geometry& WorldRenderer::generatedGeometry(MeshKind kind, int detail) {
+  bool round = kind == MeshKind::Cylinder || kind == MeshKind::Sphere || kind == MeshKind::Capsule;
   if (!round) detail = 0;
-  if (r.mesh != MeshKind::Capsule) detail = std::min(detail, kDetailLevels - 2);  // the last level is the same mesh
-  int key = static_cast<int>(r.mesh) * kDetailLevels + detail;
+  if (kind != MeshKind::Capsule) detail = std::min(detail, kDetailLevels - 2);  // the last level is the same mesh
+  int key = static_cast<int>(kind) * kDetailLevels + detail;
   auto it = generated_.find(key);
   if (it == generated_.end())
-    it = generated_.emplace(key, upload(generateMesh(r.mesh, nullptr, kDetailSegments[detail], kDetailCapStacks[detail])))
+    it = generated_.emplace(key, upload(generateMesh(kind, nullptr, kDetailSegments[detail], kDetailCapStacks[detail])))
              .first;
   return it->second;
 }
+
+WorldRenderer::TerrainModel& WorldRenderer::terrainFor(const std::shared_ptr<const HeightField>& field) {
+  TerrainModel& t = terrains_[field.get()];
+  if (t.owner.lock() == field && !t.chunks.empty()) return t;
+  for (auto& chunk : t.chunks)
+    for (auto& g : chunk.levels) destroy(g);
+  t = TerrainModel{};
+  t.owner = field;
+  // Chunk bounds from the heights; the meshes come when a chunk is first drawn.
+  const HeightField& f = *field;
+  bool valid = f.columns >= 2 && f.rows >= 2 && f.heights.size() >= static_cast<size_t>(f.columns) * f.rows;
+  t.across = terrainChunksAcross(f);
+  int down = terrainChunksDown(f);
+  float x0 = -(f.columns - 1) * f.cellSize * 0.5f, z0 = -(f.rows - 1) * f.cellSize * 0.5f;
+  for (int cz = 0; cz < down; ++cz)
+    for (int cx = 0; cx < t.across; ++cx) {
+      TerrainChunk chunk;
+      if (!valid) {
+        chunk.centre = {0, 0, 0};
+        chunk.radius = 1;
+      } else {
+        int c0 = cx * kTerrainChunkCells, c1 = std::min(c0 + kTerrainChunkCells, f.columns - 1);
+        int r0 = cz * kTerrainChunkCells, r1 = std::min(r0 + kTerrainChunkCells, f.rows - 1);
+        float low = f.at(c0, r0), high = low;
+        for (int r = r0; r <= r1; ++r)
+          for (int c = c0; c <= c1; ++c) {
+            low = std::min(low, f.at(c, r));
+            high = std::max(high, f.at(c, r));
+          }
+        Vec3 mn{x0 + c0 * f.cellSize, low, z0 + r0 * f.cellSize}, mx{x0 + c1 * f.cellSize, high, z0 + r1 * f.cellSize};
+        chunk.centre = (mn + mx) * 0.5f;
+        chunk.radius = ((mx - mn) * 0.5f).length();
+      }
+      t.chunks.push_back(std::move(chunk));
+    }
+  return t;
+}
+
+WorldRenderer::CustomModel& WorldRenderer::customFor(const std::shared_ptr<const MeshData>& mesh) {
+  CustomModel& m = customs_[mesh.get()];
+  if (m.owner.lock() == mesh) return m;
+  for (auto& g : m.pieces) destroy(g);
+  m = CustomModel{};
+  m.owner = mesh;
+  for (const MeshData& piece : splitForCulling(*mesh, kCustomCellSize)) m.pieces.push_back(upload(piece));
+  return m;
+}
+
+void WorldRenderer::forgetExpiredModels() {
+  for (auto it = terrains_.begin(); it != terrains_.end();) {
+    if (!it->second.owner.expired()) {
+      ++it;
+      continue;
+    }
+    for (auto& chunk : it->second.chunks)
+      for (auto& g : chunk.levels) destroy(g);
+    it = terrains_.erase(it);
+  }
+  for (auto it = customs_.begin(); it != customs_.end();) {
+    if (!it->second.owner.expired()) {
+      ++it;
+      continue;
+    }
+    for (auto& g : it->second.pieces) destroy(g);
+    it = customs_.erase(it);
+  }
+}
+
 
 WorldRenderer::Target& WorldRenderer::targetFor(const std::shared_ptr<RenderTexture>& texture) {
   Target& t = targets_[texture.get()];
@@ -520,48 +698,118 @@ void WorldRenderer::ensureShadowMap(int size) {
 
 // --- Drawing -------------------------------------------------------------------
 
-std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const Camera& camera, const Mat4& viewProj,
-                                                         float viewportHeight, bool forShadows) {
-  Frustum frustum(viewProj);
-  Vec3 eye = camera.transform().position();
-  // Pixels a metre covers at one metre's distance (for the main camera's view).
-  float pixelsPerMetreAtOne = camera.orthographic ? 1e6f : viewportHeight * 0.5f / std::tan(camera.fieldOfView * 0.5f * kDegToRad);
+std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const View& view, bool forShadows,
+                                                         bool countStats) {
+  Frustum frustum(view.viewProj);
+  const float lodBias = std::max(view.detail.lodBias, 0.05f);
   std::unordered_map<Geometry*, size_t> index;
   std::vector<Batch> batches;
-  for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
-    if (!r->enabled() || !camera.draws(r->object().layer()) || (forShadows && !r->castShadows)) continue;
-    Mat4 model;
-    r->transform().worldMatrix(model.m);
-    Vec3 s = r->transform().lossyScale();
-    float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    Geometry& full = geometryFor(*r, 0);
-    Vec3 centre = model.transformPoint(full.boundsCentre);
-    float radius = full.boundsRadius * scale;
-    if (!frustum.sees(centre, radius)) continue;
-    float pixels = radius * pixelsPerMetreAtOne / std::max(distance(centre, eye), 0.01f);
-    int detail = 0;
-    while (detail < kDetailLevels - 1 && pixels < kDetailPixels[detail]) ++detail;
-    Geometry& g = geometryFor(*r, detail);
-    Instance inst;
-    for (int row = 0; row < 3; ++row)
-      for (int col = 0; col < 4; ++col) inst.modelRows[row * 4 + col] = model.m[col * 4 + row];
-    const Material& m = r->material();
-    Color c = m.color;
-    inst.color[0] = c.r; inst.color[1] = c.g; inst.color[2] = c.b; inst.color[3] = c.a;
-    inst.emission[0] = m.emission.r;
-    inst.emission[1] = m.emission.g;
-    inst.emission[2] = m.emission.b;
-    inst.emission[3] = m.unlit ? 2.0f : (r->receiveShadows ? 1.0f : 0.0f);
-    float near = distance(centre, eye) - radius;
+  auto add = [&](Geometry& g, Instance inst, float near) {
+    inst.surface[2] = g.hasUvs ? 1.0f : 0.0f;
     auto [it, added] = index.emplace(&g, batches.size());
     if (added) batches.push_back(Batch{&g, {}, near});
     Batch& batch = batches[it->second];
     batch.instances.push_back(inst);
     batch.nearest = std::min(batch.nearest, near);
+  };
+  for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
+    if (!r->enabled() || !view.camera->draws(r->object().layer()) || (forShadows && !r->castShadows)) continue;
+    if ((r->mesh == MeshKind::Custom && !r->customMesh) || (r->mesh == MeshKind::Terrain && !r->terrain)) continue;
+    Mat4 model;
+    r->transform().worldMatrix(model.m);
+    Vec3 s = r->transform().lossyScale();
+    const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    const float cull = r->cullDistance > 0 ? r->cullDistance * view.detail.drawDistanceScale : 0;
+    const Instance inst = instanceOf(*r, model);
+    // Whether a piece with these local bounds shows: in the view, within the
+    // cull distance and at least about a pixel big. `near` is the distance
+    // to its bounds, `pixels` its projected radius.
+    float near = 0, pixels = 0;
+    auto shows = [&](Vec3 localCentre, float localRadius) {
+      Vec3 c = model.transformPoint(localCentre);
+      float radius = localRadius * scale;
+      if (!frustum.sees(c, radius)) {
+        if (countStats) ++stats_.frustumCulled;
+        return false;
+      }
+      float d = distance(c, view.eye);
+      near = d - radius;
+      pixels = radius * view.pixelsPerMetreAtOne / std::max(d, 0.01f) * lodBias;
+      if ((cull > 0 && near > cull) || pixels < kSmallestPixels) {
+        if (countStats) ++stats_.distanceCulled;
+        return false;
+      }
+      return true;
+    };
+    int drawn = 0, coarse = 0;
+    if (r->mesh == MeshKind::Terrain) {
+      TerrainModel& t = terrainFor(r->terrain);
+      const float cellPixelsAtOne = r->terrain->cellSize * scale * view.pixelsPerMetreAtOne * lodBias;
+      for (size_t i = 0; i < t.chunks.size(); ++i) {
+        TerrainChunk& chunk = t.chunks[i];
+        if (!shows(chunk.centre, chunk.radius)) continue;
+        // The coarsest step that stays under kTerrainStepPixels on screen.
+        float cellPixels = cellPixelsAtOne / std::max(near, 1.0f);
+        int level = 0;
+        while (level + 1 < kTerrainDetailLevels && cellPixels * static_cast<float>(2 << level) <= kTerrainStepPixels)
+          ++level;
+        Geometry& g = chunk.levels[level];
+        if (!g.vao) {
+          int cx = static_cast<int>(i) % t.across, cz = static_cast<int>(i) / t.across;
+          g = upload(terrainChunk(*r->terrain, cx, cz, level));
+        }
+        add(g, inst, near);
+        ++drawn;
+        if (level > 0) ++coarse;
+      }
+    } else if (r->mesh == MeshKind::Custom) {
+      CustomModel& m = customFor(r->customMesh);
+      for (Geometry& g : m.pieces) {
+        if (!shows(g.boundsCentre, g.boundsRadius)) continue;
+        add(g, inst, near);
+        ++drawn;
+      }
+    } else {
+      Geometry& full = generatedGeometry(r->mesh, 0);
+      if (shows(full.boundsCentre, full.boundsRadius)) {
+        int detail = 0;
+        while (detail < kDetailLevels - 1 && pixels < kDetailPixels[detail]) ++detail;
+        Geometry& g = generatedGeometry(r->mesh, detail);
+        add(g, inst, near);
+        ++drawn;
+        if (&g != &full) ++coarse;
+      }
+    }
+    if (countStats && drawn > 0) {
+      ++stats_.meshes;
+      stats_.pieces += drawn;
+      stats_.lowDetail += coarse;
+    }
   }
   // Nearest first: what is close hides what comes later from the pixel shader.
   std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
   return batches;
+}
+
+WorldRenderer::Instance WorldRenderer::instanceOf(const MeshRenderer& r, const Mat4& model) {
+  Instance inst;
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 4; ++col) inst.modelRows[row * 4 + col] = model.m[col * 4 + row];
+  const Material& m = r.material();
+  inst.color[0] = m.color.r;
+  inst.color[1] = m.color.g;
+  inst.color[2] = m.color.b;
+  inst.color[3] = m.color.a;
+  inst.emission[0] = m.emission.r;
+  inst.emission[1] = m.emission.g;
+  inst.emission[2] = m.emission.b;
+  inst.emission[3] = m.unlit ? 2.0f : (r.receiveShadows ? 1.0f : 0.0f);
+  int layer = std::clamp(static_cast<int>(m.texture), 0, kSurfaceTextureCount - 1);
+  inst.surface[0] = static_cast<float>(layer);
+  inst.surface[1] = 1.0f / std::max(m.textureScale, 0.01f);
+  inst.surface[2] = 0;  // set per geometry
+  inst.surface[3] = shininessOf(m.texture);
+  return inst;
 }
 
 void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly) {
@@ -581,6 +829,7 @@ void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly) {
   }
   glBindVertexArray(0);
 }
+
 
 void WorldRenderer::drawSky(const RenderEnvironment& env, const Mat4& viewProj, const Camera& camera) {
   if (!camera.clearWithSky || camera.orthographic) return;  // a flat clear is enough
@@ -609,17 +858,23 @@ void WorldRenderer::drawSky(const RenderEnvironment& env, const Mat4& viewProj, 
 
 void WorldRenderer::drawParticles(Engine& engine, const Camera& camera, const Mat4& viewProj,
                                   const RenderEnvironment& env) {
+  const float density = std::clamp(engine.app().quality.detail().particleDensity, 0.0f, 1.0f);
+  const double now = engine.time().time;
   std::vector<float> data;
   for (ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>()) {
     if (!ps->enabled() || !camera.draws(ps->object().layer())) continue;
     for (const Particle& p : ps->particles()) {
+      // A lower quality draws a share of the particles, chosen by the moment
+      // each was born, so the same ones stay drawn for their whole life.
+      if (density < 1 && !keptAtDensity(now - p.age, density)) continue;
       Vec3 w = ps->worldPosition(p);
       Color c = ps->colorOf(p);
-      data.insert(data.end(), {w.x, w.y, w.z, ps->sizeOf(p), c.r, c.g, c.b, c.a});
+      Vec3 streak = ps->velocityStretch > 0 ? ps->worldVelocity(p) * ps->velocityStretch : Vec3{};
+      data.insert(data.end(), {w.x, w.y, w.z, ps->sizeOf(p), c.r, c.g, c.b, c.a, streak.x, streak.y, streak.z, 0});
     }
   }
   if (data.empty()) return;
-  int count = static_cast<int>(data.size() / 8);
+  int count = static_cast<int>(data.size() / kParticleFloats);
   stats_.particles += count;
   glUseProgram(particleProgram_);
   setMat4(particleProgram_, "uViewProj", viewProj);
@@ -647,34 +902,41 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   RenderEnvironment& env = RenderEnvironment::of(engine);
   const QualitySettings& quality = engine.app().quality;
   float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-  Mat4 viewProj = camera.projectionMatrix(aspect) * camera.viewMatrix();
+  View view{&camera, camera.projectionMatrix(aspect) * camera.viewMatrix(), camera.transform().position(),
+            // Pixels a metre covers at one metre's distance.
+            camera.orthographic ? 1e6f : static_cast<float>(height) * 0.5f / std::tan(camera.fieldOfView * 0.5f * kDegToRad),
+            quality.detail()};
+  const Mat4 viewProj = view.viewProj;
   Vec3 sunDir = env.sunDirection.normalized();
   if (sunDir.length() < 0.5f) sunDir = {0, -1, 0};
 
   // Shadows: the sun's view of the region ahead of the camera.
   bool shadows = quality.shadows != ShadowMode::Disable && env.sunIntensity > 0 && !camera.orthographic;
   Mat4 shadowMatrix;
+  const float shadowReach = std::max(view.detail.shadowDistance, 10.0f);
   if (shadows) {
+    const float reach = shadowReach;
     ensureShadowMap(shadowMapSize(quality.shadowResolution));
-    Vec3 focus = camera.transform().position() + camera.transform().forward() * (kShadowDistance * 0.5f);
-    Mat4 lightView = Mat4::lookAlong(focus - sunDir * (kShadowDistance * 2), sunDir,
+    Vec3 focus = camera.transform().position() + camera.transform().forward() * (reach * 0.5f);
+    Mat4 lightView = Mat4::lookAlong(focus - sunDir * (reach * 2), sunDir,
                                      std::fabs(sunDir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0});
-    Mat4 lightProj = Mat4::orthographic(kShadowDistance, kShadowDistance, 0.5f, kShadowDistance * 4);
-    Mat4 lightViewProj = lightProj * lightView;
+    Mat4 lightProj = Mat4::orthographic(reach, reach, 0.5f, reach * 4);
+    View sunView = view;
+    sunView.viewProj = lightProj * lightView;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glUseProgram(depthProgram_);
-    setMat4(depthProgram_, "uViewProj", lightViewProj);
-    auto casters = collect(engine, camera, lightViewProj, static_cast<float>(height), true);
+    setMat4(depthProgram_, "uViewProj", sunView.viewProj);
+    auto casters = collect(engine, sunView, true, false);
     drawBatches(casters, false);
     glFlush();  // the shadow map is drawn while the main view is prepared
     Mat4 bias;
     bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
     bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
-    shadowMatrix = bias * lightViewProj;
+    shadowMatrix = bias * sunView.viewProj;
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -689,7 +951,10 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  int shadowMode = !shadows ? 0 : quality.shadows == ShadowMode::All ? 2 : 1;
+  // Low-resolution maps take one filtered tap: cheap shadows for slow machines.
+  int shadowMode = !shadows ? 0
+                   : quality.shadows == ShadowMode::All && quality.shadowResolution != ShadowResolution::Low ? 2
+                                                                                                              : 1;
   LocalLights lights = localLights(engine, camera);
   int fogMode = !env.fogEnabled ? 0 : 1 + static_cast<int>(env.fogMode);
   GLuint lit = litProgram(shadowMode, fogMode, lights.count > 0);
@@ -701,17 +966,26 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   setRgb(lit, "uSunLight", env.sunColor, std::max(env.sunIntensity, 0.0f));
   setVec3(lit, "uMoonDir", env.moonDirection.normalized());
   setRgb(lit, "uMoonLight", env.moonColor, env.moonVisible ? env.moonIntensity : 0.0f);
-  Color amb = env.ambientColor;
+  // Ambient light: the sky's colour from above, a darker, warmer bounce from
+  // the ground below.
   float ai = std::max(env.ambientIntensity, 0.0f);
-  glUniform3f(gl::uniform(lit, "uAmbient"), amb.r * ai + flash, amb.g * ai + flash, amb.b * ai + flash);
+  Color sky = lerp(env.ambientColor, env.skyColor, kSkyShareOfAmbient);
+  Color ground = env.ambientColor;
+  glUniform3f(gl::uniform(lit, "uSkyAmbient"), sky.r * ai + flash, sky.g * ai + flash, sky.b * ai + flash);
+  glUniform3f(gl::uniform(lit, "uGroundAmbient"), ground.r * ai * 0.6f + flash, ground.g * ai * 0.55f + flash,
+              ground.b * ai * 0.48f + flash);
   if (fogMode > 0) {
     setRgb(lit, "uFogColor", env.fogColor);
     glUniform3f(gl::uniform(lit, "uFogParams"), env.fogStart, env.fogEnd, env.fogDensity);
   }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTextures_);
+  glUniform1i(gl::uniform(lit, "uSurfaces"), 1);
+  glActiveTexture(GL_TEXTURE0);
   if (shadowMode > 0) {
     setMat4(lit, "uShadowMatrix", shadowMatrix);
     glUniform1f(gl::uniform(lit, "uShadowTexel"), 1.0f / shadowSize_);
-    glActiveTexture(GL_TEXTURE0);
+    glUniform1f(gl::uniform(lit, "uShadowNormalOffset"), shadowReach * 2 / shadowSize_ * 1.5f);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glUniform1i(gl::uniform(lit, "uShadowMap"), 0);
   }
@@ -722,14 +996,13 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
     glUniform3fv(gl::uniform(lit, "uLightDir"), kMaxLocalLights, lights.direction);
   }
 
-  auto batches = collect(engine, camera, viewProj, static_cast<float>(height), false);
-  if (mainView)
-    for (auto& b : batches) stats_.meshes += static_cast<int>(b.instances.size());
+  auto batches = collect(engine, view, false, mainView);
   drawBatches(batches, mainView);
   glDisable(GL_CULL_FACE);
   drawSky(env, viewProj, camera);
   drawParticles(engine, camera, viewProj, env);
 }
+
 
 WorldRenderer::LocalLights WorldRenderer::localLights(Engine& engine, const Camera& camera) {
   LocalLights lights;
@@ -754,6 +1027,7 @@ WorldRenderer::LocalLights WorldRenderer::localLights(Engine& engine, const Came
 
 void WorldRenderer::renderTextures(Engine& engine) {
   stats_ = {};
+  forgetExpiredModels();
   for (Camera* c : engine.findObjectsOfType<Camera>()) {
     if (!c->enabled() || !c->targetTexture) continue;
     Target& t = targetFor(c->targetTexture);

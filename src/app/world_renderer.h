@@ -1,8 +1,10 @@
 #pragma once
-// Draws the 3D world: a sky, the mesh renderers (instanced per mesh), sun and
-// ambient light with point and spot lights, shadow maps by quality, distance
-// fog and particle billboards; first for every camera that draws into a
-// render texture, then for the main camera into the window.
+// Draws the 3D world: a sky, the mesh renderers (instanced per mesh, culled
+// by the view, the far plane and their cull distance, coarser when far),
+// generated surface textures, sky and sun light with point and spot lights,
+// shadow maps by quality, distance fog and particle billboards or streaks;
+// first for every camera that draws into a render texture, then for the main
+// camera into the window.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -15,7 +17,12 @@ namespace ov::app {
 struct WorldStats {
   int drawCalls = 0;
   int triangles = 0;   // submitted, before culling, in every pass
-  int meshes = 0;      // mesh renderers drawn by the main camera
+  // The main camera's view (not shadows or render textures):
+  int meshes = 0;          // mesh renderers with at least one piece drawn
+  int pieces = 0;          // pieces drawn: whole meshes, terrain chunks, cells of big meshes
+  int frustumCulled = 0;   // pieces outside the view (or beyond the far plane)
+  int distanceCulled = 0;  // pieces beyond their renderer's cull distance
+  int lowDetail = 0;       // pieces drawn at a coarser level of detail
   int particles = 0;
 };
 
@@ -42,18 +49,32 @@ class WorldRenderer {
     GLenum indexType = GL_UNSIGNED_INT;
     Vec3 boundsCentre;
     float boundsRadius = 0;
+    bool hasUvs = false;
   };
   struct Target {
     std::weak_ptr<RenderTexture> owner;
     GLuint framebuffer = 0, color = 0, depth = 0;
     int width = 0, height = 0;
   };
-  struct TerrainGeometry {
+  // A terrain in chunks, each uploaded per level of detail when first drawn.
+  struct TerrainChunk {
+    Vec3 centre;  // local bounds
+    float radius = 0;
+    Geometry levels[5];
+  };
+  struct TerrainModel {
     std::weak_ptr<const HeightField> owner;
-    Geometry geometry;
+    int across = 0;
+    std::vector<TerrainChunk> chunks;
+  };
+  // A content mesh, in grid cells when it is big.
+  struct CustomModel {
+    std::weak_ptr<const MeshData> owner;
+    std::vector<Geometry> pieces;
   };
   struct Instance;
   struct Batch;
+  struct View;
   // The point and spot lights the lit program takes.
   static constexpr int kMaxLocalLights = 8;
   struct LocalLights {
@@ -65,13 +86,18 @@ class WorldRenderer {
 
   Geometry upload(const MeshData& mesh);
   void destroy(Geometry& g);
-  Geometry& geometryFor(const MeshRenderer& r, int detail);
+  Geometry& generatedGeometry(MeshKind kind, int detail);
+  TerrainModel& terrainFor(const std::shared_ptr<const HeightField>& field);
+  CustomModel& customFor(const std::shared_ptr<const MeshData>& mesh);
+  void forgetExpiredModels();
   Target& targetFor(const std::shared_ptr<RenderTexture>& texture);
   void ensureShadowMap(int size);
+  void createSurfaceTextures();
   // mainView: the window's camera (counted in the stats, handed to the driver in parts).
   void drawCamera(Engine& engine, const Camera& camera, int width, int height, GLuint framebuffer, bool mainView);
-  std::vector<Batch> collect(Engine& engine, const Camera& camera, const Mat4& viewProj, float viewportHeight,
-                             bool forShadows);
+  // countStats: the main view, whose culling and detail the stats report.
+  std::vector<Batch> collect(Engine& engine, const View& view, bool forShadows, bool countStats);
+  static Instance instanceOf(const MeshRenderer& r, const Mat4& model);
   // startEarly: hand the first batch to the driver before the rest is drawn.
   void drawBatches(std::vector<Batch>& batches, bool startEarly);
   GLuint litProgram(int shadowMode, int fogMode, bool localLights);
@@ -84,9 +110,11 @@ class WorldRenderer {
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;
   GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
+  GLuint surfaceTextures_ = 0;  // one layer per SurfaceTexture
   int shadowSize_ = 0;
   std::unordered_map<int, Geometry> generated_;
-  std::unordered_map<const HeightField*, TerrainGeometry> terrains_;
+  std::unordered_map<const HeightField*, TerrainModel> terrains_;
+  std::unordered_map<const MeshData*, CustomModel> customs_;
   std::unordered_map<const RenderTexture*, Target> targets_;
   WorldStats stats_;
 };

@@ -5,6 +5,7 @@
 #include "content/scenes.h"
 #include "content/tables.h"
 #include "content/vehicle_resources.h"
+#include "content/world_environment.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
@@ -18,12 +19,16 @@ void registerContent(Engine& engine) {
   registerBootScene(engine);
   registerEmptyScene(engine);
   registerVehicleResources(engine);
+  registerWorldResources(engine);
   registerYardScene(engine);
+  registerTutorialScene(engine);
   registerSkyScene(engine);
   registerEffectsScene(engine);
   registerShowcaseScene(engine);
   registerCargoModels(engine);
   registerWorldScene(engine);
+  registerPlayModeScene(engine);
+  registerHomeScene(engine);
   registerAutopilotSites(engine);
 }
 

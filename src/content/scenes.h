@@ -22,6 +22,10 @@ std::string economyTablePath();
 int32_t parseFirstRunGold(const std::string& jsonText);
 int32_t firstRunGold();
 
+// The tutorial drive on its practice ground.
+inline constexpr const char* kTutorialSceneName = scenes::kPlayTutorial;
+void registerTutorialScene(Engine& engine);
+
 // A test yard to drive the first truck and couple the first trailer.
 inline constexpr const char* kYardSceneName = "Yard";
 void registerYardScene(Engine& engine);
@@ -42,5 +46,13 @@ void registerShowcaseScene(Engine& engine);
 // trailer's cargo.
 inline constexpr const char* kWorldSceneName = "World";
 void registerWorldScene(Engine& engine);
+
+// The driving scene: a run of a job in the world.
+inline constexpr const char* kPlayModeSceneName = scenes::kPlayMode;
+void registerPlayModeScene(Engine& engine);
+
+// The home scene: the showroom, the intro and the home menus.
+inline constexpr const char* kHomeSceneName = scenes::kGamePlay;
+void registerHomeScene(Engine& engine);
 
 }  // namespace ov::content

@@ -1,8 +1,17 @@
-// The first truck and the first trailer, built from generated meshes.
+// The fleet's trucks and trailers as drivable resources: the body and wheels
+// from the fleet models, and around them the colliders, wheel colliders,
+// light groups, coupling points, camera anchors and controllers, with the
+// physics the tables give.
 #include "content/vehicle_resources.h"
 
-#include "content/sounds.h"
+#include <cmath>
+#include <stdexcept>
 
+#include "content/cargo_models.h"
+#include "content/fleet_models.h"
+#include "content/kit.h"
+#include "content/sounds.h"
+#include "content/tables.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/vehicle.h"
@@ -11,65 +20,31 @@
 #include "vehicle/TrailerScriptUpdated.h"
 #include "vehicle/TruckVehicleController.h"
 #include "vehicle/VehicleExhaust.h"
-#include "world/SetLayer.h"
+#include "world/MiniMapProbe.h"
+#include "world/VehicleCargoSetup.h"
 
 namespace ov::content {
 
 namespace {
 
-SceneObject& child(Engine& e, Transform& parent, const std::string& name, Vec3 at = {}) {
-  auto& o = e.createObject(name, &parent);
-  o.transform().setLocalPosition(at);
-  return o;
-}
-
-// A visible part: a generated mesh scaled to `size`.
-SceneObject& part(Engine& e, Transform& parent, const std::string& name, MeshKind kind, Vec3 at, Vec3 size,
-                  Color color, Color glow = Color::black()) {
-  auto& o = child(e, parent, name, at);
-  o.transform().setLocalScale(size);
-  o.addWith<MeshRenderer>([&](MeshRenderer& m) {
-    m.mesh = kind;
-    m.material().color = color;
-    m.material().emission = glow;
-    m.material().name = name;
-  });
-  return o;
-}
-
-void solid(SceneObject& o, Vec3 center, Vec3 size, bool trigger = false) {
-  o.addWith<BoxCollider>([&](BoxCollider& b) {
-    b.center = center;
-    b.size = size;
-    b.isTrigger = trigger;
-  });
-}
-
-// A wheel collider with its visible tyre and rim below a model pivot.
 struct BuiltWheel {
   WheelCollider* collider;
-  Transform* model;
+  SceneObject* model;
 };
 
 BuiltWheel wheel(Engine& e, Transform& parent, const std::string& name, Vec3 at, float radius, float spring,
-                 float damper, float forceHeight) {
-  auto& mount = child(e, parent, name, at);
+                 float damper) {
+  auto& mount = child(e, &parent, name, at);
   auto& w = mount.addWith<WheelCollider>([&](WheelCollider& c) {
     c.radius = radius;
     c.suspensionDistance = 0.3f;
     c.spring = spring;
     c.damper = damper;
-    c.forceAppPointDistance = forceHeight;
+    c.forceAppPointDistance = 0.9f;
     c.mass = 60;
   });
-  auto& pivot = child(e, parent, name + " Model", at);
-  auto& tyre = part(e, pivot.transform(), "Tyre", MeshKind::Cylinder, {}, {radius * 2, 0.4f, radius * 2},
-                    Color(0.08f, 0.08f, 0.09f));
-  tyre.transform().setLocalRotation(Quat::angleAxis(90, Vec3::forward()));
-  auto& rim = part(e, pivot.transform(), "Rim", MeshKind::Cylinder, {at.x < 0 ? -0.05f : 0.05f, 0, 0},
-                   {radius * 1.1f, 0.36f, radius * 1.1f}, Color(0.75f, 0.75f, 0.78f));
-  rim.transform().setLocalRotation(Quat::angleAxis(90, Vec3::forward()));
-  return {&w, &pivot.transform()};
+  SceneObject& model = addWheelModel(e, parent, name + " Model", at, radius, at.x < 0);
+  return {&w, &model};
 }
 
 AudioClipPtr engineStart() {
@@ -84,72 +59,58 @@ AudioClipPtr engineStart() {
   return makeClip("EngineStart", rate, 1, std::move(s));
 }
 
-// --- the truck --------------------------------------------------------------------
-
-constexpr float kWheelRadius = 0.5f;
-constexpr float kMountHeight = 0.8f;
-constexpr float kHalfTrack = 1.05f;
-constexpr Vec3 kFifthWheel{0, 1.25f, -1.8f};  // the coupling point on the truck
-constexpr Vec3 kKingpin{0, 1.25f, 4.0f};      // the coupling point on the trailer
-
-void lights(Engine& e, Transform& truck) {
-  auto& holder = child(e, truck, "LightsHolder");
+// The six light groups the vehicle layer switches, placed on this truck's body.
+void lights(Engine& e, Transform& truck, const TruckSpec& spec, const TruckLayout& l) {
+  auto& holder = child(e, &truck, "LightsHolder");
   const Color amber(1, 0.6f, 0.05f), red(1, 0.05f, 0.05f), white(1, 1, 0.9f);
+  const float f = l.front + 0.1f, r = l.rear - 0.05f, roof = 1.05f + spec.look.cabHeight;
   auto group = [&](const char* name, std::vector<Vec3> at, Vec3 size, Color color) {
-    auto& g = child(e, holder.transform(), name);
+    auto& g = child(e, &holder.transform(), name);
     int i = 0;
-    for (Vec3 p : at) part(e, g.transform(), std::string(name) + " Lamp " + std::to_string(++i), MeshKind::Box, p, size,
-                           color, color);
-    return &g;
+    for (Vec3 p : at)
+      part(e, &g.transform(), std::string(name) + " Lamp " + std::to_string(++i), MeshKind::Box, p, size, color, color);
   };
-  group("BrakeLightHolder", {{-1.0f, 1.0f, -3.52f}, {1.0f, 1.0f, -3.52f}}, {0.3f, 0.15f, 0.05f}, red);
-  group("LeftIndicatorHolder", {{-1.15f, 1.3f, 3.52f}, {-1.15f, 1.0f, -3.52f}}, {0.15f, 0.12f, 0.05f}, amber);
-  group("RightIndicatorHolder", {{1.15f, 1.3f, 3.52f}, {1.15f, 1.0f, -3.52f}}, {0.15f, 0.12f, 0.05f}, amber);
-  group("LowHeadLightHodler", {{-0.8f, 1.1f, 3.55f}, {0.8f, 1.1f, 3.55f}}, {0.35f, 0.2f, 0.05f}, white);
-  group("HighHeadLightHodler", {{-0.8f, 2.9f, 3.1f}, {0.8f, 2.9f, 3.1f}}, {0.25f, 0.15f, 0.05f}, white);
-  group("ReverseLightHolder", {{-0.6f, 1.0f, -3.52f}, {0.6f, 1.0f, -3.52f}}, {0.15f, 0.12f, 0.05f}, white);
+  group("BrakeLightHolder", {{-1.05f, 1.0f, r}, {1.05f, 1.0f, r}}, {0.34f, 0.16f, 0.05f}, red);
+  group("LeftIndicatorHolder", {{-1.15f, 1.3f, f}, {-1.15f, 1.2f, r}}, {0.15f, 0.12f, 0.05f}, amber);
+  group("RightIndicatorHolder", {{1.15f, 1.3f, f}, {1.15f, 1.2f, r}}, {0.15f, 0.12f, 0.05f}, amber);
+  group("LowHeadLightHodler", {{-0.8f, 1.12f, f}, {0.8f, 1.12f, f}}, {0.38f, 0.2f, 0.05f}, white);
+  group("HighHeadLightHodler", {{-0.6f, roof + 0.13f, l.front - 0.25f}, {0.6f, roof + 0.13f, l.front - 0.25f}},
+        {0.25f, 0.12f, 0.05f}, white);
+  group("ReverseLightHolder", {{-0.65f, 1.0f, r}, {0.65f, 1.0f, r}}, {0.15f, 0.12f, 0.05f}, white);
+  // The headlamps light the road once switched on.
+  for (const char* name : {"LowHeadLightHodler", "HighHeadLightHodler"}) {
+    auto& beam = child(e, holder.transform().find(name), "Beam", {0, 1.4f, f + 0.5f}, {12, 0, 0});
+    beam.addWith<Light>([&](Light& light) {
+      light.type = LightType::Spot;
+      light.color = white;
+      light.range = name[0] == 'L' ? 40.0f : 80.0f;
+      light.spotAngle = name[0] == 'L' ? 70.0f : 45.0f;
+      light.intensity = 2;
+    });
+  }
 }
 
-SceneObject& buildTruck(Engine& e) {
-  auto& truck = e.createObject("Vehicle (1)");
-  truck.setTag("Player");
-  truck.setLayer(PhysicsSystem::of(e).requireLayer("Vehicles"));
-  Transform& t = truck.transform();
-  const Color paint(0.78f, 0.12f, 0.1f), steel(0.25f, 0.25f, 0.28f), glass(0.2f, 0.3f, 0.4f);
+struct Anchors {
+  SceneObject *hood, *wheel, *oldWheel, *top, *left, *right, *front;
+};
 
-  // Body: frame rails, cab with its windscreen, fuel tank, fifth wheel.
-  part(e, t, "Chassis", MeshKind::Box, {0, 0.95f, 0}, {1.2f, 0.35f, 7.0f}, steel);
-  auto& cab = part(e, t, "Cab", MeshKind::Box, {0, 2.05f, 2.55f}, {2.4f, 2.0f, 1.9f}, paint);
-  (void)cab;
-  part(e, t, "Bumper", MeshKind::Box, {0, 0.85f, 3.55f}, {2.45f, 0.35f, 0.15f}, steel);
-  part(e, t, "Windscreen", MeshKind::Box, {0, 2.45f, 3.51f}, {2.1f, 0.8f, 0.04f}, glass);
-  part(e, t, "Grille", MeshKind::Box, {0, 1.5f, 3.51f}, {1.4f, 0.6f, 0.04f}, Color(0.1f, 0.1f, 0.1f));
-  part(e, t, "FuelTank", MeshKind::Cylinder, {-1.05f, 0.9f, 0.6f}, {0.6f, 1.2f, 0.6f}, Color(0.7f, 0.7f, 0.72f))
-      .transform()
-      .setLocalRotation(Quat::angleAxis(90, Vec3::right()));
-  part(e, t, "Exhaust Stack", MeshKind::Cylinder, {1.05f, 2.6f, 1.5f}, {0.16f, 1.6f, 0.16f}, steel);
-  part(e, t, "FifthWheel", MeshKind::Cylinder, kFifthWheel - Vec3{0, 0.08f, 0}, {1.1f, 0.1f, 1.1f},
-       Color(0.15f, 0.15f, 0.15f));
-  for (float x : {-1.05f, 1.05f}) {
-    part(e, t, "Mudguard", MeshKind::Box, {x, 1.15f, 2.6f}, {0.45f, 0.08f, 1.2f}, steel);
-    part(e, t, "Mudguard", MeshKind::Box, {x, 1.15f, -2.25f}, {0.45f, 0.08f, 2.6f}, steel);
-  }
-  solid(truck, {0, 0.95f, 0}, {2.2f, 0.4f, 7.0f});
-  solid(truck, {0, 2.05f, 2.55f}, {2.4f, 2.0f, 1.9f});  // the cab: on the root, so zones see the "Player" tag
+Anchors cameraAnchors(Engine& e, Transform& t, const TruckSpec& spec, const TruckLayout& l) {
+  const float eye = 1.05f + spec.look.cabHeight * 0.8f;
+  Anchors a{};
+  a.hood = &child(e, &t, "HoodCamera", {-0.5f, eye, l.cabBack + 1.2f});
+  a.wheel = &child(e, &t, "WheelCameraPosition", {-1.6f, 1.0f, l.axles.front().z - 1.6f}, {5, 170, 0});
+  a.oldWheel = &child(e, &t, "OldWheelcamPos", {-1.6f, 1.0f, l.axles.front().z - 1.6f}, {5, 170, 0});
+  a.top = &child(e, &t, "TopCameraPosition", {0, 16, -8}, {60, 0, 0});
+  a.left = &child(e, &t, "LeftSideCameraPosition", {-7, 2.5f, 0}, {10, 90, 0});
+  a.right = &child(e, &t, "RightSideCameraPoition", {7, 2.5f, 0}, {10, -90, 0});
+  a.front = &child(e, &t, "FrontCameraPosition", {0, 2.5f, l.front + 6}, {8, 180, 0});
+  return a;
+}
 
-  // The coupling point the player backs into the trailer's marker.
-  auto& anchor = part(e, t, "Anchor", MeshKind::Cylinder, kFifthWheel + Vec3{0, 0.02f, 0}, {0.5f, 0.04f, 0.5f},
-                      Color(0.1f, 0.9f, 0.2f), Color(0.05f, 0.45f, 0.1f));
-  anchor.setTag("Anchor");
-  anchor.addWith<SphereCollider>([](SphereCollider& s) {
-    s.isTrigger = true;
-    s.radius = 0.5f;
-  });
-
-  lights(e, t);
-
-  auto& exhaust = child(e, t, "ExhaustSmoke", {1.05f, 3.45f, 1.5f});
-  auto& smoke = exhaust.addWith<ParticleSystem>([](ParticleSystem& p) {
+ParticleSystem& exhaustSmoke(Engine& e, Transform& t, const TruckSpec& spec, const TruckLayout& l) {
+  float x = spec.look.exhaustStacks == 1 ? 1.1f : -1.1f;
+  auto& exhaust = child(e, &t, "ExhaustSmoke", {x, 1.05f + spec.look.cabHeight + 0.95f, l.cabBack - 0.12f});
+  return exhaust.addWith<ParticleSystem>([](ParticleSystem& p) {
     p.playOnAwake = false;
     p.maxParticles = 2;
     p.emissionRate = 12;
@@ -161,49 +122,84 @@ SceneObject& buildTruck(Engine& e) {
     p.startSpeed = 1.5f;
     p.space = SimulationSpace::World;
   });
+}
 
-  // Camera anchors.
-  auto& hood = child(e, t, "HoodCamera", {-0.5f, 2.7f, 2.9f});
-  auto& wheelCam = child(e, t, "WheelCameraPosition", {-1.6f, 1.0f, 1.0f});
-  wheelCam.transform().setLocalRotation(Quat::euler(5, 170, 0));
-  auto& oldWheel = child(e, t, "OldWheelcamPos", {-1.6f, 1.0f, 1.0f});
-  oldWheel.transform().setLocalRotation(Quat::euler(5, 170, 0));
-  auto& top = child(e, t, "TopCameraPosition", {0, 14, -6});
-  top.transform().setLocalRotation(Quat::euler(60, 0, 0));
-  auto& left = child(e, t, "LeftSideCameraPosition", {-6, 2.5f, 0});
-  left.transform().setLocalRotation(Quat::euler(10, 90, 0));
-  auto& right = child(e, t, "RightSideCameraPoition", {6, 2.5f, 0});
-  right.transform().setLocalRotation(Quat::euler(10, -90, 0));
-  auto& front = child(e, t, "FrontCameraPosition", {0, 2.5f, 9});
-  front.transform().setLocalRotation(Quat::euler(8, 180, 0));
-  auto& trailerPos = child(e, t, "TrailerPos1", kFifthWheel - kKingpin);
+const TruckSpec& truckSpec(int number) {
+  const auto& fleet = fleetTable();
+  if (number < 1 || number > static_cast<int>(fleet.size()))
+    throw std::runtime_error("no truck numbered " + std::to_string(number) + " in the fleet table");
+  return fleet[number - 1];
+}
 
-  // Six wheels: one steering axle, two driven axles behind.
+const TrailerSpec& trailerSpec(int number) {
+  const auto& trailers = trailerTable();
+  if (number < 1 || number > static_cast<int>(trailers.size()))
+    throw std::runtime_error("no trailer numbered " + std::to_string(number) + " in the trailer table");
+  return trailers[number - 1];
+}
+
+}  // namespace
+
+std::string truckResource(int number) { return "Vehicles/Vehicle (" + std::to_string(number) + ")"; }
+std::string trailerResource(int number) { return "Trailers/Trailer" + std::to_string(number); }
+
+SceneObject& buildTruck(Engine& e, int number) {
+  const TruckSpec& spec = truckSpec(number);
+  const TruckLayout l = truckLayout(spec);
+  auto& truck = e.createObject("Vehicle (" + std::to_string(number) + ")");
+  truck.setTag("Player");
+  truck.setLayer(PhysicsSystem::of(e).requireLayer("Vehicles"));
+  Transform& t = truck.transform();
+  addTruckBody(e, truck, spec);
+  const float length = l.front - l.rear, h = spec.look.cabHeight;
+  solid(truck, {0, 0.95f, (l.front + l.rear) / 2}, {2.2f, 0.4f, length});
+  // The cab: on the root, so zones see the "Player" tag.
+  solid(truck, {0, 1.05f + h / 2, (l.front + l.cabBack) / 2}, {2.4f, h, l.front - l.cabBack});
+
+  // The coupling point the player backs into the trailer's marker.
+  const Vec3 fifth = spec.fifthWheel();
+  auto& anchor = part(e, &t, "Anchor", MeshKind::Cylinder, fifth + Vec3{0, 0.02f, 0}, {0.5f, 0.04f, 0.5f},
+                      Color(0.1f, 0.9f, 0.2f), Color(0.05f, 0.45f, 0.1f));
+  anchor.setTag("Anchor");
+  anchor.addWith<SphereCollider>([](SphereCollider& s) {
+    s.isTrigger = true;
+    s.radius = 0.5f;
+  });
+  lights(e, t, spec, l);
+  ParticleSystem& smoke = exhaustSmoke(e, t, spec, l);
+  Anchors cams = cameraAnchors(e, t, spec, l);
+  std::vector<Ref<SceneObject>> trailersPos;
+  std::vector<TruckPlayer::TrailerCameraConfigure> trailerCameras;
+  for (const TrailerSpec& trailer : trailerTable()) {
+    trailersPos.emplace_back(child(e, &t, "TrailerPos" + std::to_string(trailer.number), trailer.couplingOn(spec)));
+    trailerCameras.push_back({trailer.cameraDistance, trailer.cameraHeight});
+  }
+
   std::vector<VehicleWheel> wheels;
-  struct Axle {
-    float z;
-    bool steering;
-  };
-  for (Axle axle : {Axle{2.6f, true}, Axle{-1.55f, false}, Axle{-2.85f, false}})
-    for (float x : {-kHalfTrack, kHalfTrack}) {
+  int rearIndex = 0;
+  for (const AxleLayout& axle : l.axles) {
+    if (!axle.steering) ++rearIndex;
+    for (float x : {-l.halfTrack, l.halfTrack}) {
       std::string name = std::string(axle.steering ? "Front" : "Rear") + (x < 0 ? "Left" : "Right") +
-                         (axle.z < -2 ? " 2" : "");
-      auto built = wheel(e, t, "Wheel " + name, {x, kMountHeight, axle.z}, kWheelRadius, 110000, 9000, 0.9f);
+                         (rearIndex > 1 ? " " + std::to_string(rearIndex) : "");
+      auto built = wheel(e, t, "Wheel " + name, {x, l.mountHeight, axle.z}, l.wheelRadius, 110000,
+                         9000);
       VehicleWheel vw;
       vw.collider = built.collider;
-      vw.model = built.model->object();
+      vw.model = built.model;
       vw.steering = axle.steering;
       vw.driven = !axle.steering;
       vw.handbrake = !axle.steering;
       wheels.push_back(vw);
     }
+  }
 
-  truck.addWith<Rigidbody>([](Rigidbody& r) {
-    r.mass = 5000;
+  truck.addWith<Rigidbody>([&](Rigidbody& r) {
+    r.mass = spec.TruckWeight;
     r.drag = 0.05f;
     r.angularDrag = 0.5f;
     r.interpolation = RigidbodyInterpolation::Interpolate;
-    r.setCenterOfMass({0, 0.9f, 0.4f});
+    r.setCenterOfMass({0, 0.9f, (l.front + l.rear) / 2 + 0.4f});
   });
   auto clipRun = sounds::clip("EngineLoop"), clipStart = engineStart();
   truck.addWith<TruckVehicleController>([&](TruckVehicleController& c) {
@@ -211,77 +207,120 @@ SceneObject& buildTruck(Engine& e) {
     c.LightsHolder = t.find("LightsHolder")->object();
     c.engineRunningClip = clipRun;
     c.engineStartClip = clipStart;
-    c.hoodCameraAnchor = hood;
-    c.wheelCameraAnchor = wheelCam;
-    c.engineTorque = 2200;
-    c.maxspeed = 90;
-    c.antiRollFrontHorizontal = 20000;
-    c.antiRollRearHorizontal = 20000;
+    c.hoodCameraAnchor = *cams.hood;
+    c.wheelCameraAnchor = *cams.wheel;
+    c.engineTorque = spec.TruckTorque;
+    c.maxEngineRPM = spec.TruckRpm;
+    c.gearShiftUpRPM = spec.TruckRpm - 250;
+    c.gearShiftDownRPM = std::min(1100.0f, spec.TruckRpm * 0.45f);
+    c.maxspeed = spec.TruckSpeed;
+    c.designTopSpeed = spec.TruckSpeed + 15;
+    c.fuelTankCapacity = spec.TruckFuelCapacity;
+    c.fuelTank = spec.TruckFuelCapacity;
+    c.brakeTorque = 5000 * spec.TruckWeight / 5000;
+    c.antiRollFrontHorizontal = 4 * spec.TruckWeight;
+    c.antiRollRearHorizontal = 4 * spec.TruckWeight;
   });
   truck.addWith<TruckPlayer>([&](TruckPlayer& p) {
-    p.CamDistance = 11;  // a 7 m truck: the chase view starts behind its tail
+    p.CamDistance = length + 4;  // the chase view starts behind the tail
     p.CamHeight = 2.5f;
-    p._TrailerCameraConfigure = {TruckPlayer::TrailerCameraConfigure{18, 5}};
-    p.OldWheelcamPos = oldWheel;
-    p.WheelCameraPosition = wheelCam;
-    p.TopCameraPosition = top;
-    p.LeftSideCameraPosition = left;
-    p.RightSideCameraPoition = right;
-    p.FrontCameraPosition = front;
-    p.TrailersPos = {Ref<SceneObject>(trailerPos)};
+    p._TrailerCameraConfigure = trailerCameras;
+    p.OldWheelcamPos = *cams.oldWheel;
+    p.WheelCameraPosition = *cams.wheel;
+    p.TopCameraPosition = *cams.top;
+    p.LeftSideCameraPosition = *cams.left;
+    p.RightSideCameraPoition = *cams.right;
+    p.FrontCameraPosition = *cams.front;
+    p.TrailersPos = trailersPos;
   });
   truck.addWith<VehicleExhaust>([&](VehicleExhaust& x) { x.SmokeParticle = {smoke}; });
+  truck.addWith<MiniMapProbe>([](MiniMapProbe& p) { p.layer = layers::kMiniMapProbe; });
   return truck;
 }
 
-// --- the trailer ----------------------------------------------------------------------
+// --- trailers --------------------------------------------------------------------------
 
-SceneObject& buildTrailer(Engine& e) {
-  auto& trailer = e.createObject("Trailer1");
+namespace {
+
+void trailerColliders(SceneObject& trailer, const TrailerSpec& spec, const TrailerLayout& l) {
+  if (spec.body == "lowboy") {
+    solid(trailer, {0, 1.45f, 3.75f}, {2.5f, 0.3f, 2.5f});
+    solid(trailer, {0, l.loadCenter.y - 0.15f, l.loadCenter.z}, {2.5f, 0.3f, l.deckLength});
+    solid(trailer, {0, 1.45f, -4.35f}, {2.5f, 0.3f, 2.9f});
+    return;
+  }
+  solid(trailer, {0, 1.35f, -0.25f}, {2.5f, 0.3f, 10.5f});
+  solid(trailer, {0, 2.0f, 4.95f}, {2.5f, 1.2f, 0.1f});  // headboard
+  if (spec.body == "dropside")
+    for (float x : {-1.21f, 1.21f}) solid(trailer, {x, 1.85f, -0.25f}, {0.08f, 0.7f, 10.5f});
+}
+
+// One cargo model per kind the trailer carries, hidden until a job picks one.
+VehicleCargoSetup& cargo(Engine& e, SceneObject& trailer, const TrailerSpec& spec, const TrailerLayout& l) {
+  auto& holder = child(e, &trailer.transform(), "Cargo", l.loadCenter);
+  std::vector<Ref<SceneObject>> models;
+  for (const std::string& kind : spec.cargoKinds) {
+    SceneObject& model = buildCargoModel(e, *JobDetail::cargoItemNamed(kind));
+    model.transform().setParent(&holder.transform(), false);
+    model.transform().setLocalPosition({});
+    model.setActive(false);
+    models.emplace_back(model);
+  }
+  auto& preview = child(e, &trailer.transform(), "CargoSelectionCamera", {7, 6, -7}, {32, -45, 0});
+  preview.addWith<Camera>([](Camera& c) {
+    c.depth = 1;
+    c.farClip = 600;
+  });
+  preview.setActive(false);
+  return trailer.addWith<VehicleCargoSetup>([&](VehicleCargoSetup& s) {
+    s.MyCargoItems = models;
+    s.CargoSelectionCamera = preview;
+  });
+}
+
+}  // namespace
+
+SceneObject& buildTrailer(Engine& e, int number) {
+  const TrailerSpec& spec = trailerSpec(number);
+  const TrailerLayout l = trailerLayout(spec);
+  auto& trailer = e.createObject("Trailer" + std::to_string(number));
   Transform& t = trailer.transform();
-  const Color side(0.85f, 0.85f, 0.8f), steel(0.3f, 0.3f, 0.32f), stripe(0.1f, 0.35f, 0.75f);
+  addTrailerBody(e, trailer, spec);
+  trailerColliders(trailer, spec, l);
+  auto& com = child(e, &t, "COM", {0, 1.3f, -0.5f});
 
-  part(e, t, "Bed", MeshKind::Box, {0, 1.4f, 0}, {2.5f, 0.2f, 10.0f}, steel);
-  part(e, t, "Box", MeshKind::Box, {0, 2.8f, 0}, {2.5f, 2.6f, 10.0f}, side);
-  part(e, t, "Stripe Left", MeshKind::Box, {-1.26f, 2.2f, 0}, {0.02f, 0.3f, 9.6f}, stripe);
-  part(e, t, "Stripe Right", MeshKind::Box, {1.26f, 2.2f, 0}, {0.02f, 0.3f, 9.6f}, stripe);
-  for (float x : {-0.9f, 0.9f}) part(e, t, "Landing Leg", MeshKind::Box, {x, 0.7f, 2.6f}, {0.15f, 1.2f, 0.15f}, steel);
-  for (float x : {-1.05f, 1.05f}) part(e, t, "Mudguard", MeshKind::Box, {x, 1.2f, -3.65f}, {0.45f, 0.08f, 2.4f}, steel);
-  solid(trailer, {0, 2.7f, 0}, {2.5f, 2.8f, 10.0f});
-
-  auto& com = child(e, t, "COM", {0, 1.3f, -0.5f});
-
-  auto& marker = part(e, t, "TrailerAttach", MeshKind::Cylinder, kKingpin - Vec3{0, 0.05f, 0}, {0.9f, 0.05f, 0.9f},
+  auto& marker = part(e, &t, "TrailerAttach", MeshKind::Cylinder, spec.kingpin - Vec3{0, 0.05f, 0}, {0.9f, 0.05f, 0.9f},
                       Color(1, 0.8f, 0.1f), Color(0.5f, 0.4f, 0.05f));
   solid(marker, {}, {0.7f, 12.0f, 0.7f}, true);  // tall: its scale flattens it to 0.6 m
   marker.add<TrailerAttach>();
 
   // The guide shown while uncoupled: an arrow and two lines on the ground ahead of the kingpin.
-  auto& guide = child(e, t, "PointerArrowAndLines", {0, 0.03f, 7.0f});
+  auto& guide = child(e, &t, "PointerArrowAndLines", {0, 0.03f, spec.kingpin.z + 3});
   for (float x : {-1.2f, 1.2f})
-    part(e, guide.transform(), "Line", MeshKind::Box, {x, 0, 0}, {0.12f, 0.02f, 5.0f}, Color(1, 1, 0.2f),
+    part(e, &guide.transform(), "Line", MeshKind::Box, {x, 0, 0}, {0.12f, 0.02f, 5.0f}, Color(1, 1, 0.2f),
          Color(0.4f, 0.4f, 0.1f));
-  part(e, guide.transform(), "Arrow", MeshKind::Wedge, {0, 0.1f, -1.6f}, {1.2f, 0.2f, 1.4f}, Color(1, 0.9f, 0.1f),
+  part(e, &guide.transform(), "Arrow", MeshKind::Wedge, {0, 0.1f, -1.6f}, {1.2f, 0.2f, 1.4f}, Color(1, 0.9f, 0.1f),
        Color(0.5f, 0.45f, 0.05f));
 
   std::vector<TrailerScriptUpdated::TrailerWheel> trailerWheels;
-  for (float z : {-3.0f, -4.3f})
-    for (float x : {-kHalfTrack, kHalfTrack}) {
-      std::string name = std::string(x < 0 ? "Left" : "Right") + (z < -4 ? " 2" : " 1");
-      auto built = wheel(e, t, "Wheel " + name, {x, kMountHeight, z}, kWheelRadius, 80000, 7000, 0.9f);
+  for (size_t axle = 0; axle < l.axleZ.size(); ++axle)
+    for (float x : {-l.halfTrack, l.halfTrack}) {
+      std::string name = std::string(x < 0 ? "Left" : "Right") + " " + std::to_string(axle + 1);
+      auto built = wheel(e, t, "Wheel " + name, {x, l.mountHeight, l.axleZ[axle]}, l.wheelRadius, 80000, 7000);
       TrailerScriptUpdated::TrailerWheel tw;
       tw.wheelCollider = built.collider;
-      tw.wheelModel = built.model->object();
+      tw.wheelModel = built.model;
       trailerWheels.push_back(tw);
     }
+  cargo(e, trailer, spec, l);
 
   trailer.addWith<Rigidbody>([](Rigidbody& r) {
     r.mass = 3000;
     r.drag = 0.05f;
     r.angularDrag = 0.5f;
   });
-  trailer.addWith<ConfigurableJoint>([](ConfigurableJoint& j) {
-    j.anchor = kKingpin;
+  trailer.addWith<ConfigurableJoint>([&](ConfigurableJoint& j) {
+    j.anchor = spec.kingpin;
     j.xMotion = j.yMotion = j.zMotion = ConfigurableJointMotion::Locked;
     j.angularXMotion = ConfigurableJointMotion::Limited;  // pitch over bumps
     j.lowAngularXLimit = -12;
@@ -293,23 +332,33 @@ SceneObject& buildTrailer(Engine& e) {
   trailer.addWith<TrailerScriptUpdated>([&](TrailerScriptUpdated& s) {
     s.COM = com;
     s.trailerWheels = trailerWheels;
-    s.ydiff = 0.05f;
+    s.ydiff = spec.ydiff;
   });
   return trailer;
 }
 
-}  // namespace
-
 void defineLayers(Engine& engine) {
   auto& physics = PhysicsSystem::of(engine);
-  physics.defineLayer(kVehiclesLayer, "Vehicles");
-  physics.defineLayer(SetLayer::kLayer, "MiniMap");
+  physics.defineLayer(layers::kVehicles, "Vehicles");
+  physics.defineLayer(layers::kMiniMap, "MiniMap");
+  physics.defineLayer(layers::kMiniMapProbe, "MiniMapProbe");
+  // Route pieces meet only the truck's probes.
+  for (int layer = 0; layer < PhysicsSystem::kLayerCount; ++layer) {
+    physics.setLayersCollide(layers::kMiniMap, layer, layer == layers::kMiniMapProbe);
+    physics.setLayersCollide(layers::kMiniMapProbe, layer, layer == layers::kMiniMap);
+  }
 }
 
 void registerVehicleResources(Engine& engine) {
   defineLayers(engine);
-  engine.registerResource(kTruckResource, buildTruck);
-  engine.registerResource(kTrailerResource, buildTrailer);
+  for (const TruckSpec& truck : fleetTable())
+    engine.registerResource(truckResource(truck.number), [n = truck.number](Engine& e) -> SceneObject& {
+      return buildTruck(e, n);
+    });
+  for (const TrailerSpec& trailer : trailerTable())
+    engine.registerResource(trailerResource(trailer.number), [n = trailer.number](Engine& e) -> SceneObject& {
+      return buildTrailer(e, n);
+    });
 }
 
 }  // namespace ov::content

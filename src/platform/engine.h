@@ -41,11 +41,45 @@ struct Time {
 enum class ShadowMode { Disable, HardOnly, All };
 enum class ShadowResolution { Low, Medium, High, VeryHigh };
 
+// What a quality level changes besides shadows and multisampling; the
+// renderer reads it for the current level every frame.
+struct QualityDetail {
+  float drawDistanceScale;  // times each mesh renderer's cullDistance
+  float lodBias;            // above 1 keeps finer levels of detail further away
+  float shadowDistance;     // metres of sun shadow ahead of the camera
+  float particleDensity;    // share of the particles drawn (rain, snow, smoke)
+};
+
 struct QualitySettings {
+  static constexpr int kLevels = 6;  // 0 fastest .. 5 finest
   int presetIndex = 0;
-  ShadowMode shadows = ShadowMode::Disable;
+  // Level 0's own values: cheap shadows a low-end machine still draws.
+  ShadowMode shadows = ShadowMode::HardOnly;
   ShadowResolution shadowResolution = ShadowResolution::Low;
   int antiAliasing = 0;  // multisample count: 0, 2, 4 or 8
+
+  // Switches to a quality level (clamped to 0..5): the index, and the
+  // level's shadow mode, shadow-map resolution and multisampling. The
+  // renderer applies all of it from the next frame on.
+  void setPreset(int index) {
+    static constexpr ShadowMode kShadows[kLevels] = {ShadowMode::HardOnly, ShadowMode::HardOnly, ShadowMode::HardOnly,
+                                                     ShadowMode::All,      ShadowMode::All,      ShadowMode::All};
+    static constexpr ShadowResolution kResolution[kLevels] = {ShadowResolution::Low,  ShadowResolution::Low,
+                                                              ShadowResolution::Medium, ShadowResolution::Medium,
+                                                              ShadowResolution::High, ShadowResolution::VeryHigh};
+    static constexpr int kSamples[kLevels] = {0, 0, 2, 4, 4, 8};
+    presetIndex = index < 0 ? 0 : index >= kLevels ? kLevels - 1 : index;
+    shadows = kShadows[presetIndex];
+    shadowResolution = kResolution[presetIndex];
+    antiAliasing = kSamples[presetIndex];
+  }
+  // The draw distance, detail and particle share of the current level.
+  QualityDetail detail() const {
+    static constexpr QualityDetail kDetail[kLevels] = {
+        {0.6f, 0.7f, 45, 0.6f}, {0.8f, 0.85f, 55, 0.7f}, {1.0f, 1.0f, 70, 0.85f},
+        {1.2f, 1.25f, 90, 1.0f}, {1.4f, 1.5f, 110, 1.0f}, {1.7f, 2.0f, 140, 1.0f}};
+    return kDetail[presetIndex < 0 ? 0 : presetIndex >= kLevels ? kLevels - 1 : presetIndex];
+  }
 };
 
 constexpr int kSleepNever = -1;

@@ -402,6 +402,11 @@ Vec3 ParticleSystem::worldPosition(const Particle& p) const {
   return space == SimulationSpace::World ? p.position : transform().transformPoint(p.position);
 }
 
+Vec3 ParticleSystem::worldVelocity(const Particle& p) const {
+  Vec3 v = p.velocity + velocity;
+  return space == SimulationSpace::World ? v : transform().transformDirection(v);
+}
+
 Color ParticleSystem::colorOf(const Particle& p) const {
   return lerp(startColor, endColor, clamp01(p.age / p.lifetime));
 }

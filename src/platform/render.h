@@ -69,6 +69,10 @@ MeshData generateMesh(MeshKind kind, const HeightField* terrain = nullptr, int s
 // Small textures the renderer generates itself, tiled by a mesh's uvs.
 enum class SurfaceTexture { None, Asphalt, AsphaltLaneMarkings, Grass, Dirt, Gravel, Water, Concrete, Brick, Wood, Metal };
 
+// The texture's own colours are multiplied by the material colour (white
+// shows it as it is) and by a mesh's vertex colours. Meshes without uvs (the
+// generated ones) take them from their surface: metres along the two axes of
+// the object across each face's main direction.
 struct Material {
   std::string name = "Default";
   Color color = Color::white();
@@ -190,6 +194,9 @@ class ParticleSystem : public Component {
   Vec3 boxSize{1, 1, 1};
   SimulationSpace space = SimulationSpace::Local;
   uint32_t seed = 1;
+  // Seconds of motion each particle is drawn stretched along (0: round
+  // billboards). Rain sets a few hundredths of a second: streaks.
+  float velocityStretch = 0;
 
   void play();
   // Stops emitting; living particles live out their lifetime unless clear.
@@ -201,6 +208,7 @@ class ParticleSystem : public Component {
   size_t particleCount() const { return particles_.size(); }
   const std::vector<Particle>& particles() const { return particles_; }
   Vec3 worldPosition(const Particle& p) const;
+  Vec3 worldVelocity(const Particle& p) const;
   Color colorOf(const Particle& p) const;
   float sizeOf(const Particle& p) const;
 

@@ -173,6 +173,7 @@ class RendererTest : public ::testing::Test {
 
 TEST_F(RendererTest, ShadowsAndMultisamplingFollowTheQualitySettings) {
   QualitySettings& q = h.engine().app().quality;
+  q.shadows = ShadowMode::Disable;
   PixelImage plain = frame();
   Rect all{0, 0, static_cast<float>(plain.width), static_cast<float>(plain.height)};
 

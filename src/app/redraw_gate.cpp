@@ -1,0 +1,77 @@
+#include "app/redraw_gate.h"
+
+#include <cstring>
+#include <functional>
+
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace ov::app {
+
+namespace {
+
+// FNV-1a over raw bytes: stable within a run, which is all a comparison needs.
+struct Hasher {
+  uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, size_t n) {
+    auto* c = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void value(const T& v) {
+    bytes(&v, sizeof v);
+  }
+};
+
+// A camera draws a world that moves on its own (sky, weather, a camera
+// image in the interface): such frames are always drawn.
+bool anyCamera(const Engine& engine) {
+  for (Camera* c : engine.findObjectsOfType<Camera>())
+    if (c->isActiveAndEnabled()) return true;
+  return false;
+}
+
+}  // namespace
+
+uint64_t RedrawGate::interfaceFingerprint(const Engine& engine) {
+  auto* ui = engine.system<UiSystem>();
+  Hasher h;
+  if (!ui) return h.h;
+  h.value(ui->screenSize().x);
+  h.value(ui->screenSize().y);
+  for (const UiDrawItem& item : ui->drawList()) {
+    h.value(item.graphic);
+    h.value(item.rect);
+    h.value(item.color);
+    h.value(item.unitScale);
+    h.value(item.sortingOrder);
+    if (item.text) {
+      h.bytes(item.text->text.data(), item.text->text.size());
+      h.value(item.text->fontSize);
+      h.value(item.text->alignment);
+      h.value(item.text->bold);
+    }
+    if (item.image) {
+      h.value(item.image->fillAmount);
+      h.value(item.image->sprite);
+      h.value(item.image->texture.get());
+      h.bytes(item.image->iconName.data(), item.image->iconName.size());
+    }
+    for (UiEffect* e : item.effects) {
+      h.value(e->effectColor);
+      h.value(e->effectDistance);
+    }
+  }
+  return h.h;
+}
+
+bool RedrawGate::shouldDraw(const Engine& engine) {
+  uint64_t now = interfaceFingerprint(engine);
+  bool draw = forced_ || now != last_ || anyCamera(engine);
+  forced_ = false;
+  last_ = now;
+  return draw;
+}
+
+}  // namespace ov::app

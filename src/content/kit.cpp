@@ -1,0 +1,285 @@
+#include "content/kit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ov::content {
+
+SceneObject& child(Engine& e, Transform* parent, const std::string& name, Vec3 at, Vec3 euler) {
+  SceneObject& o = e.createObject(name, parent);
+  o.transform().setLocalPosition(at);
+  if (euler.x != 0 || euler.y != 0 || euler.z != 0) o.transform().setLocalEulerAngles(euler);
+  return o;
+}
+
+SceneObject& part(Engine& e, Transform* parent, const std::string& name, MeshKind kind, Vec3 at, Vec3 size,
+                  Color color, Color glow, Vec3 euler) {
+  SceneObject& o = child(e, parent, name, at, euler);
+  o.transform().setLocalScale(size);
+  o.addWith<MeshRenderer>([&](MeshRenderer& m) {
+    m.mesh = kind;
+    m.material().color = color;
+    m.material().emission = glow;
+    m.material().name = name;
+  });
+  return o;
+}
+
+SceneObject& meshPart(Engine& e, Transform* parent, const std::string& name, std::shared_ptr<const MeshData> mesh,
+                      Material material, float cullDistance) {
+  SceneObject& o = child(e, parent, name);
+  o.addWith<MeshRenderer>([&](MeshRenderer& m) {
+    m.mesh = MeshKind::Custom;
+    m.customMesh = std::move(mesh);
+    m.materials = {std::move(material)};
+    m.cullDistance = cullDistance;
+  });
+  return o;
+}
+
+BoxCollider& solid(SceneObject& o, Vec3 center, Vec3 size, bool trigger) {
+  return o.addWith<BoxCollider>([&](BoxCollider& b) {
+    b.center = center;
+    b.size = size;
+    b.isTrigger = trigger;
+  });
+}
+
+SceneObject& triggerZone(Engine& e, Transform* parent, const std::string& name, Vec3 at, float yawDegrees, Vec3 size,
+                         const std::string& tag) {
+  SceneObject& zone = child(e, parent, name, at, {0, yawDegrees, 0});
+  if (!tag.empty()) zone.setTag(tag);
+  solid(zone, {0, size.y / 2, 0}, size, true);
+  return zone;
+}
+
+// --- merged meshes -------------------------------------------------------------------------
+
+uint32_t MeshBuilder::vertex(Vec3 p, Vec3 n, Color c, Vec2 uv) {
+  data_.positions.push_back(p);
+  data_.normals.push_back(n);
+  data_.colors.push_back(c);
+  data_.uvs.push_back(uv);
+  return static_cast<uint32_t>(data_.positions.size() - 1);
+}
+
+void MeshBuilder::triangle(uint32_t a, uint32_t b, uint32_t c) {
+  data_.indices.insert(data_.indices.end(), {a, b, c});
+}
+
+void MeshBuilder::quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color) {
+  Vec3 n = cross(b - a, c - a).normalized();
+  float w = (b - a).length(), h = (d - a).length();
+  uint32_t i = vertex(a, n, color, {0, 0});
+  vertex(b, n, color, {w, 0});
+  vertex(c, n, color, {w, h});
+  vertex(d, n, color, {0, h});
+  triangle(i, i + 1, i + 2);
+  triangle(i, i + 2, i + 3);
+}
+
+void MeshBuilder::quadFacing(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward, Color color) {
+  if (dot(cross(b - a, c - a), outward) < 0) std::swap(b, d);
+  quad(a, b, c, d, color);
+}
+
+void MeshBuilder::bevelledPrism(const std::vector<Vec2>& profile, float x0, float x1, float bevel, Color color) {
+  const size_t n = profile.size();
+  if (n < 3) return;
+  Vec2 centre{};
+  for (Vec2 p : profile) centre = centre + p / float(n);
+  // Each corner pulled in along its two edges' outward normals.
+  std::vector<Vec2> inset(n);
+  for (size_t i = 0; i < n; ++i) {
+    Vec2 prev = profile[(i + n - 1) % n], here = profile[i], next = profile[(i + 1) % n];
+    auto outwardOf = [&](Vec2 a, Vec2 b) {
+      Vec2 e = b - a, nrm = Vec2{e.y, -e.x} / std::max(1e-6f, e.length());
+      Vec2 mid = (a + b) / 2 - centre;
+      return nrm.x * mid.x + nrm.y * mid.y < 0 ? nrm * -1 : nrm;
+    };
+    Vec2 avg = outwardOf(prev, here) + outwardOf(here, next);
+    inset[i] = here - avg * (bevel / std::max(1e-6f, avg.length()));
+  }
+  auto at = [](Vec2 p, float x) { return Vec3{x, p.y, p.x}; };
+  Vec3 c3 = at(centre, (x0 + x1) / 2);
+  for (size_t i = 0; i < n; ++i) {
+    size_t j = (i + 1) % n;
+    Vec3 mid = at((profile[i] + profile[j]) / 2, 0);
+    Vec3 outward = Vec3{0, mid.y - c3.y, mid.z - c3.z};
+    quadFacing(at(profile[i], x0 + bevel), at(profile[j], x0 + bevel), at(profile[j], x1 - bevel),
+               at(profile[i], x1 - bevel), outward, color);
+    quadFacing(at(profile[i], x1 - bevel), at(profile[j], x1 - bevel), at(inset[j], x1), at(inset[i], x1),
+               outward + Vec3{1, 0, 0}, color);
+    quadFacing(at(profile[i], x0 + bevel), at(profile[j], x0 + bevel), at(inset[j], x0), at(inset[i], x0),
+               outward + Vec3{-1, 0, 0}, color);
+  }
+  for (float x : {x0, x1}) {
+    Vec3 nrm{x == x1 ? 1.0f : -1.0f, 0, 0};
+    uint32_t hub = vertex(at(centre, x), nrm, color, {centre.x, centre.y});
+    for (size_t i = 0; i < n; ++i) {
+      size_t j = (i + 1) % n;
+      uint32_t a = vertex(at(inset[i], x), nrm, color, {inset[i].x, inset[i].y});
+      uint32_t b = vertex(at(inset[j], x), nrm, color, {inset[j].x, inset[j].y});
+      if (dot(cross(data_.positions[a] - data_.positions[hub], data_.positions[b] - data_.positions[hub]), nrm) < 0)
+        std::swap(a, b);
+      triangle(hub, a, b);
+    }
+  }
+}
+
+void MeshBuilder::box(Vec3 center, Vec3 size, Color color, Quat rotation) {
+  Vec3 h = size * 0.5f;
+  auto p = [&](float x, float y, float z) { return center + rotation * Vec3{x * h.x, y * h.y, z * h.z}; };
+  quad(p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), color);      // +z
+  quad(p(1, -1, -1), p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), color);  // -z
+  quad(p(1, -1, 1), p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), color);      // +x
+  quad(p(-1, -1, -1), p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), color);  // -x
+  quad(p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), p(-1, 1, -1), color);      // top
+  quad(p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), p(-1, -1, 1), color);  // bottom
+}
+
+void MeshBuilder::gable(Vec3 base, Vec3 size, Color color, Quat rotation) {
+  Vec3 h = size * 0.5f;
+  auto p = [&](float x, float y, float z) { return base + rotation * Vec3{x * h.x, y * size.y, z * h.z}; };
+  quad(p(1, 0, 1), p(1, 0, -1), p(0, 1, -1), p(0, 1, 1), color);    // right slope
+  quad(p(-1, 0, -1), p(-1, 0, 1), p(0, 1, 1), p(0, 1, -1), color);  // left slope
+  Vec3 nf = (rotation * Vec3{0, 0, 1}), nb = -nf;
+  uint32_t a = vertex(p(-1, 0, 1), nf, color, {0, 0}), b = vertex(p(1, 0, 1), nf, color, {size.x, 0}),
+           c = vertex(p(0, 1, 1), nf, color, {size.x / 2, size.y});
+  triangle(a, b, c);
+  a = vertex(p(1, 0, -1), nb, color, {0, 0});
+  b = vertex(p(-1, 0, -1), nb, color, {size.x, 0});
+  c = vertex(p(0, 1, -1), nb, color, {size.x / 2, size.y});
+  triangle(a, b, c);
+}
+
+void MeshBuilder::cylinder(Vec3 center, float radius, float height, Color color, int segments, Quat rotation) {
+  uint32_t top = vertex(center + rotation * Vec3{0, height / 2, 0}, rotation * Vec3::up(), color, {0, 0});
+  for (int i = 0; i < segments; ++i) {
+    float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
+    Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
+    Vec3 b0 = center + rotation * (d0 * radius + Vec3{0, -height / 2, 0});
+    Vec3 b1 = center + rotation * (d1 * radius + Vec3{0, -height / 2, 0});
+    Vec3 t0 = center + rotation * (d0 * radius + Vec3{0, height / 2, 0});
+    Vec3 t1 = center + rotation * (d1 * radius + Vec3{0, height / 2, 0});
+    Vec3 n0 = rotation * d0, n1 = rotation * d1;
+    float u0 = radius * a0, u1 = radius * a1;
+    uint32_t i0 = vertex(b0, n0, color, {u0, 0}), i1 = vertex(b1, n1, color, {u1, 0});
+    uint32_t i2 = vertex(t1, n1, color, {u1, height}), i3 = vertex(t0, n0, color, {u0, height});
+    triangle(i0, i2, i1);
+    triangle(i0, i3, i2);
+    uint32_t c0 = vertex(t0, rotation * Vec3::up(), color, {d0.x * radius, d0.z * radius});
+    uint32_t c1 = vertex(t1, rotation * Vec3::up(), color, {d1.x * radius, d1.z * radius});
+    triangle(top, c1, c0);
+  }
+}
+
+void MeshBuilder::cone(Vec3 base, float radius, float height, Color color, int segments) {
+  Vec3 apex = base + Vec3{0, height, 0};
+  for (int i = 0; i < segments; ++i) {
+    float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
+    Vec3 p0 = base + Vec3{std::cos(a0) * radius, 0, std::sin(a0) * radius};
+    Vec3 p1 = base + Vec3{std::cos(a1) * radius, 0, std::sin(a1) * radius};
+    Vec3 n = cross(apex - p0, p1 - p0).normalized();
+    if (n.y < 0) n = -n;
+    uint32_t a = vertex(p0, n, color, {0, 0}), b = vertex(p1, n, color, {radius, 0}), c = vertex(apex, n, color, {0, height});
+    triangle(a, c, b);
+  }
+}
+
+void MeshBuilder::ribbon(const std::vector<Vec3>& line, float offset, float width, float lift, Color color,
+                         const std::function<float(float, float)>& ground) {
+  if (line.size() < 2) return;
+  float along = 0;
+  uint32_t previous = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    Vec3 ahead = line[std::min(i + 1, line.size() - 1)] - line[i == 0 ? 0 : i - 1];
+    Vec3 right = Vec3{ahead.z, 0, -ahead.x}.normalized();
+    if (i > 0) along += (line[i] - line[i - 1]).length();
+    Vec3 l = line[i] + right * (offset - width / 2) + Vec3{0, lift, 0};
+    Vec3 r = line[i] + right * (offset + width / 2) + Vec3{0, lift, 0};
+    if (ground) {
+      l.y = ground(l.x, l.z) + lift;
+      r.y = ground(r.x, r.z) + lift;
+    }
+    uint32_t a = vertex(l, Vec3::up(), color, {0, along});
+    vertex(r, Vec3::up(), color, {width, along});
+    if (i > 0) {
+      triangle(previous, a, a + 1);
+      triangle(previous, a + 1, previous + 1);
+    }
+    previous = a;
+  }
+}
+
+void MeshBuilder::groundPatch(Vec3 origin, float yawDegrees, Vec2 min, Vec2 max, float step, float lift, Color color,
+                              const std::function<float(float, float)>& ground) {
+  const Quat turn = Quat::angleAxis(yawDegrees, Vec3::up());
+  const int nx = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / step)));
+  const int nz = std::max(1, static_cast<int>(std::ceil((max.y - min.y) / step)));
+  const uint32_t base = static_cast<uint32_t>(data_.positions.size());
+  for (int j = 0; j <= nz; ++j)
+    for (int i = 0; i <= nx; ++i) {
+      float lx = min.x + (max.x - min.x) * i / nx, lz = min.y + (max.y - min.y) * j / nz;
+      Vec3 p = origin + turn * Vec3{lx, 0, lz};
+      p.y = ground(p.x, p.z) + lift;
+      vertex(p, Vec3::up(), color, {lx - min.x, lz - min.y});
+    }
+  for (int j = 0; j < nz; ++j)
+    for (int i = 0; i < nx; ++i) {
+      uint32_t a = base + j * (nx + 1) + i, b = a + 1, c = a + (nx + 1), d = c + 1;
+      triangle(a, c, b);
+      triangle(b, c, d);
+    }
+}
+
+void MeshBuilder::append(const MeshData& mesh) {
+  uint32_t base = static_cast<uint32_t>(data_.positions.size());
+  for (size_t i = 0; i < mesh.positions.size(); ++i)
+    vertex(mesh.positions[i], i < mesh.normals.size() ? mesh.normals[i] : Vec3::up(),
+           i < mesh.colors.size() ? mesh.colors[i] : Color::white(), i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{});
+  for (uint32_t index : mesh.indices) data_.indices.push_back(base + index);
+}
+
+std::shared_ptr<const MeshData> MeshBuilder::build() {
+  auto out = std::make_shared<MeshData>(std::move(data_));
+  out->computeBounds();
+  data_ = {};
+  return out;
+}
+
+// --- interface -----------------------------------------------------------------------------
+
+Text& label(Engine& e, SceneObject& parent, const std::string& text, float size, Color color) {
+  SceneObject& o = createElement(e, "Text", parent);
+  o.get<RectTransform>()->stretchToParent();
+  return o.addWith<Text>([&](Text& t) {
+    t.text = text;
+    t.fontSize = size;
+    t.alignment = TextAnchor::MiddleCenter;
+    t.color = color;
+  });
+}
+
+Button& button(Engine& e, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+               const std::string& caption, Color color) {
+  SceneObject& o = createElement(e, name, parent, anchor, position, size);
+  addImage(o, color);
+  label(e, o, caption);
+  return o.add<Button>();
+}
+
+Slider& gauge(Engine& e, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+              Color fill) {
+  SceneObject& o = createElement(e, name, parent, anchor, position, size);
+  addImage(o, Color(0, 0, 0, 0.5f));
+  SceneObject& f = createElement(e, "Fill", o);
+  f.get<RectTransform>()->stretchToParent();
+  addImage(f, fill, SpriteKind::Solid);
+  return o.addWith<Slider>([&](Slider& s) {
+    s.interactable = false;
+    s.fillRect = f.get<RectTransform>();
+  });
+}
+
+}  // namespace ov::content

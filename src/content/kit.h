@@ -1,0 +1,81 @@
+#pragma once
+// The one kit of builders every scene and resource uses: parts with meshes
+// and colliders, trigger zones, merged meshes for big scenery, and the
+// interface pieces (labels, buttons, gauges).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace ov::content {
+
+// --- scene parts ------------------------------------------------------------------------
+
+// An empty object under `parent` (a root object when null), at a local pose.
+SceneObject& child(Engine& e, Transform* parent, const std::string& name, Vec3 at = {}, Vec3 euler = {});
+// A visible part: a generated mesh scaled to `size`.
+SceneObject& part(Engine& e, Transform* parent, const std::string& name, MeshKind kind, Vec3 at, Vec3 size,
+                  Color color, Color glow = Color::black(), Vec3 euler = {});
+// A visible part drawn from a built mesh (in the object's space).
+SceneObject& meshPart(Engine& e, Transform* parent, const std::string& name, std::shared_ptr<const MeshData> mesh,
+                      Material material, float cullDistance = 0);
+BoxCollider& solid(SceneObject& o, Vec3 center, Vec3 size, bool trigger = false);
+// A box trigger zone with a tag, its centre `at` (local to the parent).
+SceneObject& triggerZone(Engine& e, Transform* parent, const std::string& name, Vec3 at, float yawDegrees, Vec3 size,
+                         const std::string& tag = "");
+
+// --- merged meshes -------------------------------------------------------------------------
+
+// Collects many simple shapes into one mesh with vertex colours and uvs in
+// metres, so a whole area of scenery is one draw.
+class MeshBuilder {
+ public:
+  void box(Vec3 center, Vec3 size, Color color, Quat rotation = Quat::identity());
+  // A gable roof over a box of `size` (x wide, z long), its ridge along z.
+  void gable(Vec3 baseCenter, Vec3 size, Color color, Quat rotation = Quat::identity());
+  void cylinder(Vec3 center, float radius, float height, Color color, int segments = 12,
+                Quat rotation = Quat::identity());
+  void cone(Vec3 baseCenter, float radius, float height, Color color, int segments = 10);
+  void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color);  // counter-clockwise seen from the front
+  // The same, turned to face `outward` whatever the corners' order.
+  void quadFacing(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward, Color color);
+  // A side profile (z, y; convex) extruded across x from x0 to x1, every
+  // edge bevelled by `bevel`: cabs, bonnets, tanks with soft corners.
+  void bevelledPrism(const std::vector<Vec2>& profile, float x0, float x1, float bevel, Color color);
+  // A strip along a polyline at `offset` metres to the right, `width` wide,
+  // lifted by `lift`; uvs run along it (v) and across it (u).
+  // With `ground`, every vertex sits `lift` over ground(x, z) instead.
+  void ribbon(const std::vector<Vec3>& line, float offset, float width, float lift, Color color,
+              const std::function<float(float, float)>& ground = {});
+  // A flat rectangle (x0..x1, z0..z1 in a frame at `origin` turned by `yaw`)
+  // cut into cells of `step` metres that follow ground(x, z) + lift.
+  void groundPatch(Vec3 origin, float yawDegrees, Vec2 min, Vec2 max, float step, float lift, Color color,
+                   const std::function<float(float, float)>& ground);
+  void append(const MeshData& mesh);
+  bool empty() const { return data_.positions.empty(); }
+  size_t vertexCount() const { return data_.positions.size(); }
+  std::shared_ptr<const MeshData> build();
+
+ private:
+  uint32_t vertex(Vec3 p, Vec3 n, Color c, Vec2 uv);
+  void triangle(uint32_t a, uint32_t b, uint32_t c);
+  MeshData data_;
+};
+
+// --- interface -----------------------------------------------------------------------------
+
+// A text filling its parent element.
+Text& label(Engine& e, SceneObject& parent, const std::string& text, float size = 26, Color color = Color::white());
+// A rounded button with a caption, anchored and placed in its parent.
+Button& button(Engine& e, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+               const std::string& caption, Color color = Color(0.15f, 0.15f, 0.18f, 0.8f));
+// A read-only bar (a slider with a fill).
+Slider& gauge(Engine& e, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+              Color fill);
+
+}  // namespace ov::content

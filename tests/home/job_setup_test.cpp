@@ -1,0 +1,141 @@
+// The job set-up chain: trailer wrap-around, start and destination maps, the
+// back steps that keep every choice, and the hand-over to the driving scene.
+#include "home_fixture.h"
+
+namespace ov {
+namespace {
+
+using testing::HomeFixture;
+
+class JobSetUp : public HomeFixture {
+ protected:
+  void SetUp() override {
+    HomeFixture::SetUp();
+    startApplication();
+    finishLoading();
+    c().TimeLineOnFrontCanvas();
+  }
+  SceneObject& destinationButton(const std::string& name) {
+    for (auto& b : c().DestinationLocationBtns)
+      if (b->object().name() == name) return b->object();
+    throw std::runtime_error("no button " + name);
+  }
+  SceneObject& destinationMarker(const std::string& name) {
+    for (auto& m : c().DestinationLocationHighlighting)
+      if (m->name() == name) return *m;
+    throw std::runtime_error("no marker " + name);
+  }
+  std::string markerText(const std::string& name) {
+    return destinationMarker(name).findChild("StartOrFinishText")->get<Text>()->text;
+  }
+};
+
+TEST_F(JobSetUp, TrailersWrapAroundBothWays) {
+  c().OnNextClick();
+  EXPECT_TRUE(shown(c().TrailerSlectionPanel));
+  EXPECT_FALSE(shown(c().VehiclesHolder));
+  EXPECT_TRUE(shown(c().TrailersHolder));
+  EXPECT_TRUE(shown(c().Trailers[0]));
+  c().SelectTrailer(-1);
+  EXPECT_EQ(c().CurrentTrailer, 3);
+  EXPECT_FALSE(shown(c().Trailers[0]));
+  EXPECT_TRUE(shown(c().Trailers[2]));
+  c().SelectTrailer(+1);
+  EXPECT_EQ(c().CurrentTrailer, 1);
+  EXPECT_TRUE(shown(c().Trailers[0]));
+  EXPECT_FALSE(shown(c().Trailers[2]));
+  c().SelectTrailer(+1);
+  c().SelectTrailerAndGo();
+  EXPECT_EQ(GameController::CurrentTrailer, 2);
+  EXPECT_TRUE(shown(c().LocationPanel));
+  EXPECT_TRUE(shown(c().TrailersHolder)) << "the trailer stays on show behind the maps";
+}
+
+TEST_F(JobSetUp, TheStartHidesItsDestinationButtonAndGoingBackKeepsTheDestination) {
+  c().OnNextClick();
+  c().SelectTrailerAndGo();
+  EXPECT_EQ(c().StartingLocation, "None");
+  c().SelectLocation("Harbour");
+  EXPECT_TRUE(shown(c().LocationSelectedBtn));
+  EXPECT_FALSE(c().StartingLocationBtns[0]->interactable);
+  EXPECT_TRUE(c().StartingLocationBtns[1]->interactable);
+  EXPECT_TRUE(shown(c().StartingLocationHighlighting[0]));
+  EXPECT_FALSE(shown(c().StartingLocationHighlighting[1]));
+  c().LocationSelected();
+  EXPECT_EQ(GameController::StartingLocation, "Harbour");
+  EXPECT_FALSE(destinationButton("Harbour").activeSelf());
+  EXPECT_TRUE(destinationButton("Quarry").activeSelf());
+  EXPECT_EQ(markerText("Harbour"), "START");
+  EXPECT_TRUE(destinationMarker("Harbour").activeSelf());
+
+  c().SelectDestination("Quarry");
+  EXPECT_EQ(markerText("Quarry"), "FINISH");
+  EXPECT_EQ(markerText("Harbour"), "START") << "the start keeps its mark";
+  EXPECT_FALSE(destinationMarker("Farmland").activeSelf());
+
+  c().BackFrom("Destination");
+  EXPECT_FALSE(shown(c().DestinationPanel));
+  EXPECT_TRUE(shown(c().LocationPanel));
+  c().SelectLocation("Quarry");
+  c().LocationSelected();
+  EXPECT_TRUE(destinationButton("Harbour").activeSelf()) << "the old start's button is back";
+  EXPECT_FALSE(destinationButton("Quarry").activeSelf());
+  EXPECT_FALSE(destinationMarker("Harbour").activeSelf());
+  EXPECT_EQ(markerText("Harbour"), "");
+  EXPECT_EQ(c().DestinationLocation, "Quarry") << "the earlier destination stays chosen";
+  EXPECT_TRUE(shown(c().DestinationSelectedBtn));
+  c().DestinationSelected();
+  EXPECT_EQ(GameController::DestinationLocation, "Quarry") << "even though it now equals the start";
+  EXPECT_TRUE(shown(c().SearchingJobPanel));
+  EXPECT_TRUE(shown(c().JobSearchObj));
+}
+
+TEST_F(JobSetUp, BackToTheHomeScreenKeepsTheTrailer) {
+  c().OnNextClick();
+  c().SelectTrailer(+1);
+  c().SelectTrailerAndGo();
+  c().BackFrom("Location");
+  EXPECT_TRUE(shown(c().TrailerSlectionPanel));
+  c().BackFrom("Trailers");
+  EXPECT_TRUE(shown(c().MainScreenPanel));
+  EXPECT_TRUE(shown(c().VehiclesHolder));
+  EXPECT_FALSE(shown(c().TrailersHolder));
+  EXPECT_EQ(c().CurrentTrailer, 2);
+  EXPECT_TRUE(shown(c().Trailers[1]));
+  c().OnNextClick();
+  EXPECT_TRUE(shown(c().Trailers[1]));
+}
+
+TEST_F(JobSetUp, LetsPlayHandsOverTheTruckOnDisplayAndLoadsTheDrivingScene) {
+  bool loaded = false;
+  h.engine().registerScene("PlayMode", [&](Engine&) { loaded = true; });
+  c().OnGarageClick();
+  c().TOnChangeTruckClick();
+  c().TViewTrucks(+1);  // browse away from the current truck, then leave
+  c().BackFrom("Garage");
+  c().OnNextClick();
+  c().SelectTrailerAndGo();
+  c().SelectLocation("Farmland");
+  c().LocationSelected();
+  c().SelectDestination("Harbour");
+  c().DestinationSelected();
+  Ref<SceneObject> environment = c().MainEnvirnment;
+  c().LetsPlay();
+  h.frames(1);
+  EXPECT_FALSE(environment) << "the home environment goes first";
+  EXPECT_FLOAT_EQ(GameController::ThisTruckTotalFuel, 80);
+  EXPECT_FLOAT_EQ(GameController::TruckMaxSpeed, 110);
+  EXPECT_EQ(c().LoadingPanelText->text, "LOADING JOB");
+  EXPECT_TRUE(shown(c().LoadingPanel));
+  EXPECT_FALSE(shown(c().SearchingJobPanel));
+  h.seconds(0.55);
+  EXPECT_FLOAT_EQ(c().LoadingSlider->value(), 10);
+  h.seconds(0.9);
+  EXPECT_FALSE(loaded) << "the bar shows 10 for a second";
+  h.seconds(0.2);
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(h.engine().activeScene(), "PlayMode");
+}
+
+}  // namespace
+}  // namespace ov

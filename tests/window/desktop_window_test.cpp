@@ -1,0 +1,157 @@
+// The desktop loop in a real window (under Xvfb in `make test`): Escape and
+// a lost focus reach the buttons through the window's own events, a scripted
+// pointer press holds until its release line, F11 switches to fullscreen, and
+// the window's size and fullscreen choice are kept for the next start.
+#include <gtest/gtest.h>
+#include <SDL2/SDL.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "app/desktop_settings.h"
+#include "app/runtime.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "support/harness.h"
+#include "support/window.h"
+
+using namespace ov;
+using namespace ov::app;
+using namespace ov::testing;
+
+namespace {
+
+// Runs scheduled actions at given frames (events pushed into SDL's queue
+// arrive at the window's next poll, as a real key or focus change would).
+class FrameProbe : public Component {
+ public:
+  std::map<long, std::function<void()>> at;
+  std::function<void()> everyFrame;
+  void onFrame() override {
+    if (everyFrame) everyFrame();
+    if (auto it = at.find(engine().time().frameCount); it != at.end()) it->second();
+  }
+};
+
+void pushKey(SDL_Keycode key, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  SDL_PushEvent(&e);
+}
+
+// Marks the focus changes this test makes: other tests' windows on the same
+// display take and give the focus too, and those are filtered out.
+constexpr Sint32 kPushedByTest = 0x0E5C;
+
+int dropOtherFocusChanges(void*, SDL_Event* e) {
+  if (e->type != SDL_WINDOWEVENT) return 1;
+  bool focus = e->window.event == SDL_WINDOWEVENT_FOCUS_LOST || e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+  return !focus || e->window.data1 == kPushedByTest;
+}
+
+void pushWindowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  e.window.data1 = kPushedByTest;
+  e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  SDL_PushEvent(&e);
+}
+
+class DesktopWindow : public ::testing::Test {
+ protected:
+  void SetUp() override { REQUIRE_DISPLAY(); }
+  TempDir dir;
+  EngineOptions engineOptions() {
+    EngineOptions o;
+    o.dataDir = dir.file("data");
+    return o;
+  }
+  Options options(double seconds) {
+    Options o;
+    o.dataDir = dir.file("data");
+    o.seconds = seconds;
+    return o;
+  }
+  // A scene with one big button that counts its clicks.
+  static void buildButtonScene(Engine& e, int& clicks, const std::string& key, bool onFocusLoss) {
+    SceneObject& canvas = createCanvas(e, "Canvas");
+    SceneObject& b = createElement(e, "Pause", canvas, {0.5f, 0.5f}, {0, 0}, {800, 600});
+    addImage(b, Color::white());
+    b.add<Button>().onClick.add([&clicks] { ++clicks; });
+    b.addWith<KeyShortcut>([&](KeyShortcut& k) {
+      k.key = key;
+      k.onFocusLoss = onFocusLoss;
+      k.hint = "Esc";
+    });
+  }
+};
+
+TEST_F(DesktopWindow, EscapeAndALostFocusClickThePauseButton) {
+  Engine e(engineOptions());
+  int clicks = 0;
+  buildButtonScene(e, clicks, "Escape", true);
+  struct Unfilter {
+    ~Unfilter() { SDL_SetEventFilter(nullptr, nullptr); }
+  } unfilter;
+  auto& probe = e.createObject("Probe").add<FrameProbe>();
+  // Set once the window's event loop runs (starting it clears filters).
+  probe.at[1] = [] { SDL_SetEventFilter(dropOtherFocusChanges, nullptr); };
+  probe.at[5] = [] { pushKey(SDLK_ESCAPE, true); };
+  probe.at[7] = [] { pushKey(SDLK_ESCAPE, false); };
+  probe.at[10] = [&] { EXPECT_EQ(clicks, 1) << "Escape did not click"; pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); };
+  probe.at[14] = [&] { EXPECT_EQ(clicks, 2) << "losing the focus did not click"; pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); };
+  probe.at[16] = [&] { e.quit(); };
+  EXPECT_EQ(runWindow(e, options(20)), kExitOk);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(e.input().focused());
+}
+
+TEST_F(DesktopWindow, AScriptedPointerPressHoldsUntilItsReleaseLine) {
+  Engine e(engineOptions());
+  int clicks = 0;
+  buildButtonScene(e, clicks, "", false);
+  Button* button = e.find("Canvas/Pause")->get<Button>();
+  int heldFrames = 0;
+  auto& probe = e.createObject("Probe").add<FrameProbe>();
+  probe.everyFrame = [&] { heldFrames += button->pressed(); };
+  std::string script = dir.file("hold.txt");
+  std::ofstream(script) << "0.2 pointer 640 360 down\n0.7 pointer 640 360 up\n0.9 quit\n";
+  Options o = options(10);
+  o.script = script;
+  o.width = 1280;
+  o.height = 720;
+  o.sizeGiven = true;
+  EXPECT_EQ(runWindow(e, o), kExitOk);
+  EXPECT_GT(heldFrames, 10) << "the press let go before its release line";
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(DesktopWindow, F11GoesFullscreenAndTheWindowIsKeptForTheNextStart) {
+  std::string settingsPath = desktopSettingsPath(dir.file("data"));
+  files::ensureDirectory(dir.file("data"));
+  saveDesktopSettings(settingsPath, DesktopSettings{900, 500, false, true}, nullptr);
+  {
+    Engine e(engineOptions());
+    auto& probe = e.createObject("Probe").add<FrameProbe>();
+    probe.at[3] = [&] {
+      Vec2 screen = UiSystem::of(e).screenSize();
+      EXPECT_EQ(screen.x, 900);  // the kept size, not the default
+      EXPECT_EQ(screen.y, 500);
+      pushKey(SDLK_F11, true);
+    };
+    probe.at[4] = [] { pushKey(SDLK_F11, false); };
+    probe.at[12] = [&] { e.quit(); };
+    EXPECT_EQ(runWindow(e, options(20)), kExitOk);
+  }
+  DesktopSettings kept = loadDesktopSettings(settingsPath, nullptr);
+  EXPECT_TRUE(kept.fullscreen);
+  EXPECT_EQ(kept.width, 900) << "fullscreen must not overwrite the windowed size";
+  EXPECT_EQ(kept.height, 500);
+}
+
+}  // namespace

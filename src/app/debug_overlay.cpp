@@ -53,6 +53,8 @@ void drawDebugOverlay(Engine& engine, const DebugFigures& f) {
               engine.timeScale());
   ImGui::Text("drawn: %d meshes, %d particles, %d draw calls, %d triangles", f.world.meshes, f.world.particles,
               f.world.drawCalls, f.world.triangles);
+  ImGui::Text("pieces: %d drawn (%d coarser), %d outside the view, %d beyond their distance", f.world.pieces,
+              f.world.lowDetail, f.world.frustumCulled, f.world.distanceCulled);
   const QualitySettings& q = engine.app().quality;
   ImGui::Text("quality %d, shadows %d/%d, msaa %d", q.presetIndex, static_cast<int>(q.shadows),
               static_cast<int>(q.shadowResolution), q.antiAliasing);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kSurfaceTexturePixels = 128;  // per side of each generated texture
 constexpr float kCustomCellSize = 128;      // content meshes bigger than this are culled in cells
-constexpr float kSmallestPixels = 0.75f;    // projected radius below which a piece is not drawn
+constexpr float kSmallestPixels = 0.5f;     // projected radius below which a piece is not drawn
 constexpr float kTerrainStepPixels = 16;    // terrain detail: the largest step between samples on screen
 constexpr float kSkyShareOfAmbient = 0.45f; // how much of the ambient light takes the sky's colour
 constexpr int kParticleFloats = 12;         // per particle: centre, size, colour, streak, padding
@@ -268,6 +268,7 @@ void main() {
     float s = length(side);
     right = s > 0.0001 ? side / s : uRight;
     along = streak + aCentreSize.w;
+    across *= 0.6;  // a drop is thinner than it is long
   }
   vec3 world = aCentreSize.xyz + right * (aCorner.x * across) + up * (aCorner.y * along);
   vCorner = aCorner;

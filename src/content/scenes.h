@@ -47,4 +47,12 @@ void registerShowcaseScene(Engine& engine);
 inline constexpr const char* kWorldSceneName = "World";
 void registerWorldScene(Engine& engine);
 
+// The driving scene: a run of a job in the world.
+inline constexpr const char* kPlayModeSceneName = scenes::kPlayMode;
+void registerPlayModeScene(Engine& engine);
+
+// The home scene: the showroom, the intro and the home menus.
+inline constexpr const char* kHomeSceneName = scenes::kGamePlay;
+void registerHomeScene(Engine& engine);
+
 }  // namespace ov::content

@@ -76,7 +76,7 @@ struct QualitySettings {
   // The draw distance, detail and particle share of the current level.
   QualityDetail detail() const {
     static constexpr QualityDetail kDetail[kLevels] = {
-        {0.6f, 0.7f, 45, 0.45f}, {0.8f, 0.85f, 55, 0.6f}, {1.0f, 1.0f, 70, 0.8f},
+        {0.6f, 0.7f, 45, 0.6f}, {0.8f, 0.85f, 55, 0.7f}, {1.0f, 1.0f, 70, 0.85f},
         {1.2f, 1.25f, 90, 1.0f}, {1.4f, 1.5f, 110, 1.0f}, {1.7f, 2.0f, 140, 1.0f}};
     return kDetail[presetIndex < 0 ? 0 : presetIndex >= kLevels ? kLevels - 1 : presetIndex];
   }

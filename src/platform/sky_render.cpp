@@ -1,5 +1,6 @@
 // What the player sees of the sky: the render environment, the sun light and
 // the rain or snow around the viewer.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/sky.h"
@@ -9,6 +10,7 @@ namespace ov {
 namespace {
 
 constexpr int kMaxPrecipitationParticles = 4000;
+constexpr float kRainStreakSeconds = 0.05f;  // a drop drawn as the way it falls in this time
 
 // A rotation whose forward axis points along `forward` (a unit vector).
 Quat lookRotation(Vec3 forward) {
@@ -113,8 +115,15 @@ void SkySystem::applyToPrecipitation() {
   fall->emissionRate = p.particlesPerSecond;
   fall->startLifetime = p.lifetime;
   fall->velocity = {p.drift, -p.fallSpeed, p.drift * 0.5f};
-  fall->startSize = fall->endSize = p.size;
-  fall->startColor = fall->endColor = p.color;
+  const bool rain = p.kind == PrecipitationLook::Kind::Rain;
+  // Rain falls as streaks, thicker and denser-looking the harder it rains;
+  // snow stays round flakes drifting down.
+  const float heavy = rain ? clamp01(look_.rain) : clamp01(look_.snow);
+  fall->velocityStretch = rain ? kRainStreakSeconds : 0;
+  fall->startSize = fall->endSize = p.size * (rain ? 0.7f + 0.6f * heavy : 1.0f + 0.4f * heavy);
+  Color c = p.color;
+  c.a = rain ? std::min(1.0f, p.color.a * (0.55f + 0.5f * heavy)) : p.color.a;
+  fall->startColor = fall->endColor = c;
   fall->boxSize = p.boxHalfExtent * 2.0f;
   if (!fall->isPlaying()) fall->play();
 }

@@ -28,6 +28,7 @@ void registerContent(Engine& engine) {
   registerCargoModels(engine);
   registerWorldScene(engine);
   registerLookScene(engine);
+  registerFreeDriveScene(engine);
   registerPlayModeScene(engine);
   registerHomeScene(engine);
   registerAutopilotSites(engine);

@@ -13,6 +13,7 @@
 #include "presentation/TransitionComunicator.h"
 #include "presentation/Transparency.h"
 #include "presentation/UITransition.h"
+#include "state/PrefKeys.h"
 
 // The interface effects side by side: a panel that slides in and out, a
 // notification that drops in and leaves, a pulse and a shake, pressed-look
@@ -199,6 +200,8 @@ void controls(Engine& e, SceneObject& canvas, SceneObject& panel, SceneObject& n
 void registerEffectsScene(Engine& engine) {
   engine.registerScene(kEffectsSceneName, [](Engine& e) {
     e.createObject("Main Camera");
+    // The keys the game's boot scene writes before any heads-up display shows.
+    pref::writeFirstRunDefaults(e.prefs());
     if (!e.findIncludingInactive("AudioController")) addAudioController(e);
     SceneObject& canvas = ui::canvas(e, "Canvas");
     ui::backdrop(e, canvas, "Background");

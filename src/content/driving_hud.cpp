@@ -64,9 +64,9 @@ YardScreen& buildDrivingHud(Engine& e, SceneObject* finishPoints) {
   clutch.interactable = false;
 
   // Top right: the engine switch and the fuel and seat-belt lamps.
-  SceneObject& switches = ui::plate(e, canvas, "Switches", {1, 1}, {-250, -95}, {460, 150});
+  SceneObject& switches = ui::plate(e, canvas, "Switches", {1, 1}, {-250, -58}, {460, 84});
   Button& engineButton = ui::iconButton(e, switches, "EngineStartOrStop", ui::icons::EngineLamp,
-                                        ui::ButtonRole::Primary, {0, 0.5f}, {80, 0}, {120, 120});
+                                        ui::ButtonRole::Primary, {0, 0.5f}, {70, 0}, {110, 70});
   engineButton.onClick.add([&e] {
     if (auto* v = VehicleSystem::of(e).activePlayerVehicle()) v->KillOrStartEngine();
   });
@@ -74,12 +74,12 @@ YardScreen& buildDrivingHud(Engine& e, SceneObject* finishPoints) {
     k.key = "I";
     k.hint = "I";
   });
-  auto& arrow = createElement(e, "EngineArrowIndicator", canvas, {1, 1}, {-330, -215}, {60, 60});
+  auto& arrow = createElement(e, "EngineArrowIndicator", canvas, {1, 1}, {-410, -140}, {60, 60});
   ui::icon(e, arrow, "Icon", ui::icons::ArrowUp, {0.5f, 0.5f}, {0, 0}, {60, 60}, ui::palette::accent);
   arrow.setActive(false);
-  Image& fuelImage = lamp(e, switches, "FuelImage", ui::icons::Fuel, {40, 0}, 72);
+  Image& fuelImage = lamp(e, switches, "FuelImage", ui::icons::Fuel, {40, 0}, 60);
   fuelImage.object().add<AudioSource>();
-  Image& beltImage = lamp(e, switches, "SeatBelt", ui::icons::SeatBelt, {150, 0}, 72);
+  Image& beltImage = lamp(e, switches, "SeatBelt", ui::icons::SeatBelt, {150, 0}, 60);
   auto& beltSound = e.createObject("SeatBeltAudio", &canvas.transform()).add<AudioSource>();
 
   auto bind = [&](auto& screen) {
@@ -101,9 +101,9 @@ YardScreen& buildDrivingHud(Engine& e, SceneObject* finishPoints) {
   });
 
   // Bottom right, beside the pedals: the speedometer with its unit and
-  // top-speed mark. The indicator lamps sit at the top, under the key list.
+  // top-speed mark. The indicator lamps sit at the top in the middle.
   constexpr float kDialTop = 120;  // km/h at the end of the dial
-  ui::Gauge speed = ui::gauge(e, canvas, "Speed", {1, 0}, {-690, 150}, 250, "km/h", ui::icons::Speed);
+  ui::Gauge speed = ui::gauge(e, canvas, "Speed", {1, 0}, {-540, 150}, 240, "km/h", ui::icons::Speed);
   speed.setMark(GameController::TruckMaxSpeed / kDialTop);
   speed.root->addWith<ui::GaugeDriver>([&](ui::GaugeDriver& d) {
     d.needle = speed.needle;
@@ -112,7 +112,7 @@ YardScreen& buildDrivingHud(Engine& e, SceneObject* finishPoints) {
       return v ? std::fabs(v->speed) / kDialTop : 0.0f;
     };
   });
-  SceneObject& lamps = ui::plate(e, canvas, "Lamps", {0.5f, 1}, {0, -170}, {300, 90});
+  SceneObject& lamps = ui::plate(e, canvas, "Lamps", {0.5f, 1}, {0, -60}, {300, 90});
   canvas.addWith<TruckDashboardDisplay>([&](TruckDashboardDisplay& d) {
     d.leftIndicator = &lamp(e, lamps, "LeftIndicator", ui::icons::IndicatorLeft, {-95, 0});
     d.HazardLight = &lamp(e, lamps, "HazardLight", ui::icons::Hazard, {0, 0});
@@ -140,7 +140,7 @@ YardScreen& buildDrivingHud(Engine& e, SceneObject* finishPoints) {
                         TextAnchor::MiddleCenter, true);
     ui::place(t.object(), {0, 0}, {1, 0}, {0, 36}, {0, 26});
   }
-  Button& handbrake = control(e, canvas, "Handbrake", ui::icons::Handbrake, {1, 0}, {-440, 110}, {140, 140});
+  Button& handbrake = control(e, canvas, "Handbrake", ui::icons::Handbrake, {1, 0}, {-270, 290}, {140, 140});
   canvas.addWith<VehicleMobileControls>([&](VehicleMobileControls& m) {
     m.gasPedal = gas;
     m.brakePedal = brake;
@@ -153,11 +153,12 @@ YardScreen& buildDrivingHud(Engine& e, SceneObject* finishPoints) {
     m.tiltHolder = tilt;
   });
 
-  // The keys and the controller in one place, out of the road's way.
-  SceneObject& help = ui::plate(e, canvas, "Help", {0.5f, 1}, {0, -62}, {860, 100});
+  // The keys and the controller in one place, low and out of the road's way.
+  SceneObject& help = ui::plate(e, canvas, "Help", {0.5f, 0}, {-110, 80}, {620, 136});
   ui::label(e, help, "Text",
-            "I engine  W/S pedals  A/D steer  Space handbrake  R reverse\n"
-            "L lights  Z/X/C indicators  T detach  Pad: RT/LT pedals, stick steers",
+            "I engine  W/S pedals  A/D steer  Space brake\n"
+            "R reverse  L lights  Z/X/C indicators  T detach\n"
+            "Pad: triggers pedals, left stick steers",
             ui::type::small, ui::palette::inkMuted);
   return screen;
 }

@@ -113,7 +113,7 @@ TEST_P(SceneScreens, NothingIsCutOffAndEveryTextIsLargeAndClearEnough) {
     h.seconds(kSettleSeconds);
     int dw = 0, dh = 0;
     window->drawableSize(dw, dh);
-    ASSERT_EQ(dw, size.width);
+    ASSERT_EQ(dw, size.width) << "the window came up at " << dw << "x" << dh;
     renderer.drawFrame();
     PixelImage img = readWindowPixels(dw, dh);
     if (keep && size.width == 1280) writePng(std::string(keep) + "/" + scene + ".png", img);

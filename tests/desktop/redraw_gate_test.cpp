@@ -51,6 +51,21 @@ TEST(RedrawGate, DrawsOnlyWhenTheInterfaceChangesUnlessACameraDraws) {
   e.createObject("Camera").add<Camera>();
   EXPECT_TRUE(gate.shouldDraw(e));
   EXPECT_TRUE(gate.shouldDraw(e)) << "a camera draws every frame";
+
+  // A loading screen over the whole window hides the world: back to drawing on change only.
+  SceneObject& cover = createElement(e, "Loading", canvas);
+  cover.get<RectTransform>()->stretchToParent();
+  Image& coverImage = addImage(cover, Color::black(), SpriteKind::Solid);
+  EXPECT_TRUE(gate.shouldDraw(e));
+  EXPECT_FALSE(gate.shouldDraw(e)) << "the world is hidden behind the loading screen";
+  coverImage.color = Color(0, 0, 0, 0.5f);  // see-through: the world shows
+  EXPECT_TRUE(gate.shouldDraw(e));
+  EXPECT_TRUE(gate.shouldDraw(e));
+  coverImage.color = Color::black();
+  SceneObject& map = createElement(e, "MiniMap", cover, {0.5f, 0.5f}, {0, 0}, {100, 100});
+  addImage(map, Color::white(), SpriteKind::Texture);  // a camera's picture above it
+  EXPECT_TRUE(gate.shouldDraw(e));
+  EXPECT_TRUE(gate.shouldDraw(e)) << "a camera picture over the cover changes every frame";
 }
 
 }  // namespace

@@ -101,6 +101,8 @@ class RunFixture : public ::testing::Test {
 
   // A cargo display for the job flow (the fixture's trailer carries none).
   VehicleCargoSetup& addCargoSetup() {
+    // The trailer's own cargo set-up steps aside for this small one.
+    if (auto* own = e().findObjectOfType<VehicleCargoSetup>()) e().destroyNow(*own);
     SceneObject& o = e().createObject("CargoSetup");
     SceneObject& preview = e().createObject("CargoSelectionCamera", &o.transform());
     preview.add<Camera>();

@@ -30,12 +30,12 @@ void Mix32SourcesAt48kStereo(benchmark::State& state) {
   }
   audio.publish();
   std::vector<float> block(2 * kBlock);
-  audio.render(block.data(), kBlock);
+  audio.mixInto(block.data(), kBlock);
   double cpuSeconds = 0;
   int64_t frames = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    audio.render(block.data(), kBlock);
+    audio.mixInto(block.data(), kBlock);
     cpuSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     frames += kBlock;
     benchmark::DoNotOptimize(block.data());

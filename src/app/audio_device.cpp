@@ -13,7 +13,7 @@ constexpr Uint16 kBlockFrames = 512;  // about 11 ms at 48 kHz
 
 void pull(void* user, Uint8* stream, int bytes) {
   auto& system = *static_cast<AudioSystem*>(user);
-  system.render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * kChannels));
+  system.mixInto(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * kChannels));
 }
 
 }  // namespace

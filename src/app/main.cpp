@@ -1,19 +1,61 @@
 // ostrevine: the game's executable.
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "app/dump_state.h"
 #include "app/options.h"
 #include "app/runtime.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 
 using namespace ov;
+
+namespace {
+
+void say(const std::string& line) { std::fprintf(stderr, "ostrevine: %s\n", line.c_str()); }
+
+// Takes the data directory for this copy of the game; nullopt (said in one
+// line) when another copy already holds it.
+std::optional<int> claimDataDirectory(const app::Options& options, std::unique_ptr<files::DirectoryLock>& lock) {
+  files::ensureDirectory(options.dataDir);
+  lock = std::make_unique<files::DirectoryLock>(options.dataDir);
+  switch (lock->state()) {
+    case files::DirectoryLock::State::Held: break;
+    case files::DirectoryLock::State::InUse:
+      say("the data directory " + options.dataDir + " is in use by another copy of the game" +
+          (lock->detail().empty() ? "" : " (" + lock->detail() + ")") + "; quit that one first");
+      return app::kExitFailure;
+    case files::DirectoryLock::State::Unavailable:
+      // A directory we cannot even lock is one whose writes will fail too;
+      // those failures are reported when they happen and at the end.
+      say("warning: " + lock->detail() + "; running without the data directory lock");
+      break;
+  }
+  // Only this copy writes here now: what a killed earlier run left is stale.
+  for (const std::string& name : files::removeStaleTemporaries(options.dataDir))
+    say("removed " + name + ", left in " + options.dataDir + " by an interrupted write");
+  return std::nullopt;
+}
+
+// A run whose files were not all written does not end as a success.
+int withWriteReport(int code, bool prefsUnsaved) {
+  size_t failures = files::writeFailures();
+  if (failures == 0 && !prefsUnsaved) return code;
+  if (failures > 0)
+    say(std::to_string(failures) + " file write" + (failures == 1 ? "" : "s") + " failed in this run (first: " +
+        files::firstWriteFailure() + ")");
+  if (prefsUnsaved) say("the last preference changes are not saved");
+  return code == app::kExitOk ? app::kExitFailure : code;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParseResult parsed = app::parseOptions(args);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "ostrevine: %s\n", parsed.error.c_str());
+    say(parsed.error);
     return app::kExitUsage;
   }
   const app::Options& options = parsed.options;
@@ -21,14 +63,24 @@ int main(int argc, char** argv) {
     std::cout << app::usage();
     return app::kExitOk;
   }
+  if (options.version) {
+    std::cout << "ostrevine " << OV_VERSION << "\n";
+    return app::kExitOk;
+  }
   if (options.dumpPrefs) return app::dumpPrefs(options);
   if (options.dumpSave) return app::dumpSave(options);
   try {
+    std::unique_ptr<files::DirectoryLock> lock;
+    if (auto refused = claimDataDirectory(options, lock)) return *refused;
     auto engine = app::makeEngine(options);
     if (!engine) return app::kExitUsage;
-    return options.headless ? app::runHeadless(*engine, options) : app::runWindow(*engine, options);
+    int code = options.headless ? app::runHeadless(*engine, options) : app::runWindow(*engine, options);
+    engine->prefs().flush();
+    bool prefsUnsaved = engine->prefs().unsaved();
+    engine.reset();
+    return withWriteReport(code, prefsUnsaved);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "ostrevine: %s\n", e.what());
+    say(e.what());
     return app::kExitFailure;
   }
 }

@@ -1,6 +1,9 @@
 #include "app/options.h"
 
+#include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <string_view>
 #include <cstdlib>
 
 namespace ov::app {
@@ -13,7 +16,7 @@ std::string defaultDataDir() {
 
 std::string usage() {
   return "usage: ostrevine [--headless] [--data-dir DIR] [--seconds S] [--log FILE] [--scene NAME]\n"
-         "                 [--script FILE] [--size WxH] [--dump-prefs] [--dump-save] [--help]\n";
+         "                 [--script FILE] [--size WxH] [--dump-prefs] [--dump-save] [--version] [--help]\n";
 }
 
 static bool parseSeconds(const std::string& text, double& out) {
@@ -22,16 +25,24 @@ static bool parseSeconds(const std::string& text, double& out) {
   return !text.empty() && end && *end == '\0' && std::isfinite(out) && out >= 0;
 }
 
+// A whole decimal number within [lo, hi], nothing before or after it.
+static bool parseDimension(std::string_view text, int lo, int hi, int& out) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi) return false;
+  out = value;
+  return true;
+}
+
 static bool parseSize(const std::string& text, int& w, int& h) {
   auto x = text.find('x');
   if (x == std::string::npos) return false;
-  char* end = nullptr;
-  long lw = std::strtol(text.substr(0, x).c_str(), &end, 10);
-  if (*end) return false;
-  long lh = std::strtol(text.substr(x + 1).c_str(), &end, 10);
-  if (*end || lw < 64 || lh < 64 || lw > 16384 || lh > 16384) return false;
-  w = static_cast<int>(lw);
-  h = static_cast<int>(lh);
+  std::string_view all(text);
+  int lw = 0, lh = 0;
+  if (!parseDimension(all.substr(0, x), 64, 16384, lw) || !parseDimension(all.substr(x + 1), 64, 16384, lh))
+    return false;
+  w = lw;
+  h = lh;
   return true;
 }
 
@@ -53,6 +64,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     else if (a == "--dump-prefs") o.dumpPrefs = true;
     else if (a == "--dump-save") o.dumpSave = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
     else if (a == "--data-dir") { if (!value(o.dataDir)) return r; }
     else if (a == "--log") { if (!value(o.logFile)) return r; }
     else if (a == "--scene") { if (!value(o.scene)) return r; }
@@ -78,6 +90,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.dataDir.empty()) o.dataDir = defaultDataDir();
+  // Something that is there but is no directory cannot become one.
+  std::error_code ec;
+  auto status = std::filesystem::status(o.dataDir, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+    r.error = "bad value for --data-dir: '" + o.dataDir + "' is not a directory";
   return r;
 }
 

@@ -16,6 +16,7 @@ struct Options {
   bool dumpPrefs = false;
   bool dumpSave = false;
   bool help = false;
+  bool version = false;
   int width = 1280, height = 720;
   bool sizeGiven = false;        // --size was given: it wins over the window's kept size
 };

@@ -1,5 +1,7 @@
 #include "app/renderer.h"
 
+#include "platform/files.h"
+
 #include <SDL2/SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -32,8 +34,9 @@ Renderer::Renderer(Engine& engine, GlWindow& window) : engine_(engine), window_(
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no imgui.ini next to the game
   InterfaceFonts fonts;
-  fonts.regular = io.Fonts->AddFontFromFileTTF(OV_FONT_FILE, kFontPixels);
-  if (!fonts.regular) throw std::runtime_error(std::string("cannot load the interface font ") + OV_FONT_FILE);
+  const std::string fontFile = files::sharedFile(std::string("fonts/") + OV_FONT_NAME, OV_FONT_FILE);
+  fonts.regular = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), kFontPixels);
+  if (!fonts.regular) throw std::runtime_error("cannot load the interface font " + fontFile);
   fonts.bold = io.Fonts->AddFontFromFileTTF(kBoldFontFile, kFontPixels);
   if (!fonts.bold) fonts.bold = fonts.regular;
   io.FontGlobalScale = 15.0f / kFontPixels;  // the overlay's own widgets

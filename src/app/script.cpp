@@ -87,7 +87,7 @@ Script parseScript(const std::string& text) {
     ScriptCommand c;
     c.line = number;
     if (std::string why = parseLine(line, c); !why.empty()) {
-      s.error = "script line " + std::to_string(number) + ": " + why;
+      s.error = "script line " + std::to_string(number) + ": " + printableText(why);
       s.commands.clear();
       return s;
     }
@@ -97,10 +97,11 @@ Script parseScript(const std::string& text) {
 }
 
 Script loadScript(const std::string& path) {
-  auto text = files::readAll(path);
+  std::string why;
+  auto text = files::readAll(path, &why);
   if (!text) {
     Script s;
-    s.error = "cannot read the script " + path;
+    s.error = "cannot read the script " + printableText(path) + ": " + why;
     return s;
   }
   return parseScript(*text);
@@ -116,7 +117,7 @@ bool ScriptRunner::screenshotSoon(double seconds) const {
 }
 
 bool ScriptRunner::fail(const ScriptCommand& c, const std::string& why) {
-  error_ = "script line " + std::to_string(c.line) + ": " + why;
+  error_ = "script line " + std::to_string(c.line) + ": " + printableText(why);
   return false;
 }
 

@@ -1,24 +1,23 @@
 #include "autopilot/Cockpit.h"
 
 #include "platform/engine.h"
-#include "platform/ui.h"
+#include "run/DrivingScreen.h"
 
 namespace ov::autopilot {
 
 HudCockpit::HudCockpit(Engine& engine) : engine_(engine) {}
 
-bool HudCockpit::present(CockpitButton button) const {
-  auto* o = engine_.findIncludingInactive(names.at(button));
-  return o && o->get<Button>();
-}
+bool HudCockpit::present() const { return engine_.findObjectOfType<DrivingScreen>() != nullptr; }
 
 bool HudCockpit::click(CockpitButton button) {
-  if (!present(button)) return false;
-  return UiSystem::of(engine_).clickButton(names.at(button)).ok;
+  auto* screen = engine_.findObjectOfType<DrivingScreen>();
+  if (!screen) return false;
+  screen->OnBtnClick(names.at(button));
+  return true;
 }
 
 bool HudCockpit::selectGear(VehicleController& vehicle, bool reverse) {
-  if (present(reverse ? CockpitButton::Reverse : CockpitButton::Drive))
+  if (present())
     return click(reverse ? CockpitButton::Reverse : CockpitButton::Drive);
   // No gear buttons in this scene: what the buttons do to the controller.
   vehicle.direction = reverse ? -1 : 1;
@@ -30,7 +29,7 @@ bool HudCockpit::fastenSeatBelt() { return click(CockpitButton::SeatBelt); }
 
 bool HudCockpit::startEngine(VehicleController& vehicle) {
   if (vehicle.engineRunning) return true;
-  if (present(CockpitButton::Engine)) return click(CockpitButton::Engine);
+  if (present()) return click(CockpitButton::Engine);
   vehicle.StartEngine();
   return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The buttons of the driving screen the autopilot presses: the gears, the
-// seat belt, the engine and the fuel refill. The heads-up display's buttons
-// are clicked by name through the interface system, as a player's click;
-// where a scene has no such button (a bare test ground), the gear and engine
-// fall back to the effect the button has on the vehicle controller.
+// seat belt, the engine and the fuel refill. Every heads-up-display button
+// passes its name to the driving screen, and so does the autopilot; where a
+// scene has no driving screen (a bare test ground), the gear and engine fall
+// back to the effect their buttons have on the vehicle controller.
 #include <map>
 #include <string>
 
@@ -26,7 +26,7 @@ class Cockpit {
 class HudCockpit : public Cockpit {
  public:
   explicit HudCockpit(Engine& engine);
-  // The object name (or path) of each button; the run's screen may rename them.
+  // The name each button passes to the driving screen.
   std::map<CockpitButton, std::string> names{{CockpitButton::Drive, "Drive"},
                                              {CockpitButton::Reverse, "Reverse"},
                                              {CockpitButton::SeatBelt, "SeatBelt"},
@@ -39,10 +39,9 @@ class HudCockpit : public Cockpit {
   bool refuel() override;
 
  private:
-  // Clicks the named button; false when the scene has none that takes clicks.
+  // Presses the named button; false when the scene has no driving screen.
   bool click(CockpitButton button);
-  // Whether the scene has the button at all (active or not).
-  bool present(CockpitButton button) const;
+  bool present() const;
   Engine& engine_;
 };
 

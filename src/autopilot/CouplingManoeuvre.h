@@ -5,6 +5,8 @@
 // truck's "Anchor") along the trailer's axis into the trailer's marker. A
 // run that drifts off the axis or misses the marker pulls forward and tries
 // again, a few times.
+#include <vector>
+
 #include "autopilot/Autopilot.h"
 
 namespace ov {
@@ -19,6 +21,7 @@ class CouplingManoeuvre : public Component {
 
   float stagingDistance = 14;  // m from the marker to the rear axle before reversing
   int attempts = 4;
+  float turnRadius = 11;  // m of the U-turn when the truck faces the trailer
 
   // Starts backing `pilot`'s truck under `trailer`.
   void start(Autopilot& pilot, TrailerScriptUpdated& trailer);
@@ -31,6 +34,7 @@ class CouplingManoeuvre : public Component {
   bool linedUp() const;
   void pullForward();
   void reverse();
+  std::vector<Vec3> turnAround(Vec3 centre, Vec3 heading, float centreOff) const;
   // The trailer's marker and axis (pointing from the trailer to its front).
   Vec3 marker() const;
   Vec3 axis() const;

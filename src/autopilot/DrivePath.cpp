@@ -71,6 +71,18 @@ Vec3 DrivePath::pointAt(float s) const {
   return lerp(points_[i], points_[i + 1], seg > 0 ? (s - s_[i]) / seg : 0);
 }
 
+std::vector<Vec3> DrivePath::slice(float from, float to) const {
+  std::vector<Vec3> out;
+  if (empty()) return out;
+  from = std::clamp(from, 0.0f, length());
+  to = std::clamp(to, from, length());
+  out.push_back(pointAt(from));
+  for (size_t i = 0; i < points_.size(); ++i)
+    if (s_[i] > from && s_[i] < to) out.push_back(points_[i]);
+  out.push_back(pointAt(to));
+  return out;
+}
+
 Vec3 DrivePath::tangentAt(float s) const {
   if (empty()) return Vec3::forward();
   size_t i = indexAt(std::clamp(s, 0.0f, length()));

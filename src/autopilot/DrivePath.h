@@ -35,6 +35,8 @@ class DrivePath {
   const std::vector<Vec3>& points() const { return points_; }
 
   Vec3 pointAt(float s) const;
+  // The path's points from arc length `from` to `to`, both ends included.
+  std::vector<Vec3> slice(float from, float to) const;
   Vec3 tangentAt(float s) const;  // unit, on the ground plane
   // Curvature (1/m) averaged over a few metres round s.
   float curvatureAt(float s) const;

@@ -1,9 +1,11 @@
 #include "content/content.h"
 
+#include "content/autopilot_sites.h"
 #include "content/cargo_models.h"
 #include "content/scenes.h"
 #include "content/tables.h"
 #include "content/vehicle_resources.h"
+#include "content/world_environment.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
@@ -17,12 +19,18 @@ void registerContent(Engine& engine) {
   registerBootScene(engine);
   registerEmptyScene(engine);
   registerVehicleResources(engine);
+  registerWorldResources(engine);
   registerYardScene(engine);
+  registerTutorialScene(engine);
   registerSkyScene(engine);
   registerEffectsScene(engine);
   registerShowcaseScene(engine);
   registerCargoModels(engine);
   registerWorldScene(engine);
+  registerFreeDriveScene(engine);
+  registerPlayModeScene(engine);
+  registerHomeScene(engine);
+  registerAutopilotSites(engine);
 }
 
 std::string firstSceneName() { return kBootSceneName; }

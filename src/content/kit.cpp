@@ -187,7 +187,8 @@ void MeshBuilder::cone(Vec3 base, float radius, float height, Color color, int s
   }
 }
 
-void MeshBuilder::ribbon(const std::vector<Vec3>& line, float offset, float width, float lift, Color color) {
+void MeshBuilder::ribbon(const std::vector<Vec3>& line, float offset, float width, float lift, Color color,
+                         const std::function<float(float, float)>& ground) {
   if (line.size() < 2) return;
   float along = 0;
   uint32_t previous = 0;
@@ -197,14 +198,39 @@ void MeshBuilder::ribbon(const std::vector<Vec3>& line, float offset, float widt
     if (i > 0) along += (line[i] - line[i - 1]).length();
     Vec3 l = line[i] + right * (offset - width / 2) + Vec3{0, lift, 0};
     Vec3 r = line[i] + right * (offset + width / 2) + Vec3{0, lift, 0};
-    uint32_t a = vertex(l, Vec3::up(), color, {0, along}), b = vertex(r, Vec3::up(), color, {width, along});
+    if (ground) {
+      l.y = ground(l.x, l.z) + lift;
+      r.y = ground(r.x, r.z) + lift;
+    }
+    uint32_t a = vertex(l, Vec3::up(), color, {0, along});
+    vertex(r, Vec3::up(), color, {width, along});
     if (i > 0) {
-      triangle(previous, a, b);
-      triangle(previous, b, previous + 1);
+      triangle(previous, a, a + 1);
+      triangle(previous, a + 1, previous + 1);
     }
     previous = a;
-    (void)b;
   }
+}
+
+void MeshBuilder::groundPatch(Vec3 origin, float yawDegrees, Vec2 min, Vec2 max, float step, float lift, Color color,
+                              const std::function<float(float, float)>& ground) {
+  const Quat turn = Quat::angleAxis(yawDegrees, Vec3::up());
+  const int nx = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / step)));
+  const int nz = std::max(1, static_cast<int>(std::ceil((max.y - min.y) / step)));
+  const uint32_t base = static_cast<uint32_t>(data_.positions.size());
+  for (int j = 0; j <= nz; ++j)
+    for (int i = 0; i <= nx; ++i) {
+      float lx = min.x + (max.x - min.x) * i / nx, lz = min.y + (max.y - min.y) * j / nz;
+      Vec3 p = origin + turn * Vec3{lx, 0, lz};
+      p.y = ground(p.x, p.z) + lift;
+      vertex(p, Vec3::up(), color, {lx - min.x, lz - min.y});
+    }
+  for (int j = 0; j < nz; ++j)
+    for (int i = 0; i < nx; ++i) {
+      uint32_t a = base + j * (nx + 1) + i, b = a + 1, c = a + (nx + 1), d = c + 1;
+      triangle(a, c, b);
+      triangle(b, c, d);
+    }
 }
 
 void MeshBuilder::append(const MeshData& mesh) {

@@ -2,6 +2,7 @@
 // The one kit of builders every scene and resource uses: parts with meshes
 // and colliders, trigger zones, merged meshes for big scenery, and the
 // interface pieces (labels, buttons, gauges).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,7 +49,13 @@ class MeshBuilder {
   void bevelledPrism(const std::vector<Vec2>& profile, float x0, float x1, float bevel, Color color);
   // A strip along a polyline at `offset` metres to the right, `width` wide,
   // lifted by `lift`; uvs run along it (v) and across it (u).
-  void ribbon(const std::vector<Vec3>& line, float offset, float width, float lift, Color color);
+  // With `ground`, every vertex sits `lift` over ground(x, z) instead.
+  void ribbon(const std::vector<Vec3>& line, float offset, float width, float lift, Color color,
+              const std::function<float(float, float)>& ground = {});
+  // A flat rectangle (x0..x1, z0..z1 in a frame at `origin` turned by `yaw`)
+  // cut into cells of `step` metres that follow ground(x, z) + lift.
+  void groundPatch(Vec3 origin, float yawDegrees, Vec2 min, Vec2 max, float step, float lift, Color color,
+                   const std::function<float(float, float)>& ground);
   void append(const MeshData& mesh);
   bool empty() const { return data_.positions.empty(); }
   size_t vertexCount() const { return data_.positions.size(); }

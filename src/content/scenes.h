@@ -22,6 +22,10 @@ std::string economyTablePath();
 int32_t parseFirstRunGold(const std::string& jsonText);
 int32_t firstRunGold();
 
+// The tutorial drive on its practice ground.
+inline constexpr const char* kTutorialSceneName = scenes::kPlayTutorial;
+void registerTutorialScene(Engine& engine);
+
 // A test yard to drive the first truck and couple the first trailer.
 inline constexpr const char* kYardSceneName = "Yard";
 void registerYardScene(Engine& engine);
@@ -42,5 +46,20 @@ void registerShowcaseScene(Engine& engine);
 // trailer's cargo.
 inline constexpr const char* kWorldSceneName = "World";
 void registerWorldScene(Engine& engine);
+
+// Free driving in the open world from a depot of the player's choice.
+inline constexpr const char* kFreeDriveSceneName = "FreeDrive";
+void registerFreeDriveScene(Engine& engine);
+
+// The driving scene: a run of a job in the world.
+inline constexpr const char* kPlayModeSceneName = scenes::kPlayMode;
+void registerPlayModeScene(Engine& engine);
+
+// The home scene: the showroom, the intro and the home menus.
+inline constexpr const char* kHomeSceneName = scenes::kGamePlay;
+void registerHomeScene(Engine& engine);
+// Starts making the home scene's sounds in the background (the boot scene
+// calls it, so the first home load does not wait for them).
+void prewarmHomeAssets();
 
 }  // namespace ov::content

@@ -20,6 +20,7 @@
 #include "vehicle/TrailerScriptUpdated.h"
 #include "vehicle/TruckVehicleController.h"
 #include "vehicle/VehicleExhaust.h"
+#include "world/MiniMapProbe.h"
 #include "world/VehicleCargoSetup.h"
 
 namespace ov::content {
@@ -233,6 +234,7 @@ SceneObject& buildTruck(Engine& e, int number) {
     p.TrailersPos = trailersPos;
   });
   truck.addWith<VehicleExhaust>([&](VehicleExhaust& x) { x.SmokeParticle = {smoke}; });
+  truck.addWith<MiniMapProbe>([](MiniMapProbe& p) { p.layer = layers::kMiniMapProbe; });
   return truck;
 }
 

@@ -279,7 +279,7 @@ void AudioSystem::publish() {
   // `snapshot` now holds the replaced one: it is freed here, on this thread.
 }
 
-void AudioSystem::render(float* out, int frames) {
+void AudioSystem::mixInto(float* out, int frames) {
   if (frames <= 0) return;
   if (handOver_.try_lock()) {
     if (pending_ && (!rendering_ || pending_->version > rendering_->version)) rendering_.swap(pending_);
@@ -318,7 +318,7 @@ void AudioSystem::endFrame() {
   if (capturing_ && !deviceAttached_ && frames > 0) {
     size_t start = captured_.size();
     captured_.resize(start + 2 * static_cast<size_t>(frames));
-    render(captured_.data() + start, static_cast<int>(frames));
+    mixInto(captured_.data() + start, static_cast<int>(frames));
   }
   advanceSources(frames);
 }

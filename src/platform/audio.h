@@ -4,7 +4,7 @@
 // sound.
 //
 // Threads: everything here is used on the main thread, except
-// AudioSystem::render, which the audio device calls from its own thread. At
+// AudioSystem::mixInto, which the audio device calls from its own thread. At
 // the end of every frame the system publishes an immutable snapshot of what
 // is sounding (clip, start serial, gain, pitch, loop per voice); render mixes
 // only from the latest snapshot and keeps its own play cursors, so it never
@@ -197,7 +197,7 @@ class AudioSystem : public EngineSystem {
 
   // Device side: mixes the latest published snapshot. Only one thread may
   // call it; it never blocks on the main thread.
-  void render(float* out, int frames);
+  void mixInto(float* out, int frames);
   void setDeviceAttached(bool attached) { deviceAttached_ = attached; }
 
   // Main thread: builds and publishes the snapshot (done every end of frame).

@@ -15,6 +15,10 @@ struct LogEntry {
   std::string text;
 };
 
+// Text from outside (a script line, a file name) made safe for one log line:
+// control bytes become \xNN escapes and a long text is cut with "...".
+std::string printableText(std::string_view text, size_t maxBytes = 160);
+
 class Log {
  public:
   using Sink = std::function<void(const LogEntry&)>;
@@ -24,7 +28,9 @@ class Log {
   void error(std::string text) { write(LogLevel::Error, std::move(text)); }
   void write(LogLevel level, std::string text);
 
-  void addSink(Sink sink) { sinks_.push_back(std::move(sink)); }
+  // A sink added late first gets every line logged so far, so nothing said
+  // before the outputs were attached (a damaged store at start) goes unseen.
+  void addSink(Sink sink);
   const std::vector<LogEntry>& entries() const { return entries_; }
   bool contains(std::string_view fragment) const;
   size_t count(std::string_view fragment) const;

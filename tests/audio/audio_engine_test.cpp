@@ -206,7 +206,7 @@ TEST(AudioRenderTest, DeviceThreadMixesPublishedSnapshotsWithoutRacing) {
     std::vector<float> block(2 * 256);
     double loudest = 0;
     while (!done) {
-      audio.render(block.data(), 256);
+      audio.mixInto(block.data(), 256);
       const double peak = peakOf(block);
       loudest = std::max(loudest, peak);
       if (peak > 0.01) ++loudBlocks;

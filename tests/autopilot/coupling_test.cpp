@@ -29,6 +29,7 @@ TEST_P(CouplingTest, BacksUnderTheTrailerUntilItCouples) {
               coupler.attemptsUsed());
   ASSERT_EQ(coupler.state(), CouplingManoeuvre::State::Coupled);
   EXPECT_TRUE(truck->attachedTrailer);
+  EXPECT_EQ(screen->RecklessDeduction, 0);  // no hard knock on the way
   h.seconds(1, 0.02f);
   EXPECT_TRUE(trailer()->IsTrailerAttached);
   EXPECT_GT(trailer()->transform().up().y, 0.95f);
@@ -36,6 +37,7 @@ TEST_P(CouplingTest, BacksUnderTheTrailerUntilItCouples) {
 
 INSTANTIATE_TEST_SUITE_P(StartPoses, CouplingTest,
                          ::testing::Values(StartPose{0, 0, 0}, StartPose{1.5f, 2, 0}, StartPose{-2, 4, 12},
-                                           StartPose{2.5f, 6, -20}, StartPose{-4, 10, 35}, StartPose{6, 3, 60}));
+                                           StartPose{2.5f, 6, -20}, StartPose{-4, 10, 35}, StartPose{6, 3, 60}, StartPose{0, 18, 180},
+                                           StartPose{-8, 25, 150}, StartPose{10, 12, 100}));
 
 }  // namespace

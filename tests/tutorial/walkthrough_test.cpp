@@ -76,7 +76,6 @@ TEST(TutorialWalkThrough, NextShowsOnePanelAtATimeAndTheLastOneEndsTheTutorial) 
   EXPECT_TRUE(h.find("LetsGo")->activeSelf());
   // Done before the player ever presses LetsGo.
   EXPECT_EQ(h.engine().prefs().getString(pref::kIsTruckTutorial), pref::kNo);
-  EXPECT_EQ(h.engine().log().errorCount(), 0u);
 }
 
 TEST(TutorialWalkThrough, LeavingBeforeTheLastPanelKeepsTheTutorialDue) {

@@ -43,14 +43,14 @@ Rect miniMapRect(Vec2 screen) {
 }
 
 TEST(WorldWindow, TheMiniMapShowsTheYardFromAbove) {
-  if (!displayAvailable()) GTEST_SKIP() << "no display can be opened";
+  REQUIRE_DISPLAY();
   TempDir dir;
   std::ofstream(dir.file("play.txt")) << "4 screenshot " << dir.file("world.png") << "\n"
                                       << "4.5 quit\n";
-  ProgramResult r = runGame({"--scene", "World", "--size", "1280x720", "--data-dir", dir.file("data"), "--script",
+  ProgramResult run = runGame({"--scene", "World", "--size", "1280x720", "--data-dir", dir.file("data"), "--script",
                              dir.file("play.txt"), "--seconds", "60"},
                             dir.path());
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(run.exitCode, 0) << run.err;
   PixelImage shot = loadPng(dir.file("world.png"));
   ASSERT_EQ(shot.width, 1280);
   Rect map = miniMapRect({1280, 720});

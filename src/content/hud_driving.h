@@ -1,0 +1,49 @@
+#pragma once
+// The heads-up display shared by the run and the tutorial, built and wired
+// into a DrivingScreen: the loading panel, the play panel with the engine,
+// gauges, lamps, dashboard, the button column, the speed-limit selector, the
+// side-mirror views, the camera hint, the weather pop-up, the touch controls
+// and the transparency control.
+#include <memory>
+
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace ov {
+class DrivingScreen;
+}
+
+namespace ov::content {
+
+// Size of a side-mirror view's render texture, in pixels.
+inline constexpr int kMirrorTextureWidth = 256;
+inline constexpr int kMirrorTextureHeight = 128;
+
+struct DrivingHud {
+  SceneObject* canvas = nullptr;
+  SceneObject* playPanel = nullptr;
+  SceneObject* loadingPanel = nullptr;
+  Button* gas = nullptr;
+  Button* handbrake = nullptr;
+  Button* leftArrow = nullptr;
+  Button* rightArrow = nullptr;
+  RectTransform* steering = nullptr;
+  SceneObject* arrowsHolder = nullptr;
+  SceneObject* steeringHolder = nullptr;
+  SceneObject* tiltHolder = nullptr;
+  // What the two mirror views show; the truck's mirror cameras draw into them.
+  std::shared_ptr<RenderTexture> leftMirror, rightMirror;
+};
+
+// Builds the display on a new canvas and sets every field of `screen` it
+// holds. Call inside a batch, before the screen's creation runs.
+DrivingHud buildDrivingHud(Engine& e, DrivingScreen& screen);
+
+// The transparency control on the play panel: every image and text built
+// there so far follows it. Call after the last element of the panel.
+void buildTransparencyControl(Engine& e, SceneObject& playPanel);
+
+// The small on-screen minimap: an image of a top-down camera's texture.
+SceneObject& buildMiniMapView(Engine& e, SceneObject& parent, std::shared_ptr<RenderTexture> texture);
+
+}  // namespace ov::content

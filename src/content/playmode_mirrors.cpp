@@ -1,0 +1,44 @@
+#include "content/playmode_mirrors.h"
+
+#include "run/TruckPlayer.h"
+#include "world/SetLayer.h"
+
+namespace ov::content {
+
+namespace {
+
+constexpr float kMirrorFov = 32;
+constexpr float kMirrorFar = 250;
+
+Ref<SceneObject> mirrorCamera(Engine& e, SceneObject& truck, const char* name, Vec3 at, float yaw,
+                              std::shared_ptr<RenderTexture> texture) {
+  SceneObject& o = e.createObject(name, &truck.transform());
+  o.transform().setLocalPosition(at);
+  o.transform().setLocalRotation(Quat::euler(6, yaw, 0));
+  o.addWith<Camera>([&](Camera& c) {
+    c.targetTexture = std::move(texture);
+    c.fieldOfView = kMirrorFov;
+    c.farClip = kMirrorFar;
+    c.nearClip = 0.3f;
+    c.depth = -2;
+    c.cullingMask = ~(1u << SetLayer::kLayer);  // the minimap's route is not in the world
+  });
+  o.setActive(false);
+  return o;
+}
+
+}  // namespace
+
+// The truck appears during the start-up; fit its mirrors in the first frame it is there.
+void PlayModeMirrors::onFrame() {
+  if (fitted_) return;
+  auto* player = engine().findObjectOfType<TruckPlayer>();
+  if (!player) return;
+  fitted_ = true;
+  SceneObject& truck = player->object();
+  if (!player->SideMirrorLeft) player->SideMirrorLeft = mirrorCamera(engine(), truck, "SideMirrorLeft", {-1.5f, 2.5f, 2.2f}, 190, left);
+  if (!player->SideMirrorRight)
+    player->SideMirrorRight = mirrorCamera(engine(), truck, "SideMirrorRight", {1.5f, 2.5f, 2.2f}, 170, right);
+}
+
+}  // namespace ov::content

@@ -1,0 +1,23 @@
+#pragma once
+// The truck's side mirrors as real rear views: once the run's truck exists,
+// a camera on each side of its cab draws backwards into the texture the
+// screen's mirror image shows. The cameras are the truck's mirror objects
+// (TruckPlayer's SideMirrorLeft and SideMirrorRight), so they draw only
+// while the mirror button has them on.
+#include <memory>
+
+#include "platform/render.h"
+
+namespace ov::content {
+
+class PlayModeMirrors : public Component {
+ public:
+  std::shared_ptr<RenderTexture> left, right;
+
+  void onFrame() override;
+
+ private:
+  bool fitted_ = false;
+};
+
+}  // namespace ov::content

@@ -1,0 +1,125 @@
+// The driving scene "PlayMode": the game state, the vehicle camera, the sky,
+// the minimap rig, the markers of the world, the truck's spawner and the
+// run's screen controller with its heads-up display and panels.
+#include "content/audio_setup.h"
+#include "content/content.h"
+#include "content/hud_driving.h"
+#include "content/playmode_handover.h"
+#include "content/playmode_markers.h"
+#include "content/playmode_mirrors.h"
+#include "content/playmode_panels.h"
+#include "content/playmode_scene.h"
+#include "content/playmode_world.h"
+#include "content/scenes.h"
+#include "content/tables.h"
+#include "platform/render.h"
+#include "platform/sky.h"
+#include "run/GamePlayVehiclesHandler.h"
+#include "run/PlayController.h"
+#include "state/GameController.h"
+#include "vehicle/TruckVehicleCamera.h"
+#include "world/MiniMapFollower.h"
+#include "world/SetLayer.h"
+
+namespace ov::content {
+
+namespace {
+
+constexpr int kMiniMapTextureSize = 384;
+
+void buildCamera(Engine& e) {
+  SceneObject& rig = e.createObject("VehicleCamera");
+  rig.add<TruckVehicleCamera>();
+  SceneObject& cam = e.createObject("Camera", &rig.transform());
+  cam.setTag("MainCamera");
+  cam.addWith<Camera>([](Camera& c) {
+    c.nearClip = 0.3f;
+    c.cullingMask = ~(1u << SetLayer::kLayer);
+  });
+}
+
+struct MiniMapRig {
+  MiniMapFollower* follower;
+  std::shared_ptr<RenderTexture> picture;
+};
+
+MiniMapRig buildMiniMapRig(Engine& e) {
+  SceneObject& rig = e.createObject("MiniMap");
+  auto picture = std::make_shared<RenderTexture>(kMiniMapTextureSize, kMiniMapTextureSize);
+  SceneObject& camera = e.createObject("MiniMapCamera", &rig.transform());
+  camera.addWith<Camera>([&](Camera& c) {
+    c.targetTexture = picture;
+    c.fieldOfView = 60;
+    c.farClip = 400;
+    c.depth = -1;
+    c.clearWithSky = false;
+    c.clearColor = {0.2f, 0.3f, 0.25f, 1};
+  });
+  auto spot = [&](const char* name, Vec3 at, Vec3 euler) -> SceneObject& {
+    SceneObject& s = e.createObject(name, &rig.transform());
+    s.transform().setLocalPosition(at);
+    s.transform().setLocalEulerAngles(euler);
+    return s;
+  };
+  SceneObject& far = spot("Far", {0, 60, 0}, {90, 0, 0});
+  SceneObject& top = spot("Top", {0, 20, 0}, {90, 0, 0});
+  SceneObject& near = spot("Near", {0, -20, -30}, {55, 0, 0});
+  auto& follower = rig.addWith<MiniMapFollower>([&](MiniMapFollower& f) {
+    f.MiniMapCamera = camera;
+    f.MiniMapFar = far;
+    f.MiniMapTop = top;
+    f.MiniMapNear = near;
+    f.FollowerHeight = 90;
+  });
+  return {&follower, picture};
+}
+
+std::vector<float> heightOffsets() {
+  std::vector<float> out;
+  for (const TruckSpec& t : fleetTable()) out.push_back(t.Vehicle_Y_Diff);
+  return out;
+}
+
+}  // namespace
+
+void buildPlayModeScene(Engine& e, const WorldSpec& world) {
+  registerMissingRunResources(e, world);
+  e.createObject("GameController").addWith<GameController>([](GameController& g) { g.TotalCash = firstRunGold(); });
+  addAudioController(e);
+  e.createObject("HandOver").addWith<PlayModeHandOver>([&](PlayModeHandOver& h) { h.world = &world; });
+  buildCamera(e);
+  e.createObject("Sky").add<SkySystem>();
+  MiniMapRig miniMap = buildMiniMapRig(e);
+
+  SceneObject& markers = e.createObject("Markers");
+  RunMarkers runMarkers = buildRunMarkers(e, markers, world);
+  auto& spawner = e.createObject("GamePlayVehiclesHandler").addWith<GamePlayVehiclesHandler>([&](GamePlayVehiclesHandler& g) {
+    g.StartingPoint = runMarkers.StartingPoint;
+    g.Vehicle_Y_Diff = heightOffsets();
+  });
+
+  // The screen's start location decides which jobs it lists.
+  std::string start = GameController::StartingLocation;
+  const LocationSpec* location = world.location(start);
+  if (!location) location = &world.locations.at(0);
+
+  SceneObject& holder = e.createObject("PlayController");
+  PlayController& run = holder.add<PlayController>();
+  DrivingHud hud = buildDrivingHud(e, run);
+  buildRunPanels(e, run, hud, *location, world, miniMap.picture);
+  run._GamePlayVehiclesHandler = spawner;
+  run.FinishPoints = runMarkers.FinishPoints;
+  run.CargoTrailerPositions = runMarkers.CargoTrailerPositions;
+  run.miniMapFollower = *miniMap.follower;
+  run.MaxSpeedStep = 4;  // the limit starts at the top speed and goes three steps down
+  e.createObject("Mirrors").addWith<PlayModeMirrors>([&](PlayModeMirrors& m) {
+    m.left = hud.leftMirror;
+    m.right = hud.rightMirror;
+  });
+}
+
+void registerPlayModeScene(Engine& engine) {
+  engine.registerScene(kPlayModeSceneName, [](Engine& e) { buildPlayModeScene(e, worldTable()); });
+}
+
+}  // namespace ov::content

@@ -1,0 +1,27 @@
+#pragma once
+// The tutorial's table (data/tutorial.json): which truck and trailer the
+// practice ground holds, and the instruction panels in the order they are
+// shown, each with the heads-up-display controls it lifts above the overlay.
+#include <string>
+#include <vector>
+
+namespace ov::content {
+
+struct InstructionSpec {
+  std::string name;               // the panel's object is named name + "Instruction"
+  std::string title, text;
+  std::vector<std::string> lift;  // object names of the controls it explains
+};
+
+struct TutorialSpec {
+  int truck = 1;    // resource "Vehicles/Vehicle (truck)"
+  int trailer = 1;  // resource "Trailers/Trailer<trailer>"
+  std::vector<InstructionSpec> panels;
+};
+
+// Parses a table; a fault throws std::runtime_error naming `file`, the entry and the fault.
+TutorialSpec parseTutorialTable(const std::string& jsonText, const std::string& file);
+// data/tutorial.json, read once.
+const TutorialSpec& tutorialTable();
+
+}  // namespace ov::content

@@ -1,0 +1,133 @@
+// A first start in a real window (under Xvfb in `make test`): the about-us
+// screen, LetsGo, the tutorial's loading, every instruction panel stepped
+// through by clicks with a screenshot of each, LetsGo, and the request for
+// the home scene. Under CI=true a missing display fails the test.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "boot/SceneNames.h"
+#include "content/content.h"
+#include "content/tutorial_table.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "support/harness.h"
+#include "support/run_program.h"
+#include "support/window.h"
+
+using namespace ov;
+using namespace ov::testing;
+
+namespace {
+
+constexpr double kAboutUsDone = 9.3;        // three lines, three seconds each
+constexpr double kFirstPanel = 9.4 + 2 + 2.2;  // LetsGo, the boot's loading, the tutorial's
+constexpr double kPanelStep = 0.6;
+
+std::string panelPath(const content::InstructionSpec& spec) {
+  return "TutorialCanvas/TempInstructionsHolder/" + spec.name + "Instruction";
+}
+
+// Where a panel's parts lie in a 1280x720 window.
+struct PanelRects {
+  Rect text, next, letsGo;
+};
+PanelRects panelRects() {
+  Engine engine;
+  content::registerContent(engine);
+  UiSystem::of(engine).setScreenSize({1280, 720});
+  engine.loadSceneNow(scenes::kPlayTutorial);
+  engine.advance(1.0f / 60);
+  std::string panel = panelPath(content::tutorialTable().panels.front());
+  return {engine.findIncludingInactive(panel + "/Text")->get<RectTransform>()->screenRect(),
+          engine.findIncludingInactive(panel + "/Next")->get<RectTransform>()->screenRect(),
+          engine.findIncludingInactive("HUD/PlayPanel/LetsGo")->get<RectTransform>()->screenRect()};
+}
+
+double amberShare(const app::PixelImage& img, const Rect& r) {
+  int amber = 0, all = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
+      const uint8_t* p = &img.rgb[(static_cast<size_t>(y) * img.width + x) * 3];
+      amber += p[0] > 200 && p[1] > 120 && p[1] < 200 && p[2] < 90;
+      ++all;
+    }
+  return all ? static_cast<double>(amber) / all : 0;
+}
+
+int differingPixels(const app::PixelImage& a, const app::PixelImage& b, const Rect& r) {
+  int count = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
+      size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
+      int d = std::abs(a.rgb[i] - b.rgb[i]) + std::abs(a.rgb[i + 1] - b.rgb[i + 1]) + std::abs(a.rgb[i + 2] - b.rgb[i + 2]);
+      count += d > 60;
+    }
+  return count;
+}
+
+TEST(TutorialWindow, AFirstStartStepsThroughEveryPanelAndAsksForTheHomeScene) {
+  if (!displayAvailable()) {
+    const char* ci = std::getenv("CI");
+    if (ci && std::string(ci) == "true") FAIL() << "no display can be opened on CI";
+    GTEST_SKIP() << "no display can be opened";
+  }
+  TempDir dir;
+  const char* keep = std::getenv("OV_KEEP_SHOTS");  // a folder to copy the screenshots to, for a look
+
+  const auto& panels = content::tutorialTable().panels;
+  const PanelRects rects = panelRects();
+  std::ostringstream script;
+  script << kAboutUsDone << " screenshot " << dir.file("about.png") << "\n"
+         << kAboutUsDone + 0.1 << " click BootCanvas/AboutUsPanel/LetsGo\n";
+  double t = kFirstPanel;
+  for (size_t i = 0; i < panels.size(); ++i, t += kPanelStep) {
+    script << t << " screenshot " << dir.file("panel" + std::to_string(i) + ".png") << "\n"
+           << t + kPanelStep / 2 << " click " << panelPath(panels[i]) << "/Next\n";
+  }
+  script << t << " screenshot " << dir.file("letsgo.png") << "\n"
+         << t + 0.2 << " click HUD/PlayPanel/LetsGo\n"
+         << t + 0.6 << " screenshot " << dir.file("loading.png") << "\n"
+         << t + 3.5 << " quit\n";
+  std::ofstream(dir.file("play.txt")) << script.str();
+  ProgramResult r = runGame({"--size", "1280x720", "--data-dir", dir.file("data"), "--script", dir.file("play.txt"),
+                             "--seconds", "90"},
+                            dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("scene: " + std::string(scenes::kPlayTutorial)), std::string::npos) << r.err;
+
+  app::PixelImage previous = loadPng(dir.file("about.png"));
+  ASSERT_EQ(previous.width, 1280);
+  for (size_t i = 0; i < panels.size(); ++i) {
+    app::PixelImage shot = loadPng(dir.file("panel" + std::to_string(i) + ".png"));
+    ASSERT_EQ(shot.width, 1280) << "no screenshot of panel " << panels[i].name;
+    EXPECT_GT(amberShare(shot, rects.next), 0.4) << "panel " << panels[i].name << " shows no next button";
+    EXPECT_GT(differingPixels(previous, shot, rects.text), 300) << "panel " << panels[i].name << " looks like the one before";
+    previous = shot;
+  }
+  app::PixelImage done = loadPng(dir.file("letsgo.png"));
+  ASSERT_EQ(done.width, 1280);
+  EXPECT_GT(amberShare(done, rects.letsGo), 0.5) << "LetsGo is not shown after the last panel";
+  EXPECT_GT(differingPixels(previous, done, rects.text), 300) << "the last panel is still up";
+  app::PixelImage loading = loadPng(dir.file("loading.png"));
+  ASSERT_EQ(loading.width, 1280);
+  EXPECT_LT(amberShare(loading, rects.letsGo), 0.05) << "LetsGo is still up on the loading screen";
+
+  if (keep && *keep)
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      if (entry.path().extension() == ".png")
+        std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+  PrefStore prefs(dir.file("data") + "/prefs.json");
+  EXPECT_EQ(prefs.getString("IsTruckTutorial"), "No");
+  // The home scene is asked for; before it is part of the build that is the
+  // engine's logged load failure.
+  bool loaded = r.err.find("scene: " + std::string(scenes::kGamePlay)) != std::string::npos;
+  bool failed = r.err.find("scene load failed: '" + std::string(scenes::kGamePlay) + "'") != std::string::npos;
+  EXPECT_TRUE(loaded || failed) << r.err;
+}
+
+}  // namespace

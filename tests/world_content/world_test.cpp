@@ -1,0 +1,92 @@
+// The world resource, its markers and the minimap routes between every two
+// locations, built from the world table.
+#include <gtest/gtest.h>
+
+#include "content/content.h"
+#include "content/minimap_routes.h"
+#include "content/tables.h"
+#include "content/world_environment.h"
+#include "content/world_markers.h"
+#include "platform/physics.h"
+#include "support/harness.h"
+#include "world/ToggleMiniMap.h"
+#include "world/ToggleStartingPoint.h"
+
+using namespace ov;
+using namespace ov::content;
+
+namespace {
+
+struct WorldRig : ov::testing::Harness {
+  WorldRig() { registerContent(engine()); }
+};
+
+TEST(World, EnvironmentHasGroundDepotsStationsAndZones) {
+  WorldRig rig;
+  SceneObject& env = rig.engine().instantiate(*rig.engine().loadResource(kEnvironmentResource));
+  rig.seconds(0.1);
+  // The truck stands on the ground the table describes.
+  RaycastHit hit;
+  const WorldSpec& w = worldTable();
+  Vec3 start = w.location("Quarry")->startingPoints[0].position;
+  ASSERT_TRUE(PhysicsSystem::of(rig.engine()).raycast(start + Vec3{0, 50, 0}, {0, -1, 0}, 100, hit));
+  EXPECT_NEAR(hit.point.y, start.y, 0.05f);
+  int refill = 0, mud = 0, water = 0;
+  Transform* roadside = env.transform().find("Roadside");
+  for (size_t i = 0; i < roadside->childCount(); ++i) {
+    SceneObject& o = roadside->child(i)->object();
+    refill += o.transform().find("RefillPetrol") != nullptr;
+    mud += o.tag() == "MudPatch";
+    water += o.tag() == "water";
+  }
+  EXPECT_GE(refill, 4);
+  EXPECT_GE(mud, 1);
+  EXPECT_GE(water, 1);
+  for (const LocationSpec& l : w.locations) EXPECT_NE(env.transform().find("Depots/" + l.name), nullptr) << l.name;
+}
+
+TEST(World, MarkersHaveOneChildPerLocation) {
+  WorldRig rig;
+  SceneObject& root = rig.engine().createObject("Markers");
+  WorldMarkers m = buildWorldMarkers(rig.engine(), root);
+  for (const LocationSpec& l : worldTable().locations) {
+    Transform* start = m.StartingPoint->transform().find(l.name);
+    ASSERT_NE(start, nullptr);
+    auto* toggle = start->object().get<ToggleStartingPoint>();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_GE(toggle->MyStartingPoints.size(), 2u);
+    EXPECT_EQ(start->find("SelectCargo")->object().tag(), "SelectCargo");
+    EXPECT_NE(m.CargoTrailerPositions->transform().find(l.name), nullptr);
+    Transform* finish = m.FinishPoints->transform().find(l.name);
+    ASSERT_NE(finish, nullptr);
+    EXPECT_FALSE(finish->object().activeSelf());
+    EXPECT_EQ(finish->find("Finish")->object().tag(), "FinishPoint");
+  }
+}
+
+TEST(World, EveryRouteRunsByRoadFromTheDepotToTheFinishZone) {
+  WorldRig rig;
+  const WorldSpec& w = worldTable();
+  for (const LocationSpec& a : w.locations)
+    for (const LocationSpec& b : w.locations) {
+      if (a.name == b.name) continue;
+      SCOPED_TRACE(a.name + " to " + b.name);
+      std::vector<Vec3> path = w.route(a.name, b.name);
+      ASSERT_GE(path.size(), 2u);
+      EXPECT_LT((path.front() - a.gate).length(), 1.0f) << "starts at the depot's gate";
+      EXPECT_LT((path.back() - b.finishZone.position).length(), 1.0f) << "ends in the finish zone";
+      for (size_t i = 1; i < path.size(); ++i)
+        for (float t : {0.0f, 0.5f})  // the points and between them
+          EXPECT_TRUE(w.onRoad(path[i - 1] + (path[i] - path[i - 1]) * t)) << "point " << i;
+      const Resource* route = rig.engine().loadResource(miniMapRoutePath(a.name, b.name));
+      ASSERT_NE(route, nullptr);
+      SceneObject& copy = rig.engine().instantiate(*route);
+      Transform* line = copy.transform().child(0);
+      ASSERT_NE(line, nullptr);
+      EXPECT_FALSE(line->object().activeSelf());
+      EXPECT_GE(line->childCount(), static_cast<size_t>(w.roadDistance(a.name, b.name) / kRoutePieceLength) - 2);
+      rig.engine().destroy(copy);
+    }
+}
+
+}  // namespace

@@ -87,7 +87,7 @@ Ref<Text> goldReadOut(Engine& e, SceneObject& parent, const std::string& name, P
   return Ref<Text>(amount);
 }
 
-void buildMainScreen(Engine& e, SceneObject& canvas, GP& ui, const HomeInterfaceOptions& options) {
+void buildMainScreen(Engine& e, SceneObject& canvas, GP& ui) {
   SceneObject& main = screen(e, "MainScreenPanel", canvas);
   ui.MainScreenPanel = main;
 
@@ -119,15 +119,12 @@ void buildMainScreen(Engine& e, SceneObject& canvas, GP& ui, const HomeInterface
     y -= 118;
   }
 
-  SceneObject& footer = kit::element(e, "Footer", main, at({0.5f, 0}, {0, 0}, {0, 0}));
   kit::button(e, "HornBtn", main, at({0, 0}, {130, 80}, {200, 90}), "HORN", {P().panelLight, 32, P().text, "H", "H"})
       .bindClick(ui, &GP::PlayHorn);
   kit::button(e, "QuitBtn", main, at({0, 0}, {350, 80}, {200, 90}), "QUIT", {P().danger, 32})
       .bindClick(ui, &GP::QuitGame);
   kit::button(e, "NextBtn", main, at({1, 0}, {-230, 100}, {380, 130}), "DRIVE  >", accent("Return", "Enter"))
       .bindClick(ui, &GP::OnNextClick);
-  (void)footer;
-  (void)options;
 }
 
 // The day-and-weather control of the home scene, as in the sky showcase.
@@ -594,7 +591,7 @@ void buildTopLayer(Engine& e, SceneObject& top, GP& ui) {
 HomeInterface buildHomeInterface(Engine& e, GP& ui, const HomeInterfaceOptions& options) {
   HomeInterface out;
   SceneObject& canvas = createCanvas(e, "HomeCanvas", 0);
-  buildMainScreen(e, canvas, ui, options);
+  buildMainScreen(e, canvas, ui);
   buildDayAndWeather(e, canvas, *ui.MainScreenPanel, options);
   buildGarage(e, canvas, ui);
   buildJobSetUp(e, canvas, ui, options);

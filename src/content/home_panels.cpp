@@ -543,6 +543,7 @@ void buildSettings(Engine& e, SceneObject& canvas, GP& ui) {
              {32, P().text, TextAnchor::MiddleCenter, false});
   kit::button(e, "ResetBtn", reset, centred({0, -90}, {420, 100}), "RESET SETTINGS", {P().danger, 32})
       .bindClick(ui, &GP::ResetSettings);
+  slideIn(settings, {{&card, {0, -1300}}});
 }
 
 // --- Feedback, pop-ups, loading ---------------------------------------------------
@@ -560,6 +561,7 @@ void buildFeedback(Engine& e, SceneObject& canvas, GP& ui) {
   kit::button(e, "MailBtn", card, centred({250, -110}, {440, 110}), "MAIL US").bindClick(ui, &GP::OpenMail);
   kit::button(e, "PrivacyBtn", card, centred({0, -240}, {440, 80}), "PRIVACY POLICY", {P().panelLight, 28})
       .bindClick(ui, &GP::OpenPrivacy);
+  slideIn(feedback, {{&card, {0, -1300}}});
 }
 
 void buildTopLayer(Engine& e, SceneObject& top, GP& ui) {

@@ -80,7 +80,7 @@ void buildInstructionPanels(Engine& e, const TutorialSpec& table, SceneObject& h
   overlay.setActive(false);  // shown when the loading ends
   screen.TempInstructionsHolder = overlay;
 
-  Button& letsGo = button(e, playPanel, "LetsGo", {0.5f, 0}, {kPanelCentre.x, 200},
+  Button& letsGo = button(e, playPanel, "LetsGo", {0.5f, 0}, {kPanelCentre.x, 90},
                           {300, 80}, "LET'S GO", "Return",
                           "ENTER", kAccent, 28);
   letsGo.object().findChild("Text")->get<Text>()->color = kInk;

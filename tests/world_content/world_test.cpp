@@ -6,7 +6,9 @@
 #include "content/minimap_routes.h"
 #include "content/tables.h"
 #include "content/world_environment.h"
+#include "content/vehicle_resources.h"
 #include "content/world_markers.h"
+#include "world/MiniMapProbe.h"
 #include "platform/physics.h"
 #include "support/harness.h"
 #include "world/ToggleMiniMap.h"
@@ -87,6 +89,27 @@ TEST(World, EveryRouteRunsByRoadFromTheDepotToTheFinishZone) {
       EXPECT_GE(line->childCount(), static_cast<size_t>(w.roadDistance(a.name, b.name) / kRoutePieceLength) - 2);
       rig.engine().destroy(copy);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(World, TheTrucksProbeComesBackAfterARoutePieceTakesIt) {
+  WorldRig rig;
+  SceneObject& truck = rig.engine().instantiate(*rig.engine().loadResource(truckResource(1)), {0, 0.5f, 0},
+                                                Quat::identity());
+  rig.seconds(0.1);
+  auto* probe = truck.get<MiniMapProbe>();
+  ASSERT_NE(probe, nullptr);
+  ASSERT_TRUE(probe->probe);
+  EXPECT_EQ(probe->probe->layer(), PhysicsSystem::of(rig.engine()).layerNamed("MiniMapProbe"));
+  SceneObject* first = probe->probe.get();
+  rig.engine().destroy(*first);  // as a route piece does
+  rig.seconds(0.1);
+  ASSERT_TRUE(probe->probe);
+  EXPECT_FALSE(PhysicsSystem::of(rig.engine()).layersCollide(layers::kMiniMap, layers::kVehicles));
+  EXPECT_TRUE(PhysicsSystem::of(rig.engine()).layersCollide(layers::kMiniMap, layers::kMiniMapProbe));
 }
 
 }  // namespace

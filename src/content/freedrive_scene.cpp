@@ -134,8 +134,8 @@ class FreeDrive : public Component {
     SceneObject& t = engine().instantiate(*engine().loadResource(truckResource(driven)),
                                           at + Vec3{0, spec.Vehicle_Y_Diff, 0}, Quat::angleAxis(yaw, Vec3::up()));
     truck = t;
-    if (auto* camera = engine().findObjectOfType<TruckVehicleCamera>())
-      camera->SetTarget(t.get<VehicleController>());
+    if (auto* follow = engine().findObjectOfType<TruckVehicleCamera>())
+      follow->SetTarget(t.get<VehicleController>());
     if (miniMap) {
       miniMap->Player = t;
       miniMap->IsStartFollowing = true;

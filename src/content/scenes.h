@@ -58,5 +58,8 @@ void registerPlayModeScene(Engine& engine);
 // The home scene: the showroom, the intro and the home menus.
 inline constexpr const char* kHomeSceneName = scenes::kGamePlay;
 void registerHomeScene(Engine& engine);
+// Starts making the home scene's sounds in the background (the boot scene
+// calls it, so the first home load does not wait for them).
+void prewarmHomeAssets();
 
 }  // namespace ov::content

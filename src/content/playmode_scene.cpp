@@ -12,6 +12,7 @@
 #include "content/playmode_world.h"
 #include "content/scenes.h"
 #include "content/tables.h"
+#include "content/world_markers.h"
 #include "platform/render.h"
 #include "platform/sky.h"
 #include "run/GamePlayVehiclesHandler.h"
@@ -92,7 +93,14 @@ void buildPlayModeScene(Engine& e, const WorldSpec& world) {
   MiniMapRig miniMap = buildMiniMapRig(e);
 
   SceneObject& markers = e.createObject("Markers");
-  RunMarkers runMarkers = buildRunMarkers(e, markers, world);
+  // The shipped world has its own markers; a test's small world gets them from its table.
+  RunMarkers runMarkers;
+  if (&world == &worldTable()) {
+    WorldMarkers shipped = buildWorldMarkers(e, markers);
+    runMarkers = {shipped.StartingPoint, shipped.CargoTrailerPositions, shipped.FinishPoints};
+  } else {
+    runMarkers = buildRunMarkers(e, markers, world);
+  }
   auto& spawner = e.createObject("GamePlayVehiclesHandler").addWith<GamePlayVehiclesHandler>([&](GamePlayVehiclesHandler& g) {
     g.StartingPoint = runMarkers.StartingPoint;
     g.Vehicle_Y_Diff = heightOffsets();

@@ -51,7 +51,7 @@ MiniMapRig buildMiniMapRig(Engine& e) {
   camera.addWith<Camera>([&](Camera& c) {
     c.targetTexture = picture;
     c.fieldOfView = 60;
-    c.farClip = 400;
+    c.farClip = 240;  // the ground seen from the highest spot, not the horizon
     c.depth = -1;
     c.clearWithSky = false;
     c.clearColor = {0.2f, 0.3f, 0.25f, 1};

@@ -114,6 +114,7 @@ TEST_F(FuelPauseTest, EasyOnTheGameOverPanelRestartsTheSameJob) {
   r.OnBtnClick("ModeSelectionPanel");
   EXPECT_TRUE(r.GameOverModeSelection->activeSelf());
   EXPECT_FALSE(r.GameOverHolder->activeSelf());
+  Ref<PlayController> lost(r);
   r.OnBtnClick("Easy");
   EXPECT_EQ(r.LoadingText->text, "RESTARTING");
   EXPECT_FLOAT_EQ(r.LoadingSlider->value(), 10);
@@ -124,7 +125,7 @@ TEST_F(FuelPauseTest, EasyOnTheGameOverPanelRestartsTheSameJob) {
   h.frames(1, 0.02f);  // the scene reloads at the end of the frame
   h.seconds(3, 0.02f);
   PlayController& again = run();
-  EXPECT_NE(&again, &r);
+  EXPECT_FALSE(lost);  // the scene was loaded again
   EXPECT_FALSE(GameController::IsRestarting);
   EXPECT_EQ(GameController::CurrentJobIndex, 1);
   EXPECT_TRUE(again.PauseBtn->activeSelf());  // straight on with the job

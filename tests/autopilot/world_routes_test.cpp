@@ -64,9 +64,13 @@ TEST_P(WorldRoutesTest, DrivesTheJobByRoad) {
   size_t startIndex = std::uniform_int_distribution<size_t>(0, from.startingPoints.size() - 1)(rng);
 
   buildWithPilot(true);
-  auto& ground = e().createObject("World Ground");
-  ground.transform().setPosition({0, -0.5f, 0});
-  ground.addWith<BoxCollider>([](BoxCollider& b) { b.size = {7000, 1, 7000}; });
+  // Tiles: the wheels' rays lose precision on one box of several kilometres.
+  for (int x = -4; x < 4; ++x)
+    for (int z = -4; z < 4; ++z) {
+      auto& tile = e().createObject("World Ground");
+      tile.transform().setPosition({float(x) * 1000 + 500, -0.5f, float(z) * 1000 + 500});
+      tile.addWith<BoxCollider>([](BoxCollider& b) { b.size = {1000, 1, 1000}; });
+    }
   auto& marker = from.trailerMarker;
   trailer()->transform().setPosition(autopilot::flat(marker.position) + Vec3{0, trailer()->ydiff, 0});
   trailer()->transform().setRotation(Quat::euler(0, marker.yawDegrees, 0));

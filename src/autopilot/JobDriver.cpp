@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "autopilot/Clearance.h"
 #include "vehicle/TrailerScriptUpdated.h"
 
 namespace ov::autopilot {
@@ -16,6 +17,7 @@ constexpr double kRefuelWait = 1.0;     // s at the pump before checking the tan
 
 using State = Autopilot::State;
 }  // namespace
+
 
 void JobDriver::onCreate() {
   pilot_.reset(get<Autopilot>());
@@ -73,7 +75,24 @@ void JobDriver::toCargoZone() {
   VehicleController& truck = *pilot_->truck();
   Vec3 at = flat(truck.rigid->position()), zone = flat(*site_.cargoZone);
   Vec3 heading = flat(truck.transform().forward()).normalized();
-  pilot_->drive(curveBetween(at, heading, zone, (zone - at).normalized()));
+  // A few ways in: straight on for a while, then a curve more or less direct
+  // into the zone. The yard's buildings and piles decide which is clear.
+  std::vector<std::vector<Vec3>> ways;
+  for (float ahead : {0.0f, 6.0f, 12.0f, 20.0f})
+    for (float bend : {1.0f, 0.6f, 0.35f}) {
+      Vec3 from = at + heading * ahead;
+      std::vector<Vec3> points{at};
+      auto curve = curveBetween(from, heading, zone, (zone - from).normalized(), 1.0f, bend);
+      points.insert(points.end(), curve.begin(), curve.end());
+      ways.push_back(std::move(points));
+    }
+  // Or straight on, a turn of a given radius until the zone lies dead ahead,
+  // and straight in: threads the gaps between piles.
+  for (float ahead : {0.0f, 3.0f, 6.0f, 10.0f, 15.0f, 20.0f})
+    for (float radius : {9.0f, 12.0f, 16.0f}) ways.push_back(turnThenStraight(at, heading, ahead, radius, zone));
+  Clearance yard;
+  yard.groundY = truck.rigid->position().y;
+  pilot_->drive(ways[firstClear(engine(), ways, yard)]);
   enter(Phase::ToCargoZone);
 }
 

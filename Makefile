@@ -2,25 +2,34 @@
 #   make run [SCENE=Name] [ARGS="..."]   install what is missing, build, start the game
 #   make test                            install what is missing, build, run every test
 #   make bench                           build and run the benchmarks
+#   make sanitize                        build in $(BUILD)-asan with ASan+UBSan and run the tests there
+#   make install [PREFIX=/usr/local]     build and install (bin/, share/ostrevine, desktop entry, icon)
+#   make kill-trials [TRIALS=200]        two copies killed together, N times: no torn or empty file
 #   make fuzz [FUZZ_SECONDS=30]          build the fuzz targets with clang and run them briefly
 #   make fuzz-corpus                     fold new fuzzer finds into tests/fuzz/corpus/
 BUILD ?= build
 GENERATOR := Ninja
 CMAKE_FLAGS ?=
-ifeq ($(CI),true)
-CMAKE_FLAGS += -DOV_WERROR=ON
-endif
+# Stated every time, so a later run without CI=true turns -Werror off again.
+WERROR := $(if $(filter true,$(CI)),ON,OFF)
+ALL_CMAKE_FLAGS := -DOV_WERROR=$(WERROR) $(CMAKE_FLAGS)
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+TRIALS ?= 200
 
-.PHONY: deps configure build run test bench fuzz fuzz-build fuzz-corpus clean
+.PHONY: deps configure build run test bench fuzz fuzz-build fuzz-corpus clean sanitize install kill-trials
 
 deps:
 	@bash scripts/install-deps.sh
 
-$(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G $(GENERATOR) $(CMAKE_FLAGS)
-
-configure: deps $(BUILD)/build.ninja
+# Configures again whenever the flags differ from the last configure's (cmake
+# alone would keep the first ones in its cache).
+configure: deps
+	@mkdir -p $(BUILD)
+	@if [ ! -f $(BUILD)/build.ninja ] || [ "$$(cat $(BUILD)/.ov-cmake-flags 2>/dev/null)" != "$(ALL_CMAKE_FLAGS)" ]; then \
+	  echo "cmake -S . -B $(BUILD) -G $(GENERATOR) $(ALL_CMAKE_FLAGS)"; \
+	  cmake -S . -B $(BUILD) -G $(GENERATOR) $(ALL_CMAKE_FLAGS) && echo "$(ALL_CMAKE_FLAGS)" > $(BUILD)/.ov-cmake-flags; \
+	fi
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -34,6 +43,18 @@ test: build
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benches
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; bash scripts/with-display.sh $$b --benchmark_min_time=0.2 || exit 1; done
+
+install: build
+	cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+kill-trials: build
+	bash scripts/kill-trials.sh $(BUILD)/ostrevine $(TRIALS)
+
+# AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of their
+# own; every test once (see scripts/sanitize.sh for what is kept out).
+SANITIZE_BUILD := $(BUILD)-asan
+sanitize: deps
+	bash scripts/sanitize.sh $(SANITIZE_BUILD) $(JOBS)
 
 FUZZ_BUILD := $(BUILD)-fuzz
 FUZZ_SECONDS ?= 30
@@ -57,4 +78,4 @@ fuzz-corpus: fuzz-build
 	  $$f -merge=1 tests/fuzz/corpus/$$t $(FUZZ_BUILD)/corpus-$$t || exit 1; done
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-fuzz $(BUILD)-asan

@@ -1,17 +1,24 @@
 
 
-// Frame time of the window renderer: 2,000 meshes and 200 interface elements
-// at 1280x720 (under Mesa's software renderer on the test machines). Each
-// iteration draws one whole frame and waits for the GPU; the median frame
-// time is reported as median_ms.
+// Frame time of the window renderer: 2,000 textured meshes on textured
+// ground and 200 interface elements at 1280x720 (under Mesa's software
+// renderer on the test machines), per quality level. Each iteration draws one
+// whole frame and waits for the GPU; the median frame time is reported as
+// median_ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "app/gl.h"
+#include "boot/SceneNames.h"
+#include "content/content.h"
+#include "content/tables.h"
+#include "state/GameController.h"
+#include "state/PrefKeys.h"
 #include "app/renderer.h"
 #include "app/window.h"
 #include "platform/render.h"
@@ -22,6 +29,14 @@ using namespace ov::app;
 
 namespace {
 
+// CPU time of the whole process (every rasteriser thread): steadier than the
+// wall clock on a shared machine.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 void buildScene(Engine& e) {
   SceneObject& cam = e.createObject("Camera");
   cam.setTag("MainCamera");
@@ -31,7 +46,14 @@ void buildScene(Engine& e) {
   e.createObject("Sun").add<Light>().transform().setEulerAngles({50, -30, 0});
   SceneObject& ground = e.createObject("Ground");
   ground.transform().setLocalScale({300, 1, 300});
-  ground.add<MeshRenderer>().mesh = MeshKind::Plane;
+  ground.addWith<MeshRenderer>([](MeshRenderer& r) {
+    r.mesh = MeshKind::Plane;
+    r.castShadows = false;  // as the world's ground: nothing lies under it
+    r.material().texture = SurfaceTexture::Grass;
+    r.material().textureScale = 4;
+  });
+  const SurfaceTexture textures[] = {SurfaceTexture::None, SurfaceTexture::Brick, SurfaceTexture::Metal,
+                                     SurfaceTexture::Wood, SurfaceTexture::Concrete};
   const MeshKind kinds[] = {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Wedge};
   for (int i = 0; i < 2000; ++i) {
     SceneObject& o = e.createObject("Mesh");
@@ -41,6 +63,7 @@ void buildScene(Engine& e) {
     o.addWith<MeshRenderer>([&](MeshRenderer& r) {
       r.mesh = kinds[i % 5];
       r.material().color = Color{0.3f + (i % 7) * 0.1f, 0.4f, 0.9f - (i % 5) * 0.15f, 1};
+      r.material().texture = textures[i % 7 % 5];
     });
   }
   SceneObject& canvas = createCanvas(e, "Canvas");
@@ -66,6 +89,26 @@ void buildScene(Engine& e) {
   }
 }
 
+// What the settings screen applies for a profile: the quality level, then
+// its shadow and multisampling options.
+void applyProfile(QualitySettings& q, int profile, bool shadows) {
+  struct Profile {
+    int preset;
+    ShadowResolution resolution;
+    int samples;
+  } const profiles[] = {{0, ShadowResolution::Low, 0},
+                        {2, ShadowResolution::Low, 2},
+                        {3, ShadowResolution::Medium, 4},
+                        {5, ShadowResolution::High, 8}};
+  const Profile& p = profiles[profile];
+  q.setPreset(p.preset);
+  if (profile == 1 || profile == 3) q.shadows = ShadowMode::All;  // "shadows on": hard and soft
+  if (profile != 2) q.shadowResolution = p.resolution;            // "High" keeps the level's mode
+  else q.shadowResolution = ShadowResolution::Medium;
+  if (!shadows) q.shadows = ShadowMode::Disable;
+  q.antiAliasing = p.samples;
+}
+
 void RenderFrame(benchmark::State& state) {
   std::string error;
   auto window = GlWindow::open(1280, 720, true, error);
@@ -76,11 +119,79 @@ void RenderFrame(benchmark::State& state) {
   Engine engine;
   UiSystem::of(engine);
   buildScene(engine);
-  QualitySettings& q = engine.app().quality;
-  q.shadows = state.range(0) ? ShadowMode::All : ShadowMode::Disable;
-  q.shadowResolution = ShadowResolution::Medium;
-  q.antiAliasing = static_cast<int>(state.range(1));
+  applyProfile(engine.app().quality, static_cast<int>(state.range(0)), state.range(1) != 0);
   Renderer renderer(engine, *window);
+  for (int i = 0; i < 3; ++i) {  // warm up: shaders, buffers
+    engine.advance(1.0f / 60);
+    renderer.drawFrame();
+    glFinish();
+  }
+  std::vector<double> ms;
+  double cpuStart = processCpuMs();
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    engine.advance(1.0f / 60);
+    renderer.drawFrame();
+    glFinish();
+    window->swap();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["cpu_ms"] = ms.empty() ? 0 : (processCpuMs() - cpuStart) / static_cast<double>(ms.size());
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+  state.counters["meshes_drawn"] = renderer.worldStats().meshes;
+  state.counters["ui_elements"] = static_cast<double>(UiSystem::of(engine).drawList().size());
+}
+// Arguments: the graphics profile (0 "Low", 1 "Medium", 2 "High", 3
+// "Special") and whether shadows are on. The settings screen's "Low" stores
+// shadows off; "Low" with shadows is the quality level's own cheap shadows.
+BENCHMARK(RenderFrame)
+    ->ArgNames({"profile", "shadows"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({3, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
+
+// One frame of the driving scene in the world at a depot's starting point,
+// with the truck, its trailer, the sky and the heads-up display, as a player
+// sees it when a job starts. Arguments: the location (its order in the world
+// table) and the profile (0 "Low" with the level's cheap shadows, 1 "Low" as
+// the settings screen stores it, shadows off, 2 "High").
+void WorldFrame(benchmark::State& state) {
+  std::string error;
+  auto window = GlWindow::open(1280, 720, true, error);
+  if (!window) {
+    state.SkipWithError(("no display: " + error).c_str());
+    return;
+  }
+  const int profile = static_cast<int>(state.range(1));
+  Engine engine;
+  content::registerContent(engine);
+  const content::WorldSpec& world = content::worldTable();
+  const auto location = static_cast<size_t>(state.range(0));
+  if (location >= world.locations.size() || !engine.loadResource("GamePlay/Environment")) {
+    state.SkipWithError("the world has no such location, or no environment");
+    return;
+  }
+  state.SetLabel(world.locations[location].name + (engine.hasScene(scenes::kPlayMode) ? "" : " (FreeDrive)"));
+  GameController::StartingLocation = world.locations[location].name;
+  GameController::DestinationLocation = world.locations[(location + 1) % world.locations.size()].name;
+  GameController::CurrentTrailer = 1;
+  engine.prefs().setString(pref::kCameraFar, profile == 2 ? "600m" : "400m");
+  applyProfile(engine.app().quality, profile == 2 ? 2 : 0, profile == 0 || profile == 2);
+  Renderer renderer(engine, *window);
+  // The driving scene; free driving (the same world, truck and camera from
+  // the chosen starting location) in builds that do not have it yet.
+  const char* scene = engine.hasScene(scenes::kPlayMode) ? scenes::kPlayMode : "FreeDrive";
+  if (!engine.hasScene(scene)) {
+    state.SkipWithError("no driving scene in this build");
+    return;
+  }
+  engine.loadSceneNow(scene);
+  for (int i = 0; i < 180; ++i) engine.advance(1.0f / 60);  // the start-up sequence, the truck settling
   for (int i = 0; i < 3; ++i) {  // warm up: shaders, buffers
     engine.advance(1.0f / 60);
     renderer.drawFrame();
@@ -97,11 +208,17 @@ void RenderFrame(benchmark::State& state) {
   }
   std::sort(ms.begin(), ms.end());
   state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
-  state.counters["meshes_drawn"] = renderer.worldStats().meshes;
-  state.counters["ui_elements"] = static_cast<double>(UiSystem::of(engine).drawList().size());
+  const WorldStats& s = renderer.worldStats();
+  state.counters["meshes_drawn"] = s.meshes;
+  state.counters["pieces_drawn"] = s.pieces;
+  state.counters["culled"] = s.frustumCulled + s.distanceCulled;
+  state.counters["triangles"] = s.triangles;
 }
-// Arguments: shadows (0 off, 1 medium soft), multisample count.
-BENCHMARK(RenderFrame)->Args({0, 0})->Args({1, 0})->Args({1, 4})->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(WorldFrame)
+    ->ArgNames({"location", "profile"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 }  // namespace
 

@@ -17,6 +17,8 @@ constexpr float kCustomCellSize = 128;      // content meshes bigger than this a
 constexpr float kSmallestPixels = 0.5f;     // projected radius below which a piece is not drawn
 constexpr float kTerrainStepPixels = 16;    // terrain detail: the largest step between samples on screen
 constexpr float kSkyShareOfAmbient = 0.45f; // how much of the ambient light takes the sky's colour
+// Shadows are blurred outlines: their casters are drawn this many levels coarser.
+constexpr int kShadowDetailOffset = 2;
 constexpr int kParticleFloats = 12;         // per particle: centre, size, colour, streak, padding
 // Round meshes get fewer segments as they cover fewer pixels (levels of detail):
 // below about ten pixels of radius six segments keep the outline within a
@@ -133,7 +135,10 @@ uniform vec3 uLightDir[8];
 #endif
 
 void main() {
-  vec3 base = vColor * texture(uSurfaces, vUv).rgb;
+  vec3 base = vColor;
+  // Layer 0 is plain white: untextured meshes skip the texture read (the
+  // layer is the same across a mesh, so whole pixel blocks take one side).
+  if (vUv.z > 0.5) base *= texture(uSurfaces, vUv).rgb;
   vec3 color;
   if (vEmission.w > 1.5) {
     color = base + vEmission.rgb;  // unlit
@@ -157,14 +162,17 @@ void main() {
       light += uLightColor[i].rgb * max(dot(n, l), 0.0) * fall * fall * cone;
     }
 #endif
-    // The sun's glint on water and metal.
-    vec3 toEye = normalize(uCamera - vWorld);
-    float glint = max(dot(reflect(uSunDir, n), toEye), 0.0);
-    glint *= glint;
-    glint *= glint;
-    glint *= glint;
-    glint *= glint;
-    color = base * light + uSunLight * (glint * glint * vShine * sun) + vEmission.rgb;
+    color = base * light + vEmission.rgb;
+    if (vShine > 0.0) {
+      // The sun's glint on water and metal.
+      vec3 toEye = normalize(uCamera - vWorld);
+      float glint = max(dot(reflect(uSunDir, n), toEye), 0.0);
+      glint *= glint;
+      glint *= glint;
+      glint *= glint;
+      glint *= glint;
+      color += uSunLight * (glint * glint * vShine * sun);
+    }
   }
 #if FOG_MODE > 0
   float d = length(vWorld - uCamera);
@@ -753,6 +761,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
         int level = 0;
         while (level + 1 < kTerrainDetailLevels && cellPixels * static_cast<float>(2 << level) <= kTerrainStepPixels)
           ++level;
+        if (forShadows) level = std::min(level + 1, kTerrainDetailLevels - 1);
         Geometry& g = chunk.levels[level];
         if (!g.vao) {
           int cx = static_cast<int>(i) % t.across, cz = static_cast<int>(i) / t.across;
@@ -774,6 +783,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
       if (shows(full.boundsCentre, full.boundsRadius)) {
         int detail = 0;
         while (detail < kDetailLevels - 1 && pixels < kDetailPixels[detail]) ++detail;
+        if (forShadows) detail = std::min(detail + kShadowDetailOffset, kDetailLevels - 1);
         Geometry& g = generatedGeometry(r->mesh, detail);
         add(g, inst, near);
         ++drawn;
@@ -910,8 +920,10 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   Vec3 sunDir = env.sunDirection.normalized();
   if (sunDir.length() < 0.5f) sunDir = {0, -1, 0};
 
-  // Shadows: the sun's view of the region ahead of the camera.
-  bool shadows = quality.shadows != ShadowMode::Disable && env.sunIntensity > 0 && !camera.orthographic;
+  // Shadows: the sun's view of the region ahead of the window's camera. A
+  // camera drawing into a texture (a minimap) draws none: a second shadow map
+  // every frame would cost as much as the window's, for a small picture.
+  bool shadows = mainView && quality.shadows != ShadowMode::Disable && env.sunIntensity > 0 && !camera.orthographic;
   Mat4 shadowMatrix;
   const float shadowReach = std::max(view.detail.shadowDistance, 10.0f);
   if (shadows) {

@@ -35,6 +35,7 @@ int32_t firstRunGold() {
 // first-run preferences and the save file exist before anything reads them.
 void registerBootScene(Engine& engine) {
   engine.registerScene(kBootSceneName, [](Engine& e) {
+    prewarmHomeAssets();
     int32_t gold = firstRunGold();
     e.createObject("GameController").addWith<GameController>([gold](GameController& c) { c.TotalCash = gold; });
     addAudioController(e);  // before the screens: their controller plays through it at once

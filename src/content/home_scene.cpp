@@ -1,11 +1,14 @@
 // The home scene "GamePlay": a showroom yard with the fleet on a turntable
 // and the trailers beside it, the intro's cameras and timeline, and the home
 // menus, all run by one GamePlayUIController.
+#include <future>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "content/audio_setup.h"
-#include "content/home_display_models.h"
+#include "content/fleet_models.h"
+#include "content/kit.h"
 #include "content/home_orbit_camera.h"
 #include "content/home_panels.h"
 #include "content/home_settings.h"
@@ -32,26 +35,20 @@ namespace {
 constexpr Vec3 kStage{0, 0, 0};
 constexpr Vec3 kLookAt{0, 1.8f, 0};
 
-SceneObject& mesh(Engine& e, const std::string& name, Transform& parent, MeshKind kind, Vec3 at, Vec3 size,
-                  Color color, SurfaceTexture texture = SurfaceTexture::None, float textureScale = 1) {
-  SceneObject& o = e.createObject(name, &parent);
-  o.transform().setLocalPosition(at);
-  o.transform().setLocalScale(size);
-  o.addWith<MeshRenderer>([&](MeshRenderer& m) {
-    m.mesh = kind;
-    m.material().color = color;
-    m.material().texture = texture;
-    m.material().textureScale = textureScale;
-  });
+// A part with one of the generated surface textures.
+SceneObject& surface(SceneObject& o, SurfaceTexture texture, float scale) {
+  Material& m = o.get<MeshRenderer>()->material();
+  m.texture = texture;
+  m.textureScale = scale;
   return o;
 }
 
 void tree(Engine& e, Transform& parent, Vec3 at, float scale) {
   SceneObject& t = e.createObject("Tree", &parent);
   t.transform().setLocalPosition(at);
-  mesh(e, "Trunk", t.transform(), MeshKind::Cylinder, {0, 1.5f * scale, 0}, {0.5f * scale, 3 * scale, 0.5f * scale},
+  part(e, &t.transform(), "Trunk", MeshKind::Cylinder, {0, 1.5f * scale, 0}, {0.5f * scale, 3 * scale, 0.5f * scale},
        {0.36f, 0.25f, 0.16f});
-  mesh(e, "Crown", t.transform(), MeshKind::Sphere, {0, 4.4f * scale, 0}, Vec3{3.6f, 4.2f, 3.6f} * scale,
+  part(e, &t.transform(), "Crown", MeshKind::Sphere, {0, 4.4f * scale, 0}, Vec3{3.6f, 4.2f, 3.6f} * scale,
        {0.2f, 0.4f, 0.18f});
 }
 
@@ -60,33 +57,38 @@ void tree(Engine& e, Transform& parent, Vec3 at, float scale) {
 SceneObject& buildYard(Engine& e, std::vector<Ref<SceneObject>>& nightLights) {
   SceneObject& env = e.createObject("MainEnvirnment");
   Transform& t = env.transform();
-  mesh(e, "Ground", t, MeshKind::Plane, {0, 0, 0}, {600, 1, 600}, {0.36f, 0.46f, 0.28f}, SurfaceTexture::Grass, 4);
-  mesh(e, "Yard", t, MeshKind::Box, {0, 0.02f, -4}, {60, 0.04f, 46}, {0.62f, 0.62f, 0.6f}, SurfaceTexture::Concrete, 3);
-  mesh(e, "Road", t, MeshKind::Box, {0, 0.03f, 30}, {400, 0.04f, 10}, {0.26f, 0.26f, 0.28f},
-       SurfaceTexture::AsphaltLaneMarkings, 10);
-  mesh(e, "Turntable", t, MeshKind::Cylinder, kStage + Vec3{0, 0.1f, 0}, {15, 0.2f, 15}, {0.2f, 0.21f, 0.24f});
-  mesh(e, "TurntableRing", t, MeshKind::Cylinder, kStage + Vec3{0, 0.07f, 0}, {15.8f, 0.14f, 15.8f},
+  surface(part(e, &t, "Ground", MeshKind::Plane, {0, 0, 0}, {600, 1, 600}, {0.36f, 0.46f, 0.28f}),
+          SurfaceTexture::Grass, 4);
+  surface(part(e, &t, "Yard", MeshKind::Box, {0, 0.02f, -4}, {60, 0.04f, 46}, {0.62f, 0.62f, 0.6f}),
+          SurfaceTexture::Concrete, 3);
+  surface(part(e, &t, "Road", MeshKind::Box, {0, 0.03f, 30}, {400, 0.04f, 10}, {0.26f, 0.26f, 0.28f}),
+          SurfaceTexture::AsphaltLaneMarkings, 10);
+  part(e, &t, "Turntable", MeshKind::Cylinder, kStage + Vec3{0, 0.1f, 0}, {15, 0.2f, 15}, {0.2f, 0.21f, 0.24f});
+  part(e, &t, "TurntableRing", MeshKind::Cylinder, kStage + Vec3{0, 0.07f, 0}, {15.8f, 0.14f, 15.8f},
        {0.95f, 0.62f, 0.15f});
-  mesh(e, "TrailerBay", t, MeshKind::Box, {16, 0.06f, -2}, {5, 0.08f, 16}, {0.5f, 0.5f, 0.5f},
-       SurfaceTexture::Concrete, 2);
+  surface(part(e, &t, "TrailerBay", MeshKind::Box, {16, 0.06f, -2}, {5, 0.08f, 16}, {0.5f, 0.5f, 0.5f}),
+          SurfaceTexture::Concrete, 2);
 
   // The hangar behind the stage, open towards it.
   const Color wall{0.78f, 0.8f, 0.84f}, steel{0.3f, 0.32f, 0.36f}, brand{0.95f, 0.62f, 0.15f};
-  mesh(e, "HangarBack", t, MeshKind::Box, {0, 6, -20}, {44, 12, 0.6f}, wall, SurfaceTexture::Metal, 3);
-  mesh(e, "HangarLeft", t, MeshKind::Box, {-22, 6, -13}, {0.6f, 12, 14}, wall, SurfaceTexture::Metal, 3);
-  mesh(e, "HangarRight", t, MeshKind::Box, {22, 6, -13}, {0.6f, 12, 14}, wall, SurfaceTexture::Metal, 3);
-  mesh(e, "HangarRoof", t, MeshKind::Box, {0, 12.3f, -12}, {46, 0.6f, 17}, steel);
-  mesh(e, "Stripe", t, MeshKind::Box, {0, 9.5f, -19.6f}, {44, 1.2f, 0.2f}, brand);
+  surface(part(e, &t, "HangarBack", MeshKind::Box, {0, 6, -20}, {44, 12, 0.6f}, wall),
+          SurfaceTexture::Metal, 3);
+  surface(part(e, &t, "HangarLeft", MeshKind::Box, {-22, 6, -13}, {0.6f, 12, 14}, wall),
+          SurfaceTexture::Metal, 3);
+  surface(part(e, &t, "HangarRight", MeshKind::Box, {22, 6, -13}, {0.6f, 12, 14}, wall),
+          SurfaceTexture::Metal, 3);
+  part(e, &t, "HangarRoof", MeshKind::Box, {0, 12.3f, -12}, {46, 0.6f, 17}, steel);
+  part(e, &t, "Stripe", MeshKind::Box, {0, 9.5f, -19.6f}, {44, 1.2f, 0.2f}, brand);
   for (float x : {-20.0f, 20.0f})
-    mesh(e, "Pillar", t, MeshKind::Box, {x, 6, -4}, {0.6f, 12, 0.6f}, steel);
+    part(e, &t, "Pillar", MeshKind::Box, {x, 6, -4}, {0.6f, 12, 0.6f}, steel);
   for (float x : {-11.0f, 11.0f}) {
-    SceneObject& lamp = mesh(e, "CanopyLamp", t, MeshKind::Box, {x, 11.8f, -6}, {3, 0.2f, 1}, {1, 1, 0.95f});
+    SceneObject& lamp = part(e, &t, "CanopyLamp", MeshKind::Box, {x, 11.8f, -6}, {3, 0.2f, 1}, {1, 1, 0.95f});
     lamp.get<MeshRenderer>()->material().emission = {0.9f, 0.9f, 0.85f};
     lamp.get<MeshRenderer>()->castShadows = false;
   }
   // Floodlights on the stage; the day control switches them on at night.
   for (float x : {-15.0f, 15.0f}) {
-    mesh(e, "LightPole", t, MeshKind::Cylinder, {x, 4, 12}, {0.3f, 8, 0.3f}, steel);
+    part(e, &t, "LightPole", MeshKind::Cylinder, {x, 4, 12}, {0.3f, 8, 0.3f}, steel);
     SceneObject& flood = e.createObject("FloodLight", &t);
     flood.transform().setLocalPosition({x, 8, 12});
     flood.transform().setLocalRotation(Quat::euler(35, x < 0 ? 150.0f : 210.0f, 0));
@@ -102,9 +104,9 @@ SceneObject& buildYard(Engine& e, std::vector<Ref<SceneObject>>& nightLights) {
   }
   for (int i = 0; i < 14; ++i) {
     const float x = -70 + i * 11.0f;
-    mesh(e, "FencePost", t, MeshKind::Box, {x, 0.8f, -26}, {0.15f, 1.6f, 0.15f}, steel);
+    part(e, &t, "FencePost", MeshKind::Box, {x, 0.8f, -26}, {0.15f, 1.6f, 0.15f}, steel);
   }
-  mesh(e, "FenceRail", t, MeshKind::Box, {0, 1.3f, -26}, {150, 0.1f, 0.1f}, steel);
+  part(e, &t, "FenceRail", MeshKind::Box, {0, 1.3f, -26}, {150, 0.1f, 0.1f}, steel);
   const Vec3 trees[] = {{-40, 0, -35}, {-28, 0, -40}, {30, 0, -38}, {44, 0, -30}, {-52, 0, 8},
                         {54, 0, 12},   {-36, 0, 48},  {38, 0, 52},  {0, 0, -48},  {-60, 0, -20}};
   int k = 0;
@@ -174,7 +176,7 @@ void ensureServices(Engine& e) {
 
 void fillFleet(GamePlayUIController& ui, Engine& e, SceneObject& vehicles) {
   for (const TruckSpec& truck : fleetTable()) {
-    SceneObject& model = homeTruckModel(e, truck.number);
+    SceneObject& model = buildTruckModel(e, truck.number);
     model.transform().setParent(&vehicles.transform(), false);
     model.transform().setLocalPosition({0, 0.2f, 0});
     model.setActive(false);
@@ -213,7 +215,7 @@ void buildHomeScene(Engine& e) {
   vehicles.transform().setLocalRotation(Quat::euler(0, 35, 0));
   ui.VehiclesHolder = vehicles;
   fillFleet(ui, e, vehicles);
-  SceneObject& intro = homeTruckModel(e, fleetTable().front().number);
+  SceneObject& intro = buildTruckModel(e, fleetTable().front().number);
   intro.setName("IntroTruck");
   intro.transform().setParent(&vehicles.transform(), false);
   intro.transform().setLocalPosition({0, 0.2f, 0});
@@ -222,9 +224,9 @@ void buildHomeScene(Engine& e) {
 
   SceneObject& trailers = e.createObject("TrailersHolder", &env.transform());
   trailers.transform().setLocalPosition(kStage);
-  trailers.transform().setLocalRotation(Quat::euler(0, 35, 0));
+  trailers.transform().setLocalRotation(Quat::euler(0, 125, 0));  // side on to the showroom view
   for (const TrailerSpec& trailer : trailerTable()) {
-    SceneObject& model = homeTrailerModel(e, trailer.number);
+    SceneObject& model = buildTrailerModel(e, trailer.number);
     model.transform().setParent(&trailers.transform(), false);
     model.transform().setLocalPosition({0, 0.2f, 0});
     model.setActive(false);
@@ -270,6 +272,26 @@ void buildHomeScene(Engine& e) {
 }
 
 }  // namespace
+
+void prewarmHomeAssets() {
+  // The two music loops take most of a second to synthesise: made on a
+  // worker while the boot scene shows, the home scene's first load finds
+  // them ready (the sound registry is locked, so a load that comes early
+  // only waits for what is left). Kept in a static future, so the process
+  // waits for the worker before it ends.
+  //
+  // The registry's own statics must outlive the worker: asking it for a
+  // small clip first builds them before the future, so at exit they are
+  // destroyed after the future has waited.
+  sounds::clip("BtnClick");
+  static std::once_flag once;
+  static std::future<void> work;
+  std::call_once(once, [] {
+    work = std::async(std::launch::async, [] {
+      for (const char* name : {"HomeMusic1", "HomeMusic2", "Horn1", "Horn2", "Horn3", "Horn4"}) sounds::clip(name);
+    });
+  });
+}
 
 void registerHomeScene(Engine& engine) {
   RenderEnvironment::of(engine);  // before any frame runs, so no system is added mid-frame

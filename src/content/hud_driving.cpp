@@ -131,8 +131,8 @@ void buildButtonColumn(Engine& e, SceneObject& play, DrivingScreen& screen) {
   screen.WeatherMale = sounds::clip("WeatherAnnouncement");
 
   Button& camera = next("Camera", "", "V");
-  screen.CameraNumberText = label(e, camera.object(), "CameraNumberText", {0.5f, 0.5f}, {0, 0}, kColumnButton,
-                                  "VIEW 1/7\n[V]", 15);
+  screen.CameraNumberText = label(e, camera.object(), "CameraNumberText", {0.5f, 0.5f}, {0, 8}, {84, 22}, "1/7", 15);
+  label(e, camera.object(), "CameraKey", {0.5f, 0.5f}, {0, -10}, {84, 20}, "VIEW [V]", 13);
 
   Button& speed = next("SpeedChangeHolder", "", "U");
   screen.SpeedIcon = speed.object().get<Image>();
@@ -249,7 +249,7 @@ void buildTransparency(Engine& e, SceneObject& play) {
   SceneObject& glyph = box(e, toggle.object(), "Glyph", {0.5f, 0.5f}, {0, 0}, {40, 40}, Color::white(), SpriteKind::Icon);
   glyph.get<Image>()->raycastTarget = false;
   caption(e, toggle.object(), "ALPHA", 13, TextAnchor::LowerCenter);
-  SceneObject& sliderBox = box(e, play, "TransparencySlider", {0, 1}, {510, -100}, {170, 28}, Color(0, 0, 0, 0.55f));
+  SceneObject& sliderBox = box(e, play, "TransparencySlider", {0, 1}, {510, -100}, {170, 14}, Color(0, 0, 0, 0.55f));
   SceneObject& fillObj = fill(e, sliderBox, "Fill", kAccent);
   fillObj.get<Image>()->raycastTarget = false;
   Slider& slider = sliderBox.addWith<Slider>([&](Slider& s) {

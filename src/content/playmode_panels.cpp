@@ -1,6 +1,7 @@
 #include "content/playmode_panels.h"
 
 #include <algorithm>
+#include <map>
 
 #include "content/hud_kit.h"
 #include "content/sounds.h"
@@ -29,9 +30,10 @@ void onName(Button& b, PlayController& run, const std::string& name) {
   b.bindClick<DrivingScreen, const std::string&>(run, &DrivingScreen::OnBtnClick, name);
 }
 
-SceneObject& screenPanel(Engine& e, SceneObject& canvas, const std::string& name, Vec2 size, const std::string& title) {
-  SceneObject& dim = fill(e, canvas, name, Color(0, 0, 0, 0.55f));
-  SceneObject& card = box(e, dim, "Card", {0.5f, 0.5f}, {0, 0}, size, kPanel);
+SceneObject& screenPanel(Engine& e, SceneObject& canvas, const std::string& name, Vec2 size, const std::string& title,
+                         float dimming = 0.55f, Vec2 anchor = {0.5f, 0.5f}, Vec2 position = {}) {
+  SceneObject& dim = fill(e, canvas, name, Color(0, 0, 0, dimming));
+  SceneObject& card = box(e, dim, "Card", anchor, position, size, kPanel);
   label(e, card, "Title", {0.5f, 1}, {0, -36}, {size.x - 40, 50}, title, 34, TextAnchor::MiddleCenter, kAccent).bold =
       true;
   dim.setActive(false);
@@ -135,15 +137,17 @@ void buildFuel(Engine& e, PlayController& run, DrivingHud& hud) {
 // --- the job's choices -------------------------------------------------------------------
 
 void buildJobChoice(Engine& e, PlayController& run, DrivingHud& hud, const LocationSpec& start, RunPanels& out) {
-  SceneObject& panel = screenPanel(e, *hud.canvas, "JobCargoSelectionPanel", {760, 600}, "CHOOSE A CARGO");
+  // On the left, so that the cargo preview shows on the right.
+  SceneObject& panel = screenPanel(e, *hud.canvas, "JobCargoSelectionPanel", {720, 600}, "CHOOSE A CARGO", 0.15f,
+                                   {0, 0.5f}, {380, 0});
   SceneObject& c = card(panel);
-  label(e, c, "From", {0.5f, 1}, {0, -76}, {700, 30}, "JOBS AT " + start.name, 18, TextAnchor::MiddleCenter, kDim);
+  label(e, c, "From", {0.5f, 1}, {0, -76}, {660, 30}, "JOBS AT " + start.name, 18, TextAnchor::MiddleCenter, kDim);
   int index = 0;
   for (const JobSpec& job : start.jobs) {
     auto cargo = JobDetail::cargoItemNamed(job.cargo);
     if (!cargo) throw std::runtime_error("job '" + job.title + "' of " + start.name + " names no cargo kind '" + job.cargo + "'");
     float y = -130 - 64.0f * float(index);
-    SceneObject& entry = group(e, c, "Job (" + std::to_string(index + 1) + ")", {0.5f, 1}, {0, y}, {680, 56});
+    SceneObject& entry = group(e, c, "Job (" + std::to_string(index + 1) + ")", {0.5f, 1}, {0, y}, {660, 56});
     // The two outlined children: the frame and the number plate.
     SceneObject& frame = fill(e, entry, "Frame", kButton);
     frame.addWith<Outline>([](Outline& o) {
@@ -158,8 +162,9 @@ void buildJobChoice(Engine& e, PlayController& run, DrivingHud& hud, const Locat
     caption(e, number, std::to_string(index + 1), 22, TextAnchor::MiddleCenter, Color(0.05f, 0.05f, 0.07f, 1));
     SceneObject& details = group(e, entry, "JobDetails", {0.5f, 0.5f}, {30, 0}, {600, 56});
     label(e, details, "JobText", {0, 0.5f}, {150, 0}, {280, 50}, job.title, 20, TextAnchor::MiddleLeft);
-    label(e, details, "LocationFromText", {0.5f, 0.5f}, {60, 0}, {10, 10}, "", 1);
-    label(e, details, "LocationToText", {0.5f, 0.5f}, {60, 0}, {10, 10}, "", 1);
+    label(e, details, "LocationFromText", {0.5f, 0.5f}, {10, 0}, {120, 40}, "", 15, TextAnchor::MiddleRight, kDim);
+    label(e, details, "Arrow", {0.5f, 0.5f}, {85, 0}, {30, 40}, ">", 15, TextAnchor::MiddleCenter, kDim);
+    label(e, details, "LocationToText", {0.5f, 0.5f}, {160, 0}, {120, 40}, "", 15, TextAnchor::MiddleLeft, kDim);
     label(e, details, "RewardText", {1, 0.5f}, {-80, 0}, {150, 50}, "", 20, TextAnchor::MiddleRight, kAccent);
     Button& pick = entry.add<Button>();
     pick.targetGraphic = frame.get<Image>();
@@ -204,15 +209,17 @@ void jobDescription(Engine& e, PlayController& run, SceneObject& section) {
 }
 
 void controlSection(Engine& e, PlayController& run, SceneObject& section, DrivingHud& hud) {
-  label(e, section, "SideLabel", {0.5f, 1}, {-230, -30}, {200, 40}, "CONTROL SIDE", 18, TextAnchor::MiddleRight, kDim);
+  label(e, section, "SideLabel", {0.5f, 1}, {-270, -30}, {160, 40}, "CONTROL SIDE", 18, TextAnchor::MiddleRight, kDim);
   SceneObject& bg = group(e, section, "ControlSideBg", {0.5f, 1}, {20, -30}, {240, 44});
   box(e, bg, "Option (1)", {0, 0.5f}, {30, 0}, {50, 10}, Color::white());
   box(e, bg, "Option (2)", {1, 0.5f}, {-30, 0}, {50, 10}, Color::white());
   run.ControlSideBg = bg;
   run.ControlSideText = label(e, bg, "ControlSideText", {0.5f, 0.5f}, {0, 0}, {120, 40}, "LEFT", 22);
-  Button& prev = button(e, section, "SideLeft", {0.5f, 1}, {-130, -30}, {44, 44}, "<", "Left", "Left");
+  Button& prev = button(e, section, "SideLeft", {0.5f, 1}, {-130, -30}, {44, 44}, "<");
+  key(prev, "Left", "Left");
   prev.bindClick(run, &PlayController::ChangeControlSide, -1);
-  Button& nextSide = button(e, section, "SideRight", {0.5f, 1}, {170, -30}, {44, 44}, ">", "Right", "Right");
+  Button& nextSide = button(e, section, "SideRight", {0.5f, 1}, {170, -30}, {44, 44}, ">");
+  key(nextSide, "Right", "Right");
   nextSide.bindClick(run, &PlayController::ChangeControlSide, +1);
 
   auto scheme = [&](const char* name, const char* text, const char* keyName, float x) {
@@ -223,8 +230,8 @@ void controlSection(Engine& e, PlayController& run, SceneObject& section, Drivin
     });
     b.bindClick(run, &PlayController::SetVehicleControl, std::string(name));
     SceneObject& holder = group(e, section, std::string(name) + "SidesHolder", {0.5f, 1}, {x, -140}, {170, 24});
-    label(e, holder, "Left", {0.5f, 0.5f}, {0, 0}, {170, 24}, "STEER ON THE LEFT", 12, TextAnchor::MiddleCenter, kDim);
-    label(e, holder, "Right", {0.5f, 0.5f}, {0, 0}, {170, 24}, "STEER ON THE RIGHT", 12, TextAnchor::MiddleCenter, kDim);
+    label(e, holder, "Left", {0.5f, 0.5f}, {0, 0}, {170, 24}, "STEER ON THE LEFT", 14, TextAnchor::MiddleCenter, kDim);
+    label(e, holder, "Right", {0.5f, 0.5f}, {0, 0}, {170, 24}, "STEER ON THE RIGHT", 14, TextAnchor::MiddleCenter, kDim);
     return std::pair<Ref<Button>, Ref<SceneObject>>{Ref<Button>(b), Ref<SceneObject>(holder)};
   };
   std::tie(run.ArrowsBtn, run.ArrowsSidesHolder) = scheme("Arrows", "ARROWS", "7", -190);
@@ -239,15 +246,25 @@ void controlSection(Engine& e, PlayController& run, SceneObject& section, Drivin
 
 // The desktop keys of the heads-up display, listed on the control section.
 void keyList(Engine& e, SceneObject& section, SceneObject& playPanel) {
+  static const std::map<std::string, std::string> what{
+      {"Horn", "Horn"}, {"Light", "Headlights"}, {"SideMirrors", "Side mirrors"}, {"Weather", "Weather report"},
+      {"Camera", "Camera view"}, {"SpeedChangeHolder", "Speed limit"}, {"SlowerLimit", "Limit down"},
+      {"FasterLimit", "Limit up"}, {"Drive", "Drive"}, {"Reverse", "Reverse"}, {"LeftIndicator", "Left indicator"},
+      {"HazardLight", "Hazard lights"}, {"RightIndicator", "Right indicator"}, {"SeatBelt", "Seat belt"},
+      {"RefillFuelTank", "Refill (fuel)"}, {"WatchVideoAd", "Gold video (fuel)"}, {"FuelPopUpCloseBtn", "Close (fuel)"},
+      {"PauseBtn", "Pause"}, {"MiniMapBig", "Big map"}, {"MiniMapZoom", "Map zoom"},
+      {"TransparencyButton", "Display transparency"}};
   std::vector<std::pair<std::string, std::string>> keys = hud::keyList(playPanel);
+  for (auto& [hint, name] : keys)
+    if (auto it = what.find(name); it != what.end()) name = it->second;
   keys.insert(keys.begin(), {{"W / S", "Gas / brake"}, {"A / D", "Steer"}, {"Space", "Handbrake"}, {"I", "Engine"},
                              {"T", "Uncouple"}});
-  SceneObject& list = group(e, section, "KeyList", {0.5f, 1}, {0, -290}, {640, 220});
+  SceneObject& list = group(e, section, "KeyList", {0.5f, 1}, {-20, -290}, {680, 220});
   label(e, list, "Title", {0.5f, 1}, {0, -10}, {600, 26}, "KEYS", 18, TextAnchor::MiddleCenter, kAccent);
   const size_t perColumn = (keys.size() + 2) / 3;
   for (size_t i = 0; i < keys.size(); ++i) {
-    float x = -215 + 215 * float(i / perColumn), y = -38 - 22 * float(i % perColumn);
-    label(e, list, "Key " + keys[i].second, {0.5f, 1}, {x, y}, {210, 22}, keys[i].first + "  " + keys[i].second, 14,
+    float x = -215 + 225 * float(i / perColumn), y = -40 - 22 * float(i % perColumn);
+    label(e, list, "Key " + keys[i].second, {0.5f, 1}, {x, y}, {225, 22}, keys[i].first + "  " + keys[i].second, 17,
           TextAnchor::MiddleLeft, kText);
   }
 }

@@ -47,6 +47,10 @@ void registerShowcaseScene(Engine& engine);
 inline constexpr const char* kWorldSceneName = "World";
 void registerWorldScene(Engine& engine);
 
+// Free driving in the open world from a depot of the player's choice.
+inline constexpr const char* kFreeDriveSceneName = "FreeDrive";
+void registerFreeDriveScene(Engine& engine);
+
 // The driving scene: a run of a job in the world.
 inline constexpr const char* kPlayModeSceneName = scenes::kPlayMode;
 void registerPlayModeScene(Engine& engine);
@@ -54,5 +58,8 @@ void registerPlayModeScene(Engine& engine);
 // The home scene: the showroom, the intro and the home menus.
 inline constexpr const char* kHomeSceneName = scenes::kGamePlay;
 void registerHomeScene(Engine& engine);
+// Starts making the home scene's sounds in the background (the boot scene
+// calls it, so the first home load does not wait for them).
+void prewarmHomeAssets();
 
 }  // namespace ov::content

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "content/kit.h"
 #include "platform/physics.h"
 #include "platform/sky.h"
 #include "vehicle/TrailerScriptUpdated.h"
@@ -23,81 +24,64 @@ const Color kAsphalt{0.26f, 0.26f, 0.28f};
 const Color kPaint{0.92f, 0.92f, 0.88f};
 const Color kCone{1, 0.45f, 0.05f};
 const Color kFence{0.55f, 0.5f, 0.44f};
+constexpr Vec3 kShed{-38, 3, 38};
+constexpr Vec3 kShedSize{14, 6, 10};
 
-struct Piece {
-  const char* name;
-  MeshKind mesh;
-  Vec3 at;
-  Vec3 size;
-  Color color;
-  float yaw = 0;
+struct FenceSide {
+  Vec3 at, size;
 };
-
-SceneObject& place(Engine& e, SceneObject& parent, const Piece& p) {
-  SceneObject& o = e.createObject(p.name, &parent.transform());
-  o.transform().setLocalPosition(p.at);
-  o.transform().setLocalScale(p.size);
-  o.transform().setLocalEulerAngles({0, p.yaw, 0});
-  o.addWith<MeshRenderer>([&](MeshRenderer& m) {
-    m.mesh = p.mesh;
-    m.material().color = p.color;
-  });
-  return o;
+std::vector<FenceSide> fenceSides() {
+  const float h = kYardHalfSize;
+  return {{{0, 1, -h}, {2 * h, 2, 0.6f}}, {{0, 1, h}, {2 * h, 2, 0.6f}}, {{-h, 1, 0}, {0.6f, 2, 2 * h}},
+          {{h, 1, 0}, {0.6f, 2, 2 * h}}};
 }
 
-void buildGroundAndFence(Engine& e, SceneObject& yard) {
-  SceneObject& ground = e.createObject("Ground", &yard.transform());
-  ground.transform().setLocalPosition({0, -0.5f, 0});
-  ground.addWith<BoxCollider>([](BoxCollider& b) { b.size = {400, 1, 400}; });
-  place(e, yard, {"Grass", MeshKind::Plane, {0, 0, 0}, {400, 1, 400}, kGrass});
-  place(e, yard, {"Yard Paving", MeshKind::Box, {0, 0.01f, 0}, {2 * kYardHalfSize, 0.02f, 2 * kYardHalfSize},
-                  Color(0.36f, 0.36f, 0.37f)});
-  for (int side = 0; side < 4; ++side) {
-    float s = side % 2 ? 1.0f : -1.0f;
-    bool alongX = side < 2;
-    Vec3 at = alongX ? Vec3{0, 1, s * kYardHalfSize} : Vec3{s * kYardHalfSize, 1, 0};
-    Vec3 size = alongX ? Vec3{2 * kYardHalfSize, 2, 0.6f} : Vec3{0.6f, 2, 2 * kYardHalfSize};
-    place(e, yard, {"Fence", MeshKind::Box, at, size, kFence}).add<BoxCollider>();
-  }
-  // A shed by the gate, for something to drive past.
-  place(e, yard, {"Shed", MeshKind::Box, {-38, 3, 38}, {14, 6, 10}, Color(0.62f, 0.3f, 0.22f)}).add<BoxCollider>();
-  place(e, yard, {"Shed Roof", MeshKind::Wedge, {-38, 6.8f, 38}, {14, 1.6f, 10}, Color(0.3f, 0.3f, 0.33f)});
-}
-
-// Two straights and two bends of flat road, with a dashed centre line.
-void buildLoop(Engine& e, SceneObject& yard) {
-  SceneObject& loop = e.createObject("Loop", &yard.transform());
-  for (float x : {-kLoopHalfWidth, kLoopHalfWidth}) {
-    place(e, loop, {"Straight", MeshKind::Box, {x, 0.03f, 0}, {kRoadWidth, 0.02f, 2 * kLoopHalfLength}, kAsphalt});
-    for (float z = -kLoopHalfLength + 2; z < kLoopHalfLength; z += 6)
-      place(e, loop, {"Dash", MeshKind::Box, {x, 0.045f, z}, {0.2f, 0.01f, 2.5f}, kPaint});
-  }
-  constexpr int kBendPieces = 12;
-  for (float end : {-1.0f, 1.0f})
-    for (int i = 0; i < kBendPieces; ++i) {
-      float angle = kPi * (i + 0.5f) / kBendPieces;  // 0 at +x, pi at -x
-      Vec3 at{kLoopHalfWidth * std::cos(angle), 0.03f, end * (kLoopHalfLength + kLoopHalfWidth * std::sin(angle))};
-      float chord = 2 * kLoopHalfWidth * std::sin(kPi / (2 * kBendPieces)) + 1.2f;
-      float yaw = -end * angle / kDegToRad;  // along the bend
-      place(e, loop, {"Bend", MeshKind::Box, at, {kRoadWidth, 0.02f, chord}, kAsphalt, yaw});
+// The yard's fixed scenery in one mesh: paving, the loop with its centre
+// dashes, the bay lines, the fence and a shed by the gate.
+std::shared_ptr<const MeshData> sceneryMesh() {
+  MeshBuilder m;
+  m.box({0, 0.01f, 0}, {2 * kYardHalfSize, 0.02f, 2 * kYardHalfSize}, Color(0.36f, 0.36f, 0.37f));
+  std::vector<Vec3> loop;
+  constexpr int kBendPoints = 16;
+  for (float end : {1.0f, -1.0f})
+    for (int i = 0; i <= kBendPoints; ++i) {
+      float angle = kPi * float(i) / kBendPoints;  // from +x round to -x
+      float x = end * kLoopHalfWidth * std::cos(angle);
+      loop.push_back({x, 0, end * (kLoopHalfLength + kLoopHalfWidth * std::sin(angle))});
     }
+  loop.push_back(loop.front());
+  m.ribbon(loop, 0, kRoadWidth, 0.03f, kAsphalt);
+  for (float x : {-kLoopHalfWidth, kLoopHalfWidth})
+    for (float z = -kLoopHalfLength + 2; z < kLoopHalfLength; z += 6) m.box({x, 0.045f, z}, {0.2f, 0.01f, 2.5f}, kPaint);
+  for (float x : {-2.6f, 2.6f}) m.box(kTutorialTrailerSpot + Vec3{x, 0.04f, 6}, {0.15f, 0.01f, 26}, kPaint);
+  for (const FenceSide& side : fenceSides()) m.box(side.at, side.size, kFence);
+  m.box(kShed, kShedSize, Color(0.62f, 0.3f, 0.22f));
+  m.gable(kShed + Vec3{0, kShedSize.y / 2, 0}, {kShedSize.x, 1.6f, kShedSize.z}, Color(0.3f, 0.3f, 0.33f));
+  return m.build();
+}
+
+void buildGroundAndScenery(Engine& e, SceneObject& yard) {
+  SceneObject& ground = child(e, &yard.transform(), "Ground", {0, -0.5f, 0});
+  solid(ground, {}, {400, 1, 400});
+  part(e, &yard.transform(), "Grass", MeshKind::Plane, {0, 0, 0}, {400, 1, 400}, kGrass);
+  meshPart(e, &yard.transform(), "Scenery", sceneryMesh(), Material{"Scenery", Color::white()});
+  for (const FenceSide& side : fenceSides()) solid(child(e, &yard.transform(), "Fence"), side.at, side.size);
+  solid(child(e, &yard.transform(), "Shed"), kShed, kShedSize);
 }
 
 // A slalom on the left straight and a bay round the parked trailer. The
 // cones are light enough to knock over.
 void buildCones(Engine& e, SceneObject& yard) {
-  SceneObject& cones = e.createObject("Cones", &yard.transform());
+  SceneObject& cones = child(e, &yard.transform(), "Cones");
   auto cone = [&](Vec3 at) {
-    SceneObject& c = place(e, cones, {"Cone", MeshKind::Cylinder, at + Vec3{0, 0.4f, 0}, {0.45f, 0.8f, 0.45f}, kCone});
+    SceneObject& c = part(e, &cones.transform(), "Cone", MeshKind::Cylinder, at + Vec3{0, 0.4f, 0}, {0.45f, 0.8f, 0.45f},
+                          kCone);
     c.add<BoxCollider>();
     c.addWith<Rigidbody>([](Rigidbody& r) { r.mass = 8; });
   };
   for (int i = 0; i < 5; ++i) cone({-kLoopHalfWidth + (i % 2 ? 1.6f : -1.6f), 0, -16.0f + 8.0f * float(i)});
   for (float x : {-2.2f, 2.2f})
     for (float dz : {-6.0f, 0.0f, 6.0f}) cone(kTutorialTrailerSpot + Vec3{x, 0, dz});
-  // The bay's lines: the truck lines up between them to back under the trailer.
-  for (float x : {-2.6f, 2.6f})
-    place(e, yard, {"Bay Line", MeshKind::Box, kTutorialTrailerSpot + Vec3{x, 0.03f, 6}, {0.15f, 0.01f, 26}, kPaint});
 }
 
 MiniMapFollower* buildMiniMap(Engine& e, std::shared_ptr<RenderTexture>& picture) {
@@ -151,8 +135,7 @@ PracticeGround buildPracticeGround(Engine& e, int truckNumber, int trailerNumber
   PracticeGround out;
   e.createObject("Sky").add<SkySystem>();
   SceneObject& yard = e.createObject("PracticeGround");
-  buildGroundAndFence(e, yard);
-  buildLoop(e, yard);
+  buildGroundAndScenery(e, yard);
   buildCones(e, yard);
   out.miniMap = buildMiniMap(e, out.miniMapPicture);
   out.truck = &spawn(e, "Vehicles/Vehicle (" + std::to_string(truckNumber) + ")", kTutorialTruckStart, kTutorialTruckYaw);

@@ -17,7 +17,7 @@ using namespace hud;
 // Between the steering wheel and the pedals, above the handbrake, on either
 // control side (canvas units of the 1280x720 layout).
 constexpr Vec2 kPanelSize{400, 212};
-constexpr Vec2 kPanelCentre{8, 150 + 212 / 2};  // from the bottom centre
+constexpr Vec2 kPanelCentre{12, 150 + 212 / 2};  // from the bottom centre
 const Color kOverlay{0, 0, 0, 0.55f};
 const Color kInk{0.05f, 0.05f, 0.07f, 1};
 
@@ -47,7 +47,7 @@ SceneObject& buildPanel(Engine& e, SceneObject& overlay, const InstructionSpec& 
   box(e, panel, "Accent", {0.5f, 1}, {0, -3}, {kPanelSize.x - 24, 4}, kAccent, SpriteKind::Solid);
   label(e, panel, "Title", {0, 1}, {16 + 140, -26}, {280, 32}, spec.title, 23, TextAnchor::MiddleLeft, kAccent).bold =
       true;
-  label(e, panel, "Step", {1, 1}, {-56, -26}, {90, 30}, std::to_string(index + 1) + " / " + std::to_string(count), 16,
+  label(e, panel, "Step", {1, 1}, {-56, -26}, {90, 30}, std::to_string(index + 1) + " / " + std::to_string(count), 18,
         TextAnchor::MiddleRight, kDim);
   Text& body = label(e, panel, "Text", {0.5f, 1}, {0, -46 - 56}, {kPanelSize.x - 32, 112}, spec.text, 19,
                      TextAnchor::UpperLeft);
@@ -80,7 +80,7 @@ void buildInstructionPanels(Engine& e, const TutorialSpec& table, SceneObject& h
   overlay.setActive(false);  // shown when the loading ends
   screen.TempInstructionsHolder = overlay;
 
-  Button& letsGo = button(e, playPanel, "LetsGo", {0.5f, 0}, {kPanelCentre.x, 200},
+  Button& letsGo = button(e, playPanel, "LetsGo", {0.5f, 0}, {kPanelCentre.x, 90},
                           {300, 80}, "LET'S GO", "Return",
                           "ENTER", kAccent, 28);
   letsGo.object().findChild("Text")->get<Text>()->color = kInk;

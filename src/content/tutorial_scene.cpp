@@ -3,6 +3,7 @@
 // walk-through.
 #include "content/audio_setup.h"
 #include "content/hud_driving.h"
+#include "content/kit.h"
 #include "content/scenes.h"
 #include "content/tutorial_ground.h"
 #include "content/tutorial_panels.h"
@@ -35,6 +36,25 @@ void wireCameraAnchors(TruckTutorial& screen, SceneObject& truck) {
   screen.TopCameraPosition = anchor("TopCameraPosition");
 }
 
+// The truck's own mirrors are not switched in the tutorial, so their two
+// rear views draw all along into the display's mirror images.
+void addMirrorCameras(Engine& e, SceneObject& truck, const DrivingHud& hud) {
+  struct Mirror {
+    const char* name;
+    float side;
+    std::shared_ptr<RenderTexture> texture;
+  };
+  for (const Mirror& m : {Mirror{"LeftMirrorCamera", -1, hud.leftMirror}, Mirror{"RightMirrorCamera", 1, hud.rightMirror}}) {
+    SceneObject& eye = child(e, &truck.transform(), m.name, {m.side * 1.7f, 2.4f, 2.2f}, {4, 180 + m.side * 10, 0});
+    eye.addWith<Camera>([&](Camera& c) {
+      c.targetTexture = m.texture;
+      c.fieldOfView = 40;
+      c.farClip = 150;
+      c.depth = -2;
+    });
+  }
+}
+
 void buildTutorial(Engine& e) {
   const TutorialSpec& table = tutorialTable();
   // Opened straight from the command line the game state is not there yet:
@@ -58,6 +78,7 @@ void buildTutorial(Engine& e) {
   buildMiniMapView(e, *hud.playPanel, ground.miniMapPicture);
   buildTransparencyControl(e, *hud.playPanel);
   buildInstructionPanels(e, table, *hud.canvas, *hud.playPanel, screen, walk, lifter);
+  addMirrorCameras(e, *ground.truck, hud);
   screen.Truck = *ground.truck;
   wireCameraAnchors(screen, *ground.truck);
 }

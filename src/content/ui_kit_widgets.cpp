@@ -1,5 +1,6 @@
 #include "content/ui_kit_widgets.h"
 
+#include "content/kit.h"
 #include "presentation/OnPressed.h"
 
 namespace ov::content::kit {
@@ -32,46 +33,55 @@ SceneObject& overlay(Engine& e, const std::string& name, SceneObject& parent, Co
   return o;
 }
 
+namespace {
+
+Text& styled(Text& t, const LabelStyle& style) {
+  t.alignment = style.alignment;
+  t.bold = style.bold;
+  return t;
+}
+
+}  // namespace
+
+// The text sits on the named element itself, so scene code can find it by
+// that name ("StartOrFinishText").
 Text& label(Engine& e, const std::string& name, SceneObject& parent, const Place& place, const std::string& words,
             const LabelStyle& style) {
   SceneObject& o = element(e, name, parent, place);
-  return o.addWith<Text>([&](Text& t) {
+  return styled(o.addWith<Text>([&](Text& t) {
     t.text = words;
     t.fontSize = style.size;
     t.color = style.color;
-    t.alignment = style.alignment;
-    t.bold = style.bold;
-  });
+  }),
+                style);
 }
 
 Text& caption(Engine& e, SceneObject& parent, const std::string& words, const LabelStyle& style) {
-  SceneObject& o = filling(e, "Text", parent);
-  return o.addWith<Text>([&](Text& t) {
-    t.text = words;
-    t.fontSize = style.size;
-    t.color = style.color;
-    t.alignment = style.alignment;
-    t.bold = style.bold;
-  });
+  return styled(content::label(e, parent, words, style.size, style.color), style);
 }
 
 Button& button(Engine& e, const std::string& name, SceneObject& parent, const Place& place,
                const std::string& words, const ButtonStyle& style) {
-  SceneObject& o = element(e, name, parent, place);
-  // The ring sits behind the face and grows out from under it while pressed.
+  // A white face: the button's tints give it its colour, pressed and chosen
+  // looks included.
+  Button& b = content::button(e, parent, name, place.anchor, place.position, place.size, words, Color::white());
+  SceneObject& o = b.object();
+  o.get<Image>()->cornerRadius = 16;
+  b.normalColor = style.face;
+  b.pressedColor = lerp(style.face, Color::black(), 0.3f).withAlpha(1);
+  b.disabledColor = lerp(style.face, palette().panel, 0.55f).withAlpha(0.9f);
+  Text& text = *o.findChild("Text")->get<Text>();
+  text.fontSize = style.fontSize;
+  text.color = style.textColor;
+  text.bold = true;
+  if (words.empty()) text.object().setActive(false);
+  // The pressed look: a ring flashing out from the face (the face's tint
+  // comes from the button, so the driving display's transparency setting
+  // never reaches the menus).
   SceneObject& ring = filling(e, "Outline", o);
-  addImage(ring, Color{1, 1, 1, 0.45f}, SpriteKind::Rounded).cornerRadius = 22;
+  addImage(ring, Color{1, 1, 1, 0.35f}, SpriteKind::Rounded).cornerRadius = 22;
+  ring.get<Image>()->raycastTarget = false;
   ring.setActive(false);
-  Image& face = addImage(o, Color::white(), SpriteKind::Rounded);
-  face.cornerRadius = 16;
-  Button& b = o.addWith<Button>([&](Button& btn) {
-    btn.normalColor = style.face;
-    btn.pressedColor = lerp(style.face, Color::black(), 0.3f).withAlpha(1);
-    btn.disabledColor = lerp(style.face, palette().panel, 0.55f).withAlpha(0.9f);
-  });
-  if (!words.empty()) caption(e, o, words, {style.fontSize, style.textColor});
-  // The pressed look: only the ring (the face's tint comes from the button,
-  // so the driving display's transparency setting never reaches the menus).
   OnPressed& look = o.addWith<OnPressed>([&](OnPressed& p) {
     p.Outline = &ring;
     p.OutlineScale = 1.12f;

@@ -57,7 +57,7 @@ Rect rectIn1280x720(const std::string& path) {
 }
 
 TEST(BootWindow, AboutUsScreenThenLetsGoOpensTheLoadingScreen) {
-  if (!displayAvailable()) GTEST_SKIP() << "no display can be opened";
+  REQUIRE_DISPLAY();
   TempDir dir;
   const Rect button = rectIn1280x720("BootCanvas/AboutUsPanel/LetsGo");
   const Rect text = rectIn1280x720("BootCanvas/AboutUsPanel/Dialoguetext");

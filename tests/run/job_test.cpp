@@ -48,8 +48,10 @@ TEST_F(JobTest, TheCargoZoneStopsTheClockUntilLetsPlay) {
   r.SelectJobCargo(1);
   EXPECT_EQ(GameController::JobTitle, "WOOD BEAMS");
   EXPECT_TRUE(r.LetsPlayBtn->activeSelf());
-  EXPECT_TRUE(cargo.MyCargoItems[1]->activeSelf());
-  EXPECT_FALSE(cargo.MyCargoItems[0]->activeSelf());
+  ASSERT_NE(cargoItem(cargo, "WoodBeam"), nullptr);
+  EXPECT_TRUE(cargoItem(cargo, "WoodBeam")->activeSelf());
+  ASSERT_NE(cargoItem(cargo, "Bricks"), nullptr);
+  EXPECT_FALSE(cargoItem(cargo, "Bricks")->activeSelf());
   EXPECT_TRUE(r.jobDetails[1]->transform().child(0)->object().get<Outline>()->enabled());
   EXPECT_FALSE(r.jobDetails[0]->transform().child(0)->object().get<Outline>()->enabled());
   EXPECT_EQ(e().timeScale(), 0);

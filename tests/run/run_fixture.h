@@ -49,39 +49,17 @@ inline const content::WorldSpec& fixtureWorld() {
 inline constexpr const char* kTestRunScene = "TestRun";
 
 class RunFixture : public ::testing::Test {
+ public:
+  // The hand-over of a job in the small world, its resources and its scene.
+  static void prepare(Engine& engine);
+
  protected:
   Harness h;
   Engine& e() { return h.engine(); }
 
   void SetUp() override {
     content::registerContent(e());
-    GameController::StartingLocation = "Alpha";
-    GameController::DestinationLocation = "Beta";
-    GameController::CurrentTrailer = 1;
-    GameController::ThisTruckTotalFuel = 62;
-    GameController::TruckMaxSpeed = 60;
-    GameController::IsRestarting = false;
-    GameController::IsFromPlay = false;
-    GameController::ToughOrEasyMode = kToughMode;
-    GameController::CurrentJobIndex = 0;
-    GameController::JobRewardAmount = 0;
-    GameController::JobTitle.clear();
-    e().prefs().setString(pref::kIsTruckTutorial, pref::kNo);
-    e().prefs().setFloat(pref::fuelKey(0), 62);
-    // The fixture's own world, whatever the build registers for the shipped one.
-    e().registerResource("GamePlay/Environment", [](Engine& en) -> SceneObject& {
-      SceneObject& root = en.createObject("Environment");
-      SceneObject& ground = en.createObject("Ground", &root.transform());
-      ground.transform().setPosition({0, -0.5f, 0});
-      ground.addWith<BoxCollider>([](BoxCollider& b) { b.size = {1000, 1, 1000}; });
-      return root;
-    });
-    e().registerResource("MiniMap/Alpha/ToBeta", [](Engine& en) -> SceneObject& {
-      SceneObject& r = en.createObject("Route Alpha To Beta");
-      en.createObject("Line", &r.transform()).setActive(false);
-      return r;
-    });
-    e().registerScene(kTestRunScene, [](Engine& en) { content::buildPlayModeScene(en, fixtureWorld()); });
+    prepare(e());
   }
 
   // Loads the run and waits until its start-up has handed over to play.
@@ -99,8 +77,10 @@ class RunFixture : public ::testing::Test {
   }
   TrailerScriptUpdated& trailer() { return *e().findObjectOfType<TrailerScriptUpdated>(); }
 
-  // A cargo display for the job flow (the fixture's trailer carries none).
+  // The cargo display of the job flow: the trailer's, or one added when the
+  // trailer carries none.
   VehicleCargoSetup& addCargoSetup() {
+    if (auto* own = e().findObjectOfType<VehicleCargoSetup>()) return *own;
     SceneObject& o = e().createObject("CargoSetup");
     SceneObject& preview = e().createObject("CargoSelectionCamera", &o.transform());
     preview.add<Camera>();
@@ -132,6 +112,12 @@ class RunFixture : public ::testing::Test {
     h.frames(2, 0.02f);
   }
 
+  SceneObject* cargoItem(VehicleCargoSetup& cargo, const std::string& name) {
+    for (auto& item : cargo.MyCargoItems)
+      if (item && item->name() == name) return item.get();
+    return nullptr;
+  }
+
   int32_t gold() { return GameController::Instance().GetTotalCash(); }
 
   // Every error logged so far, one a line.
@@ -142,5 +128,35 @@ class RunFixture : public ::testing::Test {
     return out;
   }
 };
+
+inline void RunFixture::prepare(Engine& engine) {
+  GameController::StartingLocation = "Alpha";
+  GameController::DestinationLocation = "Beta";
+  GameController::CurrentTrailer = 1;
+  GameController::ThisTruckTotalFuel = 62;
+  GameController::TruckMaxSpeed = 60;
+  GameController::IsRestarting = false;
+  GameController::IsFromPlay = false;
+  GameController::ToughOrEasyMode = kToughMode;
+  GameController::CurrentJobIndex = 0;
+  GameController::JobRewardAmount = 0;
+  GameController::JobTitle.clear();
+  engine.prefs().setString(pref::kIsTruckTutorial, pref::kNo);
+  engine.prefs().setFloat(pref::fuelKey(0), 62);
+  // The fixture's own world, whatever the build registers for the shipped one.
+  engine.registerResource("GamePlay/Environment", [](Engine& en) -> SceneObject& {
+    SceneObject& root = en.createObject("Environment");
+    SceneObject& ground = en.createObject("Ground", &root.transform());
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addWith<BoxCollider>([](BoxCollider& b) { b.size = {1000, 1, 1000}; });
+    return root;
+  });
+  engine.registerResource("MiniMap/Alpha/ToBeta", [](Engine& en) -> SceneObject& {
+    SceneObject& r = en.createObject("Route Alpha To Beta");
+    en.createObject("Line", &r.transform()).setActive(false);
+    return r;
+  });
+  engine.registerScene(kTestRunScene, [](Engine& en) { content::buildPlayModeScene(en, fixtureWorld()); });
+}
 
 }  // namespace ov::testing

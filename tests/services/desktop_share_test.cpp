@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "app/desktop_services.h"
 #include "services/FeedbackMoreGamesGenericShareManager.h"
@@ -13,7 +14,11 @@ namespace {
 
 // Needs a display (scripts/run-tests.sh provides Xvfb).
 TEST(DesktopShareTest, SharedTextLandsOnTheClipboard) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  if (!std::getenv("DISPLAY")) {
+    if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true")
+      GTEST_FAIL() << "CI=true and this window test has no DISPLAY";
+    GTEST_SKIP() << "no display";
+  }
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Window* window = SDL_CreateWindow("share", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
   ASSERT_NE(window, nullptr) << SDL_GetError();

@@ -84,7 +84,7 @@ TowerView towerView() {
 class SkyWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!displayAvailable()) GTEST_SKIP() << "no display can be opened";
+    REQUIRE_DISPLAY();
   }
   // Runs the Sky scene in a window with stored choices and a script.
   void play(const std::string& timeOfDay, const std::string& weather, const std::string& script) {

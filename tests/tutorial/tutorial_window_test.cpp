@@ -24,7 +24,7 @@ using namespace ov::testing;
 namespace {
 
 constexpr double kAboutUsDone = 9.3;        // three lines, three seconds each
-constexpr double kFirstPanel = 9.4 + 2 + 2.2;  // LetsGo, the boot's loading, the tutorial's
+constexpr double kFirstPanel = 9.4 + 2 + 2 + 3;  // LetsGo, the boot's loading, the tutorial's and a margin for a busy machine
 constexpr double kPanelStep = 0.6;
 
 std::string panelPath(const content::InstructionSpec& spec) {
@@ -91,7 +91,8 @@ TEST(TutorialWindow, AFirstStartStepsThroughEveryPanelAndAsksForTheHomeScene) {
   script << t << " screenshot " << dir.file("letsgo.png") << "\n"
          << t + 0.2 << " click HUD/PlayPanel/LetsGo\n"
          << t + 0.6 << " screenshot " << dir.file("loading.png") << "\n"
-         << t + 3.5 << " quit\n";
+         << t + 4.5 << " screenshot " << dir.file("home.png") << "\n"
+         << t + 4.6 << " quit\n";
   std::ofstream(dir.file("play.txt")) << script.str();
   ProgramResult r = runGame({"--size", "1280x720", "--data-dir", dir.file("data"), "--script", dir.file("play.txt"),
                              "--seconds", "90"},
@@ -123,11 +124,10 @@ TEST(TutorialWindow, AFirstStartStepsThroughEveryPanelAndAsksForTheHomeScene) {
                                    std::filesystem::copy_options::overwrite_existing);
   PrefStore prefs(dir.file("data") + "/prefs.json");
   EXPECT_EQ(prefs.getString("IsTruckTutorial"), "No");
-  // The home scene is asked for; before it is part of the build that is the
-  // engine's logged load failure.
-  bool loaded = r.err.find("scene: " + std::string(scenes::kGamePlay)) != std::string::npos;
-  bool failed = r.err.find("scene load failed: '" + std::string(scenes::kGamePlay) + "'") != std::string::npos;
-  EXPECT_TRUE(loaded || failed) << r.err;
+  EXPECT_NE(r.err.find("scene: " + std::string(scenes::kGamePlay)), std::string::npos) << "the home scene never loaded";
+  app::PixelImage home = loadPng(dir.file("home.png"));
+  ASSERT_EQ(home.width, 1280);
+  EXPECT_GT(differingPixels(loading, home, Rect{0, 0, 1280, 720}), 100000) << "still on the loading screen";
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ Rect miniMapRect(Vec2 screen) {
 }
 
 TEST(WorldWindow, TheMiniMapShowsTheYardFromAbove) {
-  if (!displayAvailable()) GTEST_SKIP() << "no display can be opened";
+  REQUIRE_DISPLAY();
   TempDir dir;
   std::ofstream(dir.file("play.txt")) << "4 screenshot " << dir.file("world.png") << "\n"
                                       << "4.5 quit\n";

@@ -1,0 +1,186 @@
+// Free driving in the open world: the current truck at a depot of the
+// player's choice (the location buttons, or the location the last job set-up
+// chose), the trailer waiting at that depot, the minimap, and the stored time
+// of day and weather. Coupling the trailer shows the route to the next
+// location on the minimap.
+#include <stdexcept>
+
+#include "content/YardControls.h"
+#include "content/YardScreen.h"
+#include "content/audio_setup.h"
+#include "content/driving_hud.h"
+#include "content/kit.h"
+#include "content/minimap_view.h"
+#include "content/scenes.h"
+#include "content/tables.h"
+#include "content/vehicle_resources.h"
+#include "content/world_environment.h"
+#include "content/world_markers.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/sky.h"
+#include "platform/vehicle.h"
+#include "state/GameController.h"
+#include "state/PrefKeys.h"
+#include "vehicle/TrailerScriptUpdated.h"
+#include "vehicle/TruckVehicleCamera.h"
+#include "world/MiniMapFollower.h"
+#include "world/SkyTables.h"
+
+namespace ov::content {
+
+namespace {
+
+// The truck the save names current; truck 1 while there is no save yet.
+int currentTruckNumber(Engine& e) {
+  try {
+    return GameController::Instance().GetTruckData("CurrentTruck") + 1;
+  } catch (const std::exception& error) {
+    e.log().info(std::string("FreeDrive: no current truck in the save (") + error.what() + "), driving truck 1");
+    return 1;
+  }
+}
+
+const LocationSpec& chosenLocation() {
+  const WorldSpec& w = worldTable();
+  const LocationSpec* l = w.location(GameController::StartingLocation);
+  return l ? *l : w.locations.front();
+}
+
+// Keeps the free drive's truck and trailer, and puts them at a depot.
+class FreeDrive : public Component {
+ public:
+  Ref<SceneObject> truck, trailer;
+  MiniMapFollower* miniMap = nullptr;
+  Ref<Camera> camera;
+
+  // After the scene's objects exist (the game state among them): the first drive.
+  void onCreate() override {
+    driveFrom(chosenLocation().name);
+    SkySystem* sky = engine().findObjectOfType<SkySystem>();
+    if (sky && camera) {
+      holdSky(*sky);
+      setSkyClockFor(*sky, engine().prefs().getString(pref::kTimeOfDay));
+      setSkyWeatherFor(*sky, engine().prefs().getString(pref::kWeather));
+      sky->assignPlayerAndCamera(*truck, *camera);
+      sky->start();
+    }
+    if (miniMap) miniMap->SetMiniMapPos();
+  }
+
+  // The stored time of day or weather moved on to the next word, and applied.
+  void nextTimeOfDay() {
+    const TimeOfDayEntry* now = findTimeOfDay(engine().prefs().getString(pref::kTimeOfDay));
+    std::string next(now ? now->next : kTimesOfDay[0].value);
+    engine().prefs().setString(pref::kTimeOfDay, next);
+    if (auto* sky = engine().findObjectOfType<SkySystem>()) setSkyClockFor(*sky, next);
+    if (Transform* beams = truck ? truck->transform().find("LightsHolder/LowHeadLightHodler") : nullptr)
+      beams->object().setActive(next == "Night" || next == "Sunset");
+  }
+  void nextWeather() {
+    const WeatherEntry* now = findWeather(engine().prefs().getString(pref::kWeather));
+    std::string next(now ? now->next : kWeathers[1].value);
+    engine().prefs().setString(pref::kWeather, next);
+    if (auto* sky = engine().findObjectOfType<SkySystem>()) setSkyWeatherFor(*sky, next);
+  }
+
+  // The truck alone in the middle of the next road, heading along it.
+  void driveOnNextRoad() {
+    const WorldSpec& w = worldTable();
+    road = (road + 1) % static_cast<int>(w.roads.size());
+    const auto& p = w.roads[road].points;
+    size_t i = p.size() / 2;
+    Vec3 ahead = p[i + 1] - p[i];
+    place(p[i], std::atan2(ahead.x, ahead.z) * kRadToDeg);
+  }
+
+  void driveFrom(const std::string& location) {
+    const WorldSpec& w = worldTable();
+    const LocationSpec* l = w.location(location);
+    if (!l) throw std::runtime_error("FreeDrive: no location named '" + location + "'");
+    GameController::StartingLocation = l->name;
+    const LocationSpec& next = w.locations[(l - w.locations.data() + 1) % w.locations.size()];
+    GameController::DestinationLocation = next.name;
+    place(l->startingPoints.front().position, l->startingPoints.front().yawDegrees);
+    const TrailerSpec& trailerSpec = trailerTable().at(GameController::CurrentTrailer - 1);
+    trailer = engine().instantiate(*engine().loadResource(trailerResource(trailerSpec.number)),
+                                   l->trailerMarker.position + Vec3{0, trailerSpec.ydiff, 0},
+                                   Quat::angleAxis(l->trailerMarker.yawDegrees, Vec3::up()));
+  }
+
+ private:
+  int road = -1;
+
+  // The current truck at a pose (the old truck and trailer go).
+  void place(Vec3 at, float yaw) {
+    if (truck) engine().destroy(*truck);
+    if (trailer) engine().destroy(*trailer);
+    const int number = currentTruckNumber(engine());
+    const TruckSpec& spec = fleetTable().at(number - 1);
+    GameController::ThisTruckTotalFuel = spec.TruckFuelCapacity;
+    GameController::TruckMaxSpeed = spec.TruckSpeed;
+    SceneObject& t = engine().instantiate(*engine().loadResource(truckResource(number)),
+                                          at + Vec3{0, spec.Vehicle_Y_Diff, 0}, Quat::angleAxis(yaw, Vec3::up()));
+    truck = t;
+    if (auto* camera = engine().findObjectOfType<TruckVehicleCamera>())
+      camera->SetTarget(t.get<VehicleController>());
+    if (miniMap) {
+      miniMap->Player = t;
+      miniMap->IsStartFollowing = true;
+    }
+  }
+};
+
+void locationButtons(Engine& e, SceneObject& hud, FreeDrive& drive) {
+  auto& column = createElement(e, "Locations", hud, {0, 0.5f}, {110, 120}, {180, 420});
+  float y = 175;
+  for (const LocationSpec& l : worldTable().locations) {
+    Button& b = button(e, column, "Go " + l.name, {0.5f, 0.5f}, {0, y}, {180, 58}, l.name);
+    Ref<FreeDrive> target(drive);
+    b.onClick.add([target, name = l.name] {
+      if (target) target->driveFrom(name);
+    });
+    y -= 70;
+  }
+  Ref<FreeDrive> target(drive);
+  button(e, column, "Go Road", {0.5f, 0.5f}, {0, y}, {180, 58}, "ROAD").onClick.add([target] {
+    if (target) target->driveOnNextRoad();
+  });
+  button(e, hud, "NextTimeOfDay", {0.5f, 1}, {-260, -50}, {150, 50}, "TIME").onClick.add([target] {
+    if (target) target->nextTimeOfDay();
+  });
+  button(e, hud, "NextWeather", {0.5f, 1}, {260, -50}, {150, 50}, "WEATHER").onClick.add([target] {
+    if (target) target->nextWeather();
+  });
+}
+
+void buildFreeDrive(Engine& e) {
+  e.createObject("GameController").add<GameController>();
+  addAudioController(e);
+  GameController::CurrentTrailer = 1;
+  SceneObject& env = e.instantiate(*e.loadResource(kEnvironmentResource));
+  SceneObject& markers = e.createObject("Markers");
+  WorldMarkers m = buildWorldMarkers(e, markers);
+  SceneObject& rig = buildDrivingCamera(e, 1200);
+  Camera& camera = *rig.getInChildren<Camera>();
+  camera.cullingMask = ~(1u << layers::kMiniMap);  // the route pieces show on the minimap only
+  e.createObject("Sky").add<SkySystem>();  // set from the stored time of day and weather
+  YardScreen& screen = buildDrivingHud(e, m.FinishPoints.get());
+  MiniMapView mini = buildMiniMap(e, 10, 1500);
+  mini.follower->FollowerHeight = 160;  // above the highest hill
+  showMiniMap(e, screen.object(), mini, 320, 110);
+  e.createObject("YardControls").addWith<YardControls>([](YardControls& c) { c.fuel = 1e6f; });
+  auto& drive = e.createObject("FreeDrive").addWith<FreeDrive>([&](FreeDrive& d) {
+    d.miniMap = mini.follower;
+    d.camera = camera;
+  });
+  locationButtons(e, screen.object(), drive);
+  (void)env;
+}
+
+}  // namespace
+
+void registerFreeDriveScene(Engine& engine) { engine.registerScene(kFreeDriveSceneName, buildFreeDrive); }
+
+}  // namespace ov::content

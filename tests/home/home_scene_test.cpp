@@ -1,0 +1,149 @@
+// The home scene as the game builds it: its maps follow the world table, its
+// garage the fleet, the intro hands over to the main screen, and the whole
+// chain can be walked by clicks.
+#include <gtest/gtest.h>
+
+#include "content/content.h"
+#include "content/home_settings.h"
+#include "content/scenes.h"
+#include "content/tables.h"
+#include "home/GamePlayUIController.h"
+#include "platform/ui.h"
+#include "state/GameController.h"
+#include "support/harness.h"
+
+namespace ov {
+namespace {
+
+using testing::Harness;
+
+class HomeSceneTest : public ::testing::Test {
+ protected:
+  Harness h;
+  void SetUp() override {
+    GameController::IsFirstTime = true;
+    GameController::IsFromPlay = false;
+    content::registerContent(h.engine());
+  }
+  void TearDown() override {
+    for (const auto& entry : h.engine().log().entries())
+      if (entry.level == LogLevel::Error && entry.text.find("PlayMode") == std::string::npos)
+        ADD_FAILURE() << "logged error: " << entry.text;
+  }
+  GamePlayUIController& ui() {
+    auto* c = h.engine().findObjectOfType<GamePlayUIController>(true);
+    if (!c) throw std::runtime_error("no home controller");
+    return *c;
+  }
+  void click(const std::string& path) {
+    UiClickResult r = UiSystem::of(h.engine()).clickButton(path);
+    ASSERT_TRUE(r.ok) << path << ": " << r.error;
+    h.frames(2);
+  }
+};
+
+TEST_F(HomeSceneTest, MapsGarageAndIntroFollowTheTables) {
+  h.engine().loadSceneNow(content::kHomeSceneName);
+  GamePlayUIController& c = ui();
+  const auto& locations = content::worldTable().locations;
+  ASSERT_EQ(c.StartingLocationBtns.size(), locations.size());
+  ASSERT_EQ(c.DestinationLocationHighlighting.size(), locations.size());
+  for (size_t i = 0; i < locations.size(); ++i) {
+    EXPECT_EQ(c.StartingLocationBtns[i]->object().name(), locations[i].name);
+    EXPECT_EQ(c.DestinationLocationBtns[i]->object().name(), locations[i].name);
+    EXPECT_EQ(c.StartingLocationHighlighting[i]->name(), locations[i].name);
+    EXPECT_NE(c.DestinationLocationHighlighting[i]->findChild("StartOrFinishText"), nullptr);
+  }
+  EXPECT_EQ(c.Trucks.size(), content::fleetTable().size());
+  EXPECT_EQ(c.Trailers.size(), content::trailerTable().size());
+  EXPECT_EQ(c.HiddenGoldThreshold, content::homeSettings().hiddenGoldTaps);
+
+  h.seconds(1.1);  // loading
+  EXPECT_TRUE(c.IntroTruck->activeSelf());
+  EXPECT_FALSE(c.MainScreenPanel->activeSelf());
+  h.seconds(content::homeSettings().introSeconds + 0.2);
+  EXPECT_TRUE(c.MainScreenPanel->activeSelf()) << "the timeline's end hands over to the main screen";
+  EXPECT_FALSE(c.IntroTruck->activeSelf());
+  EXPECT_TRUE(c.Trucks[0]->activeSelf());
+  EXPECT_TRUE(c.Camera2->activeSelf()) << "the last intro camera holds the showroom view";
+}
+
+TEST_F(HomeSceneTest, EscapeClosesTheFrontPanelOnly) {
+  h.engine().loadSceneNow(content::kHomeSceneName);
+  h.seconds(1.1 + content::homeSettings().introSeconds + 0.2);
+  click("SettingsBtn");
+  GamePlayUIController& c = ui();
+  EXPECT_TRUE(c.SettingsPanel->activeSelf());
+  h.engine().input().setKey("Escape", true);
+  h.frames(1);
+  h.engine().input().setKey("Escape", false);
+  h.frames(1);
+  EXPECT_FALSE(c.SettingsPanel->activeSelf());
+  EXPECT_TRUE(c.MainScreenPanel->activeSelf());
+}
+
+TEST_F(HomeSceneTest, TheWholeChainByClicksRequestsTheDrivingScene) {
+  h.engine().loadSceneNow(content::kHomeSceneName);
+  h.seconds(1.1 + content::homeSettings().introSeconds + 0.2);
+  GamePlayUIController& c = ui();
+  GameController::Instance().SetTotalCash(content::fleetTable()[1].TruckUnlockedCashPrice);
+  click("GarageBtn");
+  click("ChangeTruckBtn");
+  click("NextTruckBtn");
+  click("BuyWithCashBtn");
+  EXPECT_EQ(GameController::Instance().GetTotalCash(), 0);
+  EXPECT_EQ(GameController::Instance().GetTruckData("CurrentTruck"), 1);
+  click("HomeCanvas/TruckUpgradePanel/BackBtn");
+  click("HomeCanvas/TruckUpgradePanel/BackBtn");
+  click("SettingsBtn");
+  click("HomeCanvas/SettingsPanel/Card/DisplaySec/Graphics/Right");
+  EXPECT_EQ(h.engine().prefs().getString("Graphics"), "Medium");
+  EXPECT_EQ(h.engine().app().quality.antiAliasing, 2);
+  click("HomeCanvas/SettingsPanel/Card/BackBtn");
+  click("NextBtn");
+  click("NextTrailerBtn");
+  click("SelectTrailerBtn");
+  EXPECT_EQ(GameController::CurrentTrailer, 2);
+  const std::string start = content::worldTable().locations[0].name;
+  const std::string finish = content::worldTable().locations[1].name;
+  click("HomeCanvas/LocationPanel/Map/Buttons/" + start);
+  click("LocationSelectedBtn");
+  click("HomeCanvas/DestinationPanel/Map/Buttons/" + finish);
+  click("DestinationSelectedBtn");
+  EXPECT_EQ(GameController::StartingLocation, start);
+  EXPECT_EQ(GameController::DestinationLocation, finish);
+  h.seconds(8);  // the search sweeps the map until it finds the start
+  click("LetsPlayBtn");
+  EXPECT_FLOAT_EQ(GameController::TruckMaxSpeed, content::fleetTable()[1].TruckSpeed);
+  h.seconds(1.7);
+  const bool loaded = h.engine().activeScene() == "PlayMode";
+  const bool requested = h.engine().log().contains("'PlayMode'");
+  EXPECT_TRUE(loaded || requested) << "the driving scene is asked for";
+  (void)c;
+}
+
+TEST(HomeSettingsTable, FaultsNameTheirEntry) {
+  const auto fault = [](const std::string& json) {
+    try {
+      content::parseHomeSettings(json);
+    } catch (const std::runtime_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  const std::string modes = R"("presetShadowModes": ["Disable","HardOnly","HardOnly","All","All","All"])";
+  EXPECT_NE(fault("[1]").find("home.json"), std::string::npos);
+  EXPECT_NE(fault("{" + modes + R"(, "introSeconds": 12})").find("hiddenGoldTaps"), std::string::npos);
+  EXPECT_NE(fault(R"({"hiddenGoldTaps": 0, )" + modes + R"(, "introSeconds": 12})").find("hiddenGoldTaps"),
+            std::string::npos);
+  EXPECT_NE(fault(R"({"hiddenGoldTaps": 7, "presetShadowModes": ["Disable","Soft","All","All","All","All"],
+                      "introSeconds": 12})")
+                .find("presetShadowModes[1]"),
+            std::string::npos);
+  const auto ok = content::parseHomeSettings(R"({"hiddenGoldTaps": 7, )" + modes + R"(, "introSeconds": 12})");
+  EXPECT_EQ(ok.hiddenGoldTaps, 7);
+  EXPECT_EQ(ok.presetShadowModes[3], ShadowMode::All);
+}
+
+}  // namespace
+}  // namespace ov

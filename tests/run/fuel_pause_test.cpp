@@ -1,0 +1,166 @@
+// Fuel on the run's screen, pause and resume, restart and leaving the run,
+// and the lost run's game-over sequence.
+#include "run_fixture.h"
+
+using namespace ov;
+using ov::testing::RunFixture;
+
+namespace {
+
+class FuelPauseTest : public RunFixture {};
+
+TEST_F(FuelPauseTest, RefillNeedsTheWholePriceAndReportsTheResultForTwoSeconds) {
+  struct Case {
+    int32_t gold, left;
+    const char* message;
+  };
+  for (Case c : {Case{99, 99, PlayController::kNotEnoughGold}, Case{100, 0, "FUEL TANK REFILLED"}}) {
+    SCOPED_TRACE(c.gold);
+    h.restart();
+    SetUp();
+    startRun();
+    PlayController& r = run();
+    GameController::Instance().SetTotalCash(c.gold);
+    truck().fuelTank = 3;
+    r.OnBtnClick("RefillFuelTank");
+    EXPECT_EQ(gold(), c.left);
+    EXPECT_EQ(r.FuelRefilledOrNOtText->text, c.message);
+    EXPECT_TRUE(r.FuelRefilledOrNot->activeSelf());
+    EXPECT_FLOAT_EQ(truck().fuelTank, c.left == 0 ? 62 : 3);
+    if (c.left == 0) EXPECT_EQ(r.TotalCashText[0]->text, "0");
+    h.seconds(2.1, 0.02f);
+    EXPECT_FALSE(r.FuelRefilledOrNot->activeSelf());
+  }
+}
+
+TEST_F(FuelPauseTest, AnEmptyTankOpensThePopUpOnceAndTheLampStaysRed) {
+  startRun();
+  PlayController& r = run();
+  truck().fuelTank = 0;
+  h.frames(2, 0.02f);
+  EXPECT_TRUE(r.FuelPopUp->activeSelf());
+  EXPECT_TRUE(r.IsFuelPopUpCoCalled);
+  EXPECT_FALSE(r.FuelPopUpCloseBtn->activeSelf());
+  h.seconds(2.1, 0.02f);
+  EXPECT_EQ(r.FuelImage->color, Color(1, 0, 0, 1));
+  EXPECT_FALSE(r.FuelImage->object().get<AudioSource>()->isPlaying());
+}
+
+TEST_F(FuelPauseTest, ARewardedVideoPaysTwentyFiveGoldAndClearsTheTag) {
+  startRun();
+  PlayController& r = run();
+  GameController::Instance().SetTotalCash(10);
+  r.FreeGoldRewardedOrNot(true);
+  EXPECT_EQ(gold(), 35);
+  EXPECT_EQ(r.FuelRefilledOrNOtText->text, "25 GOLD BRICKS ADDED");
+  r.FreeGoldRewardedOrNot(false);
+  EXPECT_EQ(gold(), 35);
+  EXPECT_EQ(r.FuelRefilledOrNOtText->text, "AD SKIPPED OR NOT AVAILABLE");
+}
+
+TEST_F(FuelPauseTest, PauseSavesTheFuelAndReopensOnTheJobDescription) {
+  startRun();
+  PlayController& r = run();
+  r.FillJobDetails();  // the pause button exists once a job is set
+  truck().StartEngine(true);
+  truck().fuelTank = 30.5f;
+  r.OnBtnClick("OnPause");
+  EXPECT_EQ(e().timeScale(), 0);
+  EXPECT_TRUE(truck().StopTruckVol);
+  EXPECT_FLOAT_EQ(e().prefs().getFloat(pref::fuelKey(0)), 30.5f);
+  EXPECT_TRUE(r.LoadingPanel->activeSelf());
+  h.seconds(1.1, 0.02f);  // real time, while the game stands still
+  EXPECT_TRUE(r.PausePanel->activeSelf());
+  EXPECT_TRUE(r.PauseJobDescriptionSection->activeSelf());
+  r.OnBtnClick("Control");
+  EXPECT_TRUE(r.ControlSideSection->activeSelf());
+  EXPECT_FALSE(r.PauseJobDescriptionSection->activeSelf());
+  r.OnBtnClick("OnResume");
+  EXPECT_EQ(e().timeScale(), 1);
+  EXPECT_FALSE(truck().StopTruckVol);
+  EXPECT_TRUE(r.PlayPanel->activeSelf());
+  r.OnBtnClick("OnPause");
+  h.seconds(1.1, 0.02f);
+  EXPECT_TRUE(r.PauseJobDescriptionSection->activeSelf());
+  EXPECT_FALSE(r.ControlSideSection->activeSelf());
+}
+
+TEST_F(FuelPauseTest, EscapeIsThePauseKeyOnceAJobIsSet) {
+  startRun();
+  PlayController& r = run();
+  e().input().setKey("Escape", true);
+  h.frames(1, 0.02f);
+  e().input().setKey("Escape", false);
+  h.frames(1, 0.02f);
+  EXPECT_FALSE(r.isSequenceRunning("PauseCo"));  // no job: no pause button
+  r.FillJobDetails();
+  e().input().setKey("Escape", true);
+  h.frames(1, 0.02f);
+  e().input().setKey("Escape", false);
+  EXPECT_EQ(e().timeScale(), 0);
+  h.seconds(1.1, 0.02f);
+  EXPECT_TRUE(r.PausePanel->activeSelf());
+}
+
+TEST_F(FuelPauseTest, EasyOnTheGameOverPanelRestartsTheSameJob) {
+  startRun();
+  addCargoSetup();
+  chooseJob(1, "ToughMode");
+  PlayController& r = run();
+  r.startSequence("OnGameOver", r.OnGameOver());
+  h.seconds(2.8, 0.02f);
+  ASSERT_TRUE(r.GameOverPanel->activeSelf());
+  r.OnBtnClick("ModeSelectionPanel");
+  EXPECT_TRUE(r.GameOverModeSelection->activeSelf());
+  EXPECT_FALSE(r.GameOverHolder->activeSelf());
+  r.OnBtnClick("Easy");
+  EXPECT_EQ(r.LoadingText->text, "RESTARTING");
+  EXPECT_FLOAT_EQ(r.LoadingSlider->value(), 10);
+  EXPECT_TRUE(r.LoadingPanel->activeSelf());
+  EXPECT_EQ(GameController::ToughOrEasyMode, kEasyMode);
+  EXPECT_TRUE(GameController::IsRestarting);
+  EXPECT_FALSE(GameController::IsFromPlay);
+  h.frames(1, 0.02f);  // the scene reloads at the end of the frame
+  h.seconds(3, 0.02f);
+  PlayController& again = run();
+  EXPECT_NE(&again, &r);
+  EXPECT_FALSE(GameController::IsRestarting);
+  EXPECT_EQ(GameController::CurrentJobIndex, 1);
+  EXPECT_TRUE(again.PauseBtn->activeSelf());  // straight on with the job
+  EXPECT_FALSE(again.JobCargoSelectionPanel->activeSelf());
+  EXPECT_EQ(again.JobTitleTexts[0]->text, "WOOD BEAMS");
+  EXPECT_FALSE(GameController::IsFromPlay);
+}
+
+TEST_F(FuelPauseTest, LeavingForTheHomeSceneSetsIsFromPlay) {
+  startRun();
+  run().GoToScene("GamePlay");
+  EXPECT_TRUE(GameController::IsFromPlay);
+  EXPECT_EQ(e().timeScale(), 1);
+  EXPECT_TRUE(run().LoadingPanel->activeSelf());
+}
+
+TEST_F(FuelPauseTest, GameOverWaitsThenShowsThePanelButNotDuringTheParkingFill) {
+  startRun();
+  PlayController& r = run();
+  r.startSequence("OnGameOver", r.OnGameOver());
+  EXPECT_FALSE(r.PlayPanel->activeSelf());
+  e().setTimeScale(0);
+  h.seconds(1.05, 0.02f);
+  EXPECT_TRUE(r.LoadingPanel->activeSelf());
+  h.seconds(1.7, 0.02f);
+  EXPECT_TRUE(r.GameOverPanel->activeSelf());
+  EXPECT_FALSE(r.LoadingPanel->activeSelf());
+
+  h.restart();
+  SetUp();
+  startRun();
+  PlayController& done = run();
+  done.ParkingImage->setEnabled(true);  // a completed job's parking fill
+  done.startSequence("OnGameOver", done.OnGameOver());
+  h.seconds(3, 0.02f);
+  EXPECT_FALSE(done.GameOverPanel->activeSelf());
+  EXPECT_TRUE(done.PlayPanel->activeSelf());
+}
+
+}  // namespace

@@ -48,6 +48,7 @@ void buildScene(Engine& e) {
   ground.transform().setLocalScale({300, 1, 300});
   ground.addWith<MeshRenderer>([](MeshRenderer& r) {
     r.mesh = MeshKind::Plane;
+    r.castShadows = false;  // as the world's ground: nothing lies under it
     r.material().texture = SurfaceTexture::Grass;
     r.material().textureScale = 4;
   });

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "state/GameController.h"
 #include "vehicle/TrailerScriptUpdated.h"
 
 namespace ov::autopilot {
@@ -159,7 +158,7 @@ void JobDriver::onFrame() {
   State s = pilot_->state();
   switch (phase_) {
     case Phase::ToCargoZone:
-      if (!panels) panels = std::make_unique<RunPanels>(GameController::CurrentJobIndex, false);
+      if (!panels) panels = std::make_unique<ButtonPanels>(runPanelButtons(options.jobIndex, options.tough));
       if (panels->answer(engine()) || panels->started()) {
         pilot_->hold();
         enter(Phase::Panels);

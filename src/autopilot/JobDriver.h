@@ -24,9 +24,12 @@ class JobDriver : public Component {
     float fuelReserve = 1.5f;     // kept beyond the estimate for the rest of the way
     float panelWait = 4;          // s in the cargo zone for a panel before going on without one
     float stationLead = 25;       // m of road before and after a station that the detour uses
+    int jobIndex = 0;             // the cargo job chosen (0: the first)
+    bool tough = false;           // the mode chosen: easy unless asked
   };
   Options options;
-  std::unique_ptr<JobPanels> panels;  // null: the run's panels, first job and easy mode
+  // Null: the run's buttons clicked by name for options.jobIndex and options.tough.
+  std::unique_ptr<JobPanels> panels;
 
   // Begins the job from where the truck stands (phases already done are skipped).
   void start(const JobSite& site);

@@ -6,6 +6,10 @@
 
 namespace ov::autopilot {
 
+std::vector<std::string> runPanelButtons(int jobIndex, bool tough) {
+  return {"Job (" + std::to_string(jobIndex + 1) + ")", "LetsPlayBtn", tough ? "ToughMode" : "EasyMode"};
+}
+
 bool ButtonPanels::answer(Engine& engine) {
   while (next_ < buttons_.size()) {
     SceneObject* o = engine.find(buttons_[next_]);

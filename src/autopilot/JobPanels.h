@@ -35,6 +35,10 @@ class ButtonPanels : public JobPanels {
   size_t next_ = 0;
 };
 
+// The run's buttons for a choice: job entry "Job (n)", "LetsPlayBtn", then
+// "EasyMode" or "ToughMode".
+std::vector<std::string> runPanelButtons(int jobIndex, bool tough);
+
 // Answers the run's own panels through the operations their buttons call:
 // the job entry `jobIndex` (SelectJobCargo), "LetsPlay", then "EasyMode" or
 // "ToughMode". Works whatever the buttons' objects are named.

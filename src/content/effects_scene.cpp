@@ -12,6 +12,7 @@
 #include "presentation/TransitionComunicator.h"
 #include "presentation/Transparency.h"
 #include "presentation/UITransition.h"
+#include "state/PrefKeys.h"
 
 // The interface effects side by side: a panel that slides in and out, a
 // notification that drops in and leaves, a pulse and a shake, pressed-look
@@ -204,6 +205,8 @@ void controls(Engine& e, SceneObject& canvas, SceneObject& panel, SceneObject& n
 void registerEffectsScene(Engine& engine) {
   engine.registerScene(kEffectsSceneName, [](Engine& e) {
     e.createObject("Main Camera");
+    // The keys the game's boot scene writes before any heads-up display shows.
+    pref::writeFirstRunDefaults(e.prefs());
     if (!e.findIncludingInactive("AudioController")) addAudioController(e);
     SceneObject& canvas = createCanvas(e, "Canvas");
     SceneObject& background = element(e, "Background", canvas, {0, 0}, {0, 0});

@@ -87,7 +87,7 @@ Ref<Text> goldReadOut(Engine& e, SceneObject& parent, const std::string& name, P
   return Ref<Text>(amount);
 }
 
-void buildMainScreen(Engine& e, SceneObject& canvas, GP& ui, const HomeInterfaceOptions& options) {
+void buildMainScreen(Engine& e, SceneObject& canvas, GP& ui) {
   SceneObject& main = screen(e, "MainScreenPanel", canvas);
   ui.MainScreenPanel = main;
 
@@ -119,15 +119,12 @@ void buildMainScreen(Engine& e, SceneObject& canvas, GP& ui, const HomeInterface
     y -= 118;
   }
 
-  SceneObject& footer = kit::element(e, "Footer", main, at({0.5f, 0}, {0, 0}, {0, 0}));
   kit::button(e, "HornBtn", main, at({0, 0}, {130, 80}, {200, 90}), "HORN", {P().panelLight, 32, P().text, "H", "H"})
       .bindClick(ui, &GP::PlayHorn);
   kit::button(e, "QuitBtn", main, at({0, 0}, {350, 80}, {200, 90}), "QUIT", {P().danger, 32})
       .bindClick(ui, &GP::QuitGame);
   kit::button(e, "NextBtn", main, at({1, 0}, {-230, 100}, {380, 130}), "DRIVE  >", accent("Return", "Enter"))
       .bindClick(ui, &GP::OnNextClick);
-  (void)footer;
-  (void)options;
 }
 
 // The day-and-weather control of the home scene, as in the sky showcase.
@@ -546,6 +543,7 @@ void buildSettings(Engine& e, SceneObject& canvas, GP& ui) {
              {32, P().text, TextAnchor::MiddleCenter, false});
   kit::button(e, "ResetBtn", reset, centred({0, -90}, {420, 100}), "RESET SETTINGS", {P().danger, 32})
       .bindClick(ui, &GP::ResetSettings);
+  slideIn(settings, {{&card, {0, -1300}}});
 }
 
 // --- Feedback, pop-ups, loading ---------------------------------------------------
@@ -563,6 +561,7 @@ void buildFeedback(Engine& e, SceneObject& canvas, GP& ui) {
   kit::button(e, "MailBtn", card, centred({250, -110}, {440, 110}), "MAIL US").bindClick(ui, &GP::OpenMail);
   kit::button(e, "PrivacyBtn", card, centred({0, -240}, {440, 80}), "PRIVACY POLICY", {P().panelLight, 28})
       .bindClick(ui, &GP::OpenPrivacy);
+  slideIn(feedback, {{&card, {0, -1300}}});
 }
 
 void buildTopLayer(Engine& e, SceneObject& top, GP& ui) {
@@ -594,7 +593,7 @@ void buildTopLayer(Engine& e, SceneObject& top, GP& ui) {
 HomeInterface buildHomeInterface(Engine& e, GP& ui, const HomeInterfaceOptions& options) {
   HomeInterface out;
   SceneObject& canvas = createCanvas(e, "HomeCanvas", 0);
-  buildMainScreen(e, canvas, ui, options);
+  buildMainScreen(e, canvas, ui);
   buildDayAndWeather(e, canvas, *ui.MainScreenPanel, options);
   buildGarage(e, canvas, ui);
   buildJobSetUp(e, canvas, ui, options);

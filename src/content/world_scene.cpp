@@ -9,6 +9,9 @@
 #include <memory>
 
 #include "content/cargo_models.h"
+#include "content/kit.h"
+#include "content/minimap_view.h"
+#include "content/vehicle_resources.h"
 #include "content/scenes.h"
 #include "content/world_showcase.h"
 #include "content/yard_driver.h"
@@ -29,45 +32,18 @@ namespace ov::content {
 
 namespace {
 
-constexpr int kMiniMapLayer = SetLayer::kLayer;  // route pieces, drawn by the minimap only
-constexpr int kRouteProbeLayer = 13;             // the truck's probes that reach route pieces
+constexpr int kMiniMapLayer = layers::kMiniMap;            // route pieces, drawn by the minimap only
+constexpr int kRouteProbeLayer = layers::kMiniMapProbe;   // the truck's probes that reach route pieces
 constexpr int kRouteProbes = 40;
 constexpr float kYardHalfX = 30, kYardHalfZ = 20;
 
 SceneObject& mesh(Engine& e, const std::string& name, MeshKind kind, Vec3 at, Vec3 size, Color color,
                   Transform* parent = nullptr) {
-  SceneObject& o = e.createObject(name, parent);
-  o.transform().setLocalPosition(at);
-  o.transform().setLocalScale(size);
-  o.addWith<MeshRenderer>([&](MeshRenderer& r) {
-    r.mesh = kind;
-    r.material().color = color;
-  });
-  return o;
-}
-
-SceneObject& triggerZone(Engine& e, const std::string& name, Vec3 at, Vec3 size) {
-  SceneObject& zone = e.createObject(name);
-  zone.transform().setPosition(at);
-  zone.addWith<BoxCollider>([&](BoxCollider& b) {
-    b.size = size;
-    b.isTrigger = true;
-  });
-  return zone;
+  return part(e, parent, name, kind, at, size, color);
 }
 
 std::vector<Vec3> yardLoop() {
   return {{-kYardHalfX, 0, -kYardHalfZ}, {kYardHalfX, 0, -kYardHalfZ}, {kYardHalfX, 0, kYardHalfZ}, {-kYardHalfX, 0, kYardHalfZ}};
-}
-
-void buildLayers(Engine& e) {
-  PhysicsSystem& physics = PhysicsSystem::of(e);
-  physics.defineLayer(kMiniMapLayer, "MiniMap");
-  physics.defineLayer(kRouteProbeLayer, "MiniMapProbe");
-  for (int layer = 0; layer < PhysicsSystem::kLayerCount; ++layer) {
-    physics.setLayersCollide(kMiniMapLayer, layer, layer == kRouteProbeLayer);
-    physics.setLayersCollide(kRouteProbeLayer, layer, layer == kMiniMapLayer);
-  }
 }
 
 void buildGround(Engine& e) {
@@ -120,7 +96,7 @@ SceneObject& buildTruck(Engine& e) {
 }
 
 void buildVillage(Engine& e) {
-  SceneObject& zone = triggerZone(e, "Village", {kYardHalfX, 3, 0}, {12, 6, 2 * kYardHalfZ - 6});
+  SceneObject& zone = triggerZone(e, nullptr, "Village", {kYardHalfX, 0, 0}, 0, {12, 6, 2 * kYardHalfZ - 6});
   zone.add<ObjectsToggle>();
   SceneObject& houses = e.createObject("Houses", &zone.transform());
   houses.transform().setLocalPosition({12, -3, 0});
@@ -155,7 +131,7 @@ void registerWood(Engine& e) {
 
 void buildWoodZone(Engine& e) {
   registerWood(e);
-  SceneObject& zone = triggerZone(e, "Wood", {0, 3, kYardHalfZ}, {2 * kYardHalfX - 10, 6, 8});
+  SceneObject& zone = triggerZone(e, nullptr, "Wood", {0, 0, kYardHalfZ}, 0, {2 * kYardHalfX - 10, 6, 8});
   zone.add<EnvToggle>();
 }
 
@@ -227,44 +203,6 @@ void buildRoute(Engine& e) {
       });
     }
   }
-}
-
-struct MiniMapParts {
-  MiniMapFollower* follower;
-  std::shared_ptr<RenderTexture> picture;
-};
-
-MiniMapParts buildMiniMap(Engine& e) {
-  SceneObject& rig = e.createObject("MiniMap");
-  auto picture = std::make_shared<RenderTexture>(512, 512);
-  SceneObject& camera = e.createObject("MiniMapCamera", &rig.transform());
-  camera.addWith<Camera>([&](Camera& c) {
-    c.targetTexture = picture;
-    c.fieldOfView = 60;
-    c.farClip = 300;
-    c.depth = -1;
-    c.clearWithSky = false;
-    c.clearColor = {0.2f, 0.3f, 0.25f, 1};
-  });
-  auto spot = [&](const char* name, Vec3 at, Vec3 euler) -> SceneObject& {
-    SceneObject& s = e.createObject(name, &rig.transform());
-    s.transform().setLocalPosition(at);
-    s.transform().setLocalEulerAngles(euler);
-    return s;
-  };
-  SceneObject& far = spot("Far", {0, 24, 0}, {90, 0, 0});
-  SceneObject& top = spot("Top", {0, 0, 0}, {90, 0, 0});
-  SceneObject& near = spot("Near", {0, -26, -12}, {62, 0, 0});
-  camera.transform().setLocalPosition(far.transform().localPosition());
-  camera.transform().setLocalRotation(far.transform().localRotation());
-  auto& follower = rig.addWith<MiniMapFollower>([&](MiniMapFollower& f) {
-    f.MiniMapCamera = camera;
-    f.MiniMapFar = far;
-    f.MiniMapTop = top;
-    f.MiniMapNear = near;
-    f.Distance_Between_Player_And_Follower = 0;
-  });
-  return {&follower, picture};
 }
 
 struct Trailer {
@@ -339,16 +277,9 @@ Button& button(Engine& e, const char* name, SceneObject& parent, Vec2 at, Vec2 s
   return o.add<Button>();
 }
 
-void buildInterface(Engine& e, WorldShowcase& show, const MiniMapParts& miniMap) {
+void buildInterface(Engine& e, WorldShowcase& show, const MiniMapView& miniMap) {
   SceneObject& canvas = createCanvas(e, "Canvas");
-  SceneObject& frame = panelAt(e, "MiniMapFrame", canvas, {1, 1}, {-30, -30}, {440, 440}, {0.1f, 0.1f, 0.1f, 0.85f});
-  SceneObject& picture = createElement(e, "MiniMapImage", frame);
-  auto* prt = picture.get<RectTransform>();
-  prt->sizeDelta = {410, 410};
-  picture.addWith<Image>([&](Image& i) {
-    i.sprite = SpriteKind::Texture;
-    i.texture = miniMap.picture;
-  });
+  showMiniMap(e, canvas, miniMap);
   SceneObject& switcher = panelAt(e, "MiniMapSwitch", canvas, {1, 1}, {-30, -490}, {440, 80}, {0.18f, 0.55f, 0.95f, 1});
   show.miniMapText = &label(e, "Label", switcher, "Far", 30);
   switcher.add<Button>().bindClick(show, &WorldShowcase::OnMiniMap);
@@ -364,7 +295,7 @@ void buildInterface(Engine& e, WorldShowcase& show, const MiniMapParts& miniMap)
 }
 
 void buildWorld(Engine& e) {
-  buildLayers(e);
+  defineLayers(e);
   SceneObject& cam = e.createObject("Main Camera");
   cam.setTag("MainCamera");
   cam.transform().setPosition({-4, 30, -62});
@@ -384,7 +315,7 @@ void buildWorld(Engine& e) {
   ToggleStartingPoint& start = buildStartingPoints(e);
   SceneObject& depot = buildDestination(e);
   buildRoute(e);
-  MiniMapParts miniMap = buildMiniMap(e);
+  MiniMapView miniMap = buildMiniMap(e);
   Trailer trailer = buildTrailer(e);
 
   SceneObject& controller = e.createObject("WorldShowcase");

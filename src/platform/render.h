@@ -88,11 +88,16 @@ class MeshRenderer : public Component {
   // One colour per material. The generated meshes have one part, drawn with
   // the first material; the list lets scene data swap materials by index.
   std::vector<Material> materials{Material{}};
-  std::shared_ptr<const HeightField> terrain;  // for MeshKind::Terrain
+  // For MeshKind::Terrain: drawn in chunks of 32 cells, each coarser the
+  // farther it is (every 2nd to 16th sample), with gently varied colours.
+  std::shared_ptr<const HeightField> terrain;
   std::shared_ptr<const MeshData> customMesh;  // for MeshKind::Custom, in local space
   // Beyond this distance from the camera the object is not drawn (0: only
-  // the camera's far plane limits it). Small props set it so that a big
-  // world stays cheap.
+  // the camera's far plane limits it), stretched or shortened by the quality
+  // level's draw distance. Small props set it so that a big world stays
+  // cheap. Whatever the distance, a piece smaller than about a pixel is not
+  // drawn, and big custom meshes are culled in cells of about 128 m: content
+  // may build a whole road network as one mesh.
   float cullDistance = 0;
   bool castShadows = true;
   bool receiveShadows = true;

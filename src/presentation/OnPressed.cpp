@@ -29,7 +29,7 @@ void OnPressed::OnUp() {
   Outline->setActive(false);
   tweens.kill(TweenTarget(Outline->transform()), false);
   Outline->transform().setLocalScale(NormalScale);
-  float alpha = engine().prefs().getFloat(pref::kTransparency, pref::kDefaultTransparency);
+  float alpha = engine().prefs().getFloat(pref::kTransparency);
   for (auto& image : ImagesToEffect) tweens.color(*image, Color::white().withAlpha(alpha), ColorApplyDuration);
 }
 

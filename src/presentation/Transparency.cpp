@@ -11,14 +11,14 @@ constexpr float kBright = 1.0f;
 }  // namespace
 
 float Transparency::storedAlpha() const {
-  return engine().prefs().getFloat(pref::kTransparency, pref::kDefaultTransparency);
+  return engine().prefs().getFloat(pref::kTransparency);
 }
 
 // The first heads-up display ever shown opens with the slider visible and the
 // button dimmed; every later one with the slider hidden.
 void Transparency::onCreate() {
   SetTransparency(storedAlpha());
-  bool firstTime = engine().prefs().getString(pref::kTransparencyFirstTime, pref::kNo) == pref::kNo;
+  bool firstTime = engine().prefs().getString(pref::kTransparencyFirstTime) == pref::kNo;
   tintButton(firstTime ? kDimmed : kBright);
   TransparencySlider->object().setActive(firstTime);
   FirstTimeSlider();
@@ -34,7 +34,7 @@ void Transparency::SetTransparency(float alpha) {
 
 void Transparency::FirstTimeSlider() {
   auto& prefs = engine().prefs();
-  if (prefs.getString(pref::kTransparencyFirstTime, pref::kNo) == pref::kNo)
+  if (prefs.getString(pref::kTransparencyFirstTime) == pref::kNo)
     prefs.setString(pref::kTransparencyFirstTime, pref::kYes);
 }
 

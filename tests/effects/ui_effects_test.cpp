@@ -13,6 +13,7 @@
 #include "presentation/TransitionComunicator.h"
 #include "presentation/Transparency.h"
 #include "presentation/UITransition.h"
+#include "state/PrefKeys.h"
 #include "support/harness.h"
 
 using namespace ov;
@@ -330,6 +331,7 @@ struct Hud : UiEffects {
 
 TEST_F(Hud, TheFirstEverHudOpensWithTheSliderShownAndLaterOnesWithItHidden) {
   content::addAudioController(e);
+  pref::writeFirstRunDefaults(e.prefs());  // as the game controller does at the first start
   e.prefs().setFloat("Transparency", 0.6f);
   Built first = build();
   EXPECT_TRUE(first.slider->object().activeSelf());
@@ -355,11 +357,22 @@ TEST_F(Hud, TheFirstEverHudOpensWithTheSliderShownAndLaterOnesWithItHidden) {
   expectNear(later.buttonIcon->color, Color(1, 1, 1, 0.6f));
 }
 
-TEST_F(Hud, AFreshStoreStartsOpaque) {
+TEST_F(Hud, AFreshInstallStartsOpaque) {
+  pref::writeFirstRunDefaults(e.prefs());
   Built hud = build();
   EXPECT_EQ(e.prefs().getFloat("Transparency", -1), 1.0f);
   EXPECT_EQ(hud.slider->value(), 1.0f);
   expectNear(hud.images[1]->color, Color(0.9f, 0.8f, 0.7f, 1));
+}
+
+// The control reads the store as every reader does: a key never written is
+// 0.0 or "", so without the first-run keys nothing counts as the first time.
+TEST_F(Hud, NeverWrittenKeysReadAsZeroAndEmpty) {
+  Built hud = build();
+  EXPECT_EQ(hud.slider->value(), 0.0f);
+  expectNear(hud.images[1]->color, Color(0.9f, 0.8f, 0.7f, 0));
+  EXPECT_FALSE(hud.slider->object().activeSelf());
+  EXPECT_FALSE(e.prefs().hasKey("TransparencyFirstTime"));
 }
 
 TEST_F(Hud, MovingTheSliderSetsEveryListedAlphaAtOnceAndStoresIt) {

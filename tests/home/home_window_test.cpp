@@ -45,6 +45,7 @@ Vec2 masterVolumePoint(float t) {
   auto* ui = engine.findObjectOfType<GamePlayUIController>(true);
   ui->SettingsPanel->setActive(true);
   ui->SetSections(false, false, true, false, false, false);
+  engine.advanceSeconds(1.0, 1.0f / 60);  // the card slides in first
   Rect r = ui->MasterVolumeSlider->object().get<RectTransform>()->screenRect();
   return {r.x + r.width * t, r.y + r.height * 0.5f};
 }

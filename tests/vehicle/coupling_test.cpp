@@ -148,4 +148,22 @@ TEST_F(CouplingTest, OtherCollidersEnteringTheMarkerAreIgnored) {
   EXPECT_NE(trailer()->transform().find("TrailerAttach"), nullptr);
 }
 
+TEST_F(CouplingTest, TheTrailerTakesTheCouplingPositionOfItsNumberAndTheTruckStops) {
+  build(false, 62, true);
+  TrailerScriptUpdated& t = *trailer();
+  auto& positions = truck->get<TruckPlayer>()->TrailersPos;
+  ASSERT_GE(positions.size(), 2u);
+  // The shipped trucks may share a position between trailers; this one does not.
+  Vec3 second = positions[0]->transform().localPosition() + Vec3{0, 0.3f, -1.5f};
+  positions[1]->transform().setLocalPosition(second);
+  Quat before = t.transform().rotation();
+  truck->speed = 12;
+  GameController::CurrentTrailer = 2;
+  t.AttachTrailer(*truck);
+  GameController::CurrentTrailer = 1;
+  EXPECT_EQ(truck->speed, 0);
+  EXPECT_NEAR(distance(t.transform().localPosition(), second), 0, 1e-4f);
+  EXPECT_LT(distance(t.transform().rotation() * Vec3::forward(), before * Vec3::forward()), 1e-4f);  // rotation kept
+}
+
 }  // namespace

@@ -128,6 +128,9 @@ TEST_F(TruckLayerTest, HardHitsCostFiveGoldOncePerSecond) {
   screen->RecklessDeduction = 0;
   truck->onCollisionEnter(hit(4.9f));
   EXPECT_EQ(screen->RecklessDeduction, 0);
+  truck->onCollisionEnter(hit(truck->minimumCollisionForce));  // exactly the minimum is no hard hit
+  EXPECT_EQ(screen->RecklessDeduction, 0);
+  EXPECT_FALSE(h.logged("Hard Hit"));
   truck->onCollisionEnter(hit(8));
   EXPECT_EQ(screen->RecklessDeduction, 5);
   EXPECT_TRUE(h.logged("Hard Hit5"));

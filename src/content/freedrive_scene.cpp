@@ -123,8 +123,8 @@ class FreeDrive : public Component {
     SceneObject& t = engine().instantiate(*engine().loadResource(truckResource(number)),
                                           at + Vec3{0, spec.Vehicle_Y_Diff, 0}, Quat::angleAxis(yaw, Vec3::up()));
     truck = t;
-    if (auto* camera = engine().findObjectOfType<TruckVehicleCamera>())
-      camera->SetTarget(t.get<VehicleController>());
+    if (auto* chase = engine().findObjectOfType<TruckVehicleCamera>())
+      chase->SetTarget(t.get<VehicleController>());
     if (miniMap) {
       miniMap->Player = t;
       miniMap->IsStartFollowing = true;

@@ -22,47 +22,11 @@ namespace ov::content {
 
 namespace {
 
-constexpr int kTileCells = 50;         // terrain tile: 50 x 50 cells
 constexpr float kRoadPiece = 400;      // metres of road per drawn piece
 constexpr float kPropCull = 700;       // small scenery is not drawn beyond this
 
 std::function<float(float, float)> groundOf(const WorldSpec& w) {
   return [&w](float x, float z) { return w.terrainHeight(x, z); };
-}
-
-Color groundColor(const TerrainGrid& g, int c, int r, float slope) {
-  float h = g.at(c, r);
-  float n = std::sin(c * 0.37f + r * 0.11f) * std::cos(r * 0.29f - c * 0.07f);  // patchiness
-  Color grass{0.33f + 0.04f * n, 0.5f + 0.06f * n, 0.22f};
-  if (h < g.seaLevel + 0.5f) return {0.55f, 0.52f, 0.42f};     // sea bed
-  if (h < g.seaLevel + 2.2f) return {0.82f, 0.76f, 0.55f};     // beach
-  if (slope > 0.45f) return {0.5f, 0.47f, 0.42f};              // rock
-  if (slope > 0.25f) return lerp(grass, Color{0.45f, 0.4f, 0.3f}, (slope - 0.25f) * 5);
-  if (h > 45) return lerp(grass, Color{0.4f, 0.45f, 0.3f}, std::min(1.0f, (h - 45) / 20));
-  return grass;
-}
-
-// One tile of the terrain: the physics grid's own triangles, coloured by height and slope.
-std::shared_ptr<const MeshData> terrainTile(const TerrainGrid& g, int c0, int r0) {
-  auto mesh = std::make_shared<MeshData>();
-  const int c1 = std::min(g.columns - 1, c0 + kTileCells), r1 = std::min(g.rows - 1, r0 + kTileCells);
-  const int w = c1 - c0 + 1;
-  for (int r = r0; r <= r1; ++r)
-    for (int c = c0; c <= c1; ++c) {
-      float hl = g.at(std::max(0, c - 1), r), hr = g.at(std::min(g.columns - 1, c + 1), r);
-      float hd = g.at(c, std::max(0, r - 1)), hu = g.at(c, std::min(g.rows - 1, r + 1));
-      Vec3 n = Vec3{hl - hr, 2 * g.cell, hd - hu}.normalized();
-      mesh->positions.push_back({g.minX + c * g.cell, g.at(c, r), g.minZ + r * g.cell});
-      mesh->normals.push_back(n);
-      mesh->colors.push_back(groundColor(g, c, r, std::sqrt(1 - n.y * n.y) / std::max(0.05f, n.y)));
-    }
-  for (int r = 0; r < r1 - r0; ++r)
-    for (int c = 0; c < c1 - c0; ++c) {
-      uint32_t a = r * w + c, b = a + 1, d = a + w, e = d + 1;  // split like the physics grid
-      mesh->indices.insert(mesh->indices.end(), {a, d, b, b, d, e});
-    }
-  mesh->computeBounds();
-  return mesh;
 }
 
 void buildTerrain(Engine& e, SceneObject& env, const WorldSpec& w) {
@@ -80,13 +44,27 @@ void buildTerrain(Engine& e, SceneObject& env, const WorldSpec& w) {
     h.size = {(g.columns - 1) * g.cell, 0, (g.rows - 1) * g.cell};
   });
   ground.add<GameOver>();
-  auto& tiles = child(e, &env.transform(), "TerrainTiles");
-  for (int r = 0; r < g.rows - 1; r += kTileCells)
-    for (int c = 0; c < g.columns - 1; c += kTileCells) {
-      auto& tile = meshPart(e, &tiles.transform(), "Tile " + std::to_string(c) + "," + std::to_string(r),
-                            terrainTile(g, c, r), Material{"Ground", Color::white()});
-      tile.get<MeshRenderer>()->castShadows = false;
-    }
+  // Drawn from the same heights; the renderer splits it into chunks and
+  // draws far chunks coarser.
+  static std::shared_ptr<HeightField> drawnField;
+  if (!drawnField || drawnField->heights.size() != g.heights.size()) {
+    drawnField = std::make_shared<HeightField>();
+    drawnField->columns = g.columns;
+    drawnField->rows = g.rows;
+    drawnField->cellSize = g.cell;
+    drawnField->heights = g.heights;
+  }
+  const float sizeX = (g.columns - 1) * g.cell, sizeZ = (g.rows - 1) * g.cell;
+  auto& look = child(e, &env.transform(), "TerrainMesh", {g.minX + sizeX / 2, 0, g.minZ + sizeZ / 2});
+  look.addWith<MeshRenderer>([&](MeshRenderer& m) {
+    m.mesh = MeshKind::Terrain;
+    m.terrain = drawnField;
+    m.material().name = "Ground";
+    m.material().color = Color(0.62f, 0.78f, 0.5f);
+    m.material().texture = SurfaceTexture::Grass;
+    m.material().textureScale = 6;
+    m.castShadows = false;
+  });
   // The sea west of the coast.
   MeshBuilder sea;
   sea.quad({g.minX - 3000, g.seaLevel, g.minZ - 3000}, {g.minX - 3000, g.seaLevel, g.minZ + g.rows * g.cell + 3000},

@@ -243,6 +243,74 @@ void buildFeatures(Engine& e, SceneObject& env, const WorldSpec& w) {
   }
 }
 
+// One tree into a merged mesh: a trunk and two cones of crown.
+void tree(MeshBuilder& m, Vec3 base, float height, Color crown) {
+  m.cylinder(base + Vec3{0, height * 0.2f, 0}, 0.3f, height * 0.4f, Color(0.38f, 0.26f, 0.15f), 6);
+  m.cone(base + Vec3{0, height * 0.25f, 0}, 2.4f, height * 0.55f, crown, 8);
+  m.cone(base + Vec3{0, height * 0.55f, 0}, 1.7f, height * 0.45f, crown, 8);
+}
+
+struct Random {
+  uint32_t seed;
+  float operator()() {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / float(1 << 24);
+  }
+};
+
+// Stands of trees across the land, each one mesh drawn from afar.
+void buildForests(Engine& e, SceneObject& env, const WorldSpec& w) {
+  auto& forests = child(e, &env.transform(), "Forests");
+  Random random{12345u};
+  int index = 0;
+  for (const ForestSpec& f : w.forests) {
+    MeshBuilder m;
+    Vec3 centre{f.at.x, w.terrainHeight(f.at.x, f.at.y), f.at.y};
+    for (int i = 0; i < f.trees; ++i) {
+      float a = random() * 2 * kPi, r = std::sqrt(random()) * f.radius;
+      Vec3 at{f.at.x + std::cos(a) * r, 0, f.at.y + std::sin(a) * r};
+      if (w.onRoad(at, 12)) continue;
+      at.y = w.terrainHeight(at.x, at.z);
+      if (at.y < w.terrain->seaLevel + 1) continue;
+      tree(m, at - centre, 7 + random() * 7, Color(0.12f + random() * 0.08f, 0.3f + random() * 0.14f, 0.13f));
+    }
+    auto& stand = child(e, &forests.transform(), "Forest " + std::to_string(++index), centre);
+    meshPart(e, &stand.transform(), "Trees", m.build(), Material{"Forest", Color::white()}, 2500);
+  }
+}
+
+// Scattered trees along every road, clear of the road, the depots and the
+// roadside features.
+void buildRoadsideTrees(Engine& e, SceneObject& env, const WorldSpec& w) {
+  auto& rows = child(e, &env.transform(), "RoadsideTrees");
+  Random random{777u};
+  int index = 0;
+  for (const RoadEdge& r : w.roads)
+    for (const auto& line : roadPieces(r)) {
+      MeshBuilder m;
+      Vec3 origin = line.front();
+      std::vector<std::pair<Vec3, float>> trunks;  // base and height, in the piece's space
+      for (size_t i = 1; i < line.size(); i += 6)
+        for (float side : {-1.0f, 1.0f}) {
+          if (random() < 0.45f) continue;
+          Vec3 dir = (line[i] - line[i - 1]).normalized();
+          Vec3 at = line[i] + Vec3{dir.z, 0, -dir.x} * (side * (r.width / 2 + 14 + random() * 30));
+          bool clear = !w.onRoad(at, 8);
+          for (const RoadFeature& f : w.features) clear = clear && (f.pose.position - at).length() > 45;
+          if (!clear) continue;
+          at.y = w.terrainHeight(at.x, at.z);
+          float height = 7 + random() * 6;
+          tree(m, at - origin, height, Color(0.12f + random() * 0.1f, 0.3f + random() * 0.15f, 0.12f));
+          trunks.push_back({at - origin, height});
+        }
+      if (m.empty()) continue;
+      auto& piece = child(e, &rows.transform(), "Trees " + std::to_string(++index), origin);
+      meshPart(e, &piece.transform(), "Trees", m.build(), Material{"Roadside trees", Color::white()}, 900);
+      for (auto [base, height] : trunks) solid(piece, base + Vec3{0, height * 0.2f, 0}, {0.6f, height * 0.4f, 0.6f});
+      piece.add<GameOver>();
+    }
+}
+
 // A wood: trees over its ground, kept off the roads.
 SceneObject& buildWood(Engine& e, const RoadFeature& f) {
   const WorldSpec& w = worldTable();
@@ -253,20 +321,14 @@ SceneObject& buildWood(Engine& e, const RoadFeature& f) {
   trunks.add<GameOver>();
   uint32_t seed = 2166136261u;
   for (char c : f.name) seed = (seed ^ static_cast<uint8_t>(c)) * 16777619u;
-  auto random = [&] {
-    seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) / float(1 << 24);
-  };
+  Random random{seed};
   for (int i = 0; i < 90; ++i) {
     Vec3 local{(random() - 0.5f) * f.size, 0, (random() - 0.5f) * f.size};
     Vec3 world = f.pose.position + local;
     if (w.onRoad(world, 6)) continue;
     local.y = w.terrainHeight(world.x, world.z) - f.pose.position.y;
     float height = 6 + random() * 6;
-    Color crown{0.12f + random() * 0.08f, 0.32f + random() * 0.14f, 0.14f};
-    m.cylinder(local + Vec3{0, height * 0.2f, 0}, 0.3f, height * 0.4f, Color(0.38f, 0.26f, 0.15f), 6);
-    m.cone(local + Vec3{0, height * 0.25f, 0}, 2.4f, height * 0.55f, crown, 8);
-    m.cone(local + Vec3{0, height * 0.55f, 0}, 1.7f, height * 0.45f, crown, 8);
+    tree(m, local, height, Color(0.12f + random() * 0.08f, 0.32f + random() * 0.14f, 0.14f));
     solid(trunks, local + Vec3{0, height * 0.2f, 0}, {0.6f, height * 0.4f, 0.6f});
   }
   meshPart(e, &wood.transform(), "Trees", m.build(), Material{"Wood " + f.name, Color::white()}, kPropCull);
@@ -282,6 +344,8 @@ SceneObject& buildEnvironment(Engine& engine) {
   buildRoads(engine, env, w);
   buildDepots(engine, env, w);
   buildFeatures(engine, env, w);
+  buildForests(engine, env, w);
+  buildRoadsideTrees(engine, env, w);
   return env;
 }
 

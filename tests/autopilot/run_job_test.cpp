@@ -46,6 +46,11 @@ struct Pair {
   bool tough = false;
 };
 
+// Names the pair in a failing test's line instead of its bytes.
+void PrintTo(const Pair& p, std::ostream* os) {
+  *os << p.from << " -> " << p.to << ", trailer " << p.trailer << (p.tough ? ", tough" : ", easy");
+}
+
 std::vector<Pair> pairs() {
   std::vector<Pair> out;
   const auto& world = content::worldTable();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/interface_icons.h"
+
 namespace ov::app {
 
 namespace {
@@ -13,45 +15,33 @@ ImU32 toU32(Color c) {
 
 ImVec2 v(float x, float y) { return ImVec2(x, y); }
 
-// Vector icons by name; an unknown name shows its first letter in a ring, so
-// a missing icon is visible rather than silently blank.
-void drawIcon(ImDrawList& list, const std::string& name, const Rect& r, ImU32 col, ImFont* font) {
+// An icon of the kit's set; an unknown name shows its first letter in a
+// ring, so a missing icon is visible rather than silently blank.
+void drawIcon(ImDrawList& list, const Image& image, const Rect& r, ImU32 col, ImFont* font) {
+  if (drawIconShape(list, image.iconName, r, col, image.clampedFill(), font)) return;
   float s = std::min(r.width, r.height);
   Vec2 c = r.center();
   float h = s * 0.5f;
-  float line = std::max(1.5f, s * 0.1f);
-  if (name == "ArrowLeft") {
-    list.AddTriangleFilled(v(c.x - h * 0.7f, c.y), v(c.x + h * 0.5f, c.y - h * 0.7f), v(c.x + h * 0.5f, c.y + h * 0.7f), col);
-  } else if (name == "ArrowRight" || name == "Play") {
-    list.AddTriangleFilled(v(c.x + h * 0.7f, c.y), v(c.x - h * 0.5f, c.y + h * 0.7f), v(c.x - h * 0.5f, c.y - h * 0.7f), col);
-  } else if (name == "ArrowUp") {
-    list.AddTriangleFilled(v(c.x, c.y - h * 0.7f), v(c.x + h * 0.7f, c.y + h * 0.5f), v(c.x - h * 0.7f, c.y + h * 0.5f), col);
-  } else if (name == "ArrowDown") {
-    list.AddTriangleFilled(v(c.x, c.y + h * 0.7f), v(c.x - h * 0.7f, c.y - h * 0.5f), v(c.x + h * 0.7f, c.y - h * 0.5f), col);
-  } else if (name == "Pause") {
-    list.AddRectFilled(v(c.x - h * 0.55f, c.y - h * 0.65f), v(c.x - h * 0.15f, c.y + h * 0.65f), col);
-    list.AddRectFilled(v(c.x + h * 0.15f, c.y - h * 0.65f), v(c.x + h * 0.55f, c.y + h * 0.65f), col);
-  } else if (name == "Close") {
-    list.AddLine(v(c.x - h * 0.6f, c.y - h * 0.6f), v(c.x + h * 0.6f, c.y + h * 0.6f), col, line);
-    list.AddLine(v(c.x + h * 0.6f, c.y - h * 0.6f), v(c.x - h * 0.6f, c.y + h * 0.6f), col, line);
-  } else if (name == "Check") {
-    list.AddLine(v(c.x - h * 0.6f, c.y), v(c.x - h * 0.15f, c.y + h * 0.5f), col, line);
-    list.AddLine(v(c.x - h * 0.15f, c.y + h * 0.5f), v(c.x + h * 0.65f, c.y - h * 0.55f), col, line);
-  } else if (name == "Plus" || name == "Minus") {
-    list.AddRectFilled(v(c.x - h * 0.65f, c.y - line * 0.5f), v(c.x + h * 0.65f, c.y + line * 0.5f), col);
-    if (name == "Plus") list.AddRectFilled(v(c.x - line * 0.5f, c.y - h * 0.65f), v(c.x + line * 0.5f, c.y + h * 0.65f), col);
-  } else if (name == "Circle") {
-    list.AddCircleFilled(v(c.x, c.y), h * 0.9f, col);
-  } else if (name == "Ring") {
-    list.AddCircle(v(c.x, c.y), h * 0.8f, col, 0, line);
-  } else {
-    list.AddCircle(v(c.x, c.y), h * 0.85f, col, 0, line);
-    if (!name.empty() && font) {
-      char letter[2] = {name[0], 0};
-      ImVec2 size = font->CalcTextSizeA(h, FLT_MAX, 0, letter);
-      list.AddText(font, h, v(c.x - size.x * 0.5f, c.y - size.y * 0.5f), col, letter);
-    }
+  list.AddCircle(v(c.x, c.y), h * 0.85f, col, 0, std::max(1.5f, s * 0.1f));
+  if (!image.iconName.empty() && font) {
+    char letter[2] = {image.iconName[0], 0};
+    ImVec2 size = font->CalcTextSizeA(h, FLT_MAX, 0, letter);
+    list.AddText(font, h, v(c.x - size.x * 0.5f, c.y - size.y * 0.5f), col, letter);
   }
+}
+
+// A button's body: a rounded plate with a darker lip along its bottom edge
+// that reads as raised; pressed, it sinks by the lip's height and loses it.
+void drawButtonBody(ImDrawList& list, const Rect& r, float radius, ImU32 col, bool pressed, float unit) {
+  float lip = std::max(2.0f, 5 * unit);
+  if (pressed) {
+    list.AddRectFilled(v(r.x, r.y + lip), v(r.xMax(), r.yMax()), col, radius);
+    return;
+  }
+  ImVec4 c = ImGui::ColorConvertU32ToFloat4(col);
+  ImU32 shade = ImGui::ColorConvertFloat4ToU32(ImVec4(c.x * 0.6f, c.y * 0.6f, c.z * 0.6f, c.w));
+  list.AddRectFilled(v(r.x, r.y + lip), v(r.xMax(), r.yMax()), shade, radius);
+  list.AddRectFilled(v(r.x, r.y), v(r.xMax(), r.yMax() - lip), col, radius);
 }
 
 // A pie from the rectangle's centre covering `fill` of a turn, in convex
@@ -118,11 +108,16 @@ void InterfaceRenderer::drawImage(ImDrawList& list, const UiDrawItem& item, cons
   switch (image.sprite) {
     case SpriteKind::Solid: list.AddRectFilled(v(r.x, r.y), v(r.xMax(), r.yMax()), col); break;
     case SpriteKind::Rounded: {
-      float radius = std::min({image.cornerRadius * item.unitScale, full.width * 0.5f, full.height * 0.5f});
-      list.AddRectFilled(v(r.x, r.y), v(r.xMax(), r.yMax()), col, std::max(radius, 0.0f));
+      float radius = std::max(0.0f, std::min({image.cornerRadius * item.unitScale, full.width * 0.5f, full.height * 0.5f}));
+      const Button* button = image.get<Button>();
+      if (button && button->graphic() == &image && image.type == ImageType::Simple) {
+        drawButtonBody(list, r, radius, col, button->pressed(), item.unitScale);
+        break;
+      }
+      list.AddRectFilled(v(r.x, r.y), v(r.xMax(), r.yMax()), col, radius);
       break;
     }
-    case SpriteKind::Icon: drawIcon(list, image.iconName, r, col, fonts_.bold); break;
+    case SpriteKind::Icon: drawIcon(list, image, r, col, fonts_.bold); break;
     case SpriteKind::Texture: {
       ImTextureID tex = image.texture && textures_ ? textures_(image.texture.get()) : nullptr;
       if (!tex) {

@@ -32,6 +32,28 @@ bool anyCamera(const Engine& engine) {
   return false;
 }
 
+// Whether an opaque interface image covers the whole window (a loading
+// screen over the world) with no camera picture drawn above it: then the
+// world cannot be seen and only the interface decides.
+bool worldHidden(const Engine& engine) {
+  auto* ui = engine.system<UiSystem>();
+  if (!ui) return false;
+  Vec2 screen = ui->screenSize();
+  bool covered = false;
+  for (const UiDrawItem& item : ui->drawList()) {
+    const Image* image = item.image;
+    if (!image) continue;
+    if (covered && image->sprite == SpriteKind::Texture) return false;  // a camera's picture on top
+    const Rect& r = item.rect;
+    bool full = r.x <= 0 && r.y <= 0 && r.xMax() >= screen.x && r.yMax() >= screen.y;
+    bool opaque = item.color.a >= 0.999f && image->type == ImageType::Simple &&
+                  (image->sprite == SpriteKind::Solid ||
+                   (image->sprite == SpriteKind::Rounded && image->cornerRadius * item.unitScale < 0.5f));
+    if (full && opaque) covered = true;
+  }
+  return covered;
+}
+
 }  // namespace
 
 uint64_t RedrawGate::interfaceFingerprint(const Engine& engine) {
@@ -68,7 +90,7 @@ uint64_t RedrawGate::interfaceFingerprint(const Engine& engine) {
 
 bool RedrawGate::shouldDraw(const Engine& engine) {
   uint64_t now = interfaceFingerprint(engine);
-  bool draw = forced_ || now != last_ || anyCamera(engine);
+  bool draw = forced_ || now != last_ || (anyCamera(engine) && !worldHidden(engine));
   forced_ = false;
   last_ = now;
   return draw;

@@ -4,7 +4,8 @@
 // to frame until its interface changes; redrawing it anyway keeps a software
 // rasteriser busy for nothing. The gate compares what the interface would
 // draw with what it drew last and lets the frame through only on a change,
-// while a camera draws the world, or when the window asks (forceNext()).
+// while a camera draws a world that can be seen (no opaque screen covers
+// it), or when the window asks (forceNext()).
 #include <cstdint>
 
 namespace ov {

@@ -20,6 +20,7 @@
 #include "app/script.h"
 #include "app/window.h"
 #include "content/content.h"
+#include "platform/autopilot_hook.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -108,6 +109,7 @@ std::unique_ptr<Engine> makeEngine(const Options& options) {
   attachLogSinks(*engine, options);
   UiSystem::of(*engine).setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   RenderEnvironment::of(*engine);
+  AutopilotHook::of(*engine);  // systems are added before the first frame
   content::registerContent(*engine);
   std::string first = options.scene.empty() ? content::firstSceneName() : options.scene;
   if (!engine->hasScene(first)) {

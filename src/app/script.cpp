@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/autopilot_hook.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -34,12 +35,53 @@ std::string rest(std::istringstream& in) {
   return a == std::string::npos ? std::string() : r.substr(a, b - a + 1);
 }
 
+// "\\n" in a waited-for text stands for a line break.
+std::string unescapeNewlines(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      out += '\n';
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// "wait [S] shown|interactable PATH" or "wait [S] text PATH = VALUE".
+std::string parseWait(std::istringstream& in, ScriptCommand& c) {
+  std::string word;
+  in >> word;
+  if (double t = 0; parseNumber(word, t)) {
+    if (t <= 0) return "a wait's timeout must be more than 0 seconds";
+    c.timeout = t;
+    in >> word;
+  }
+  if (word == "shown") c.kind = ScriptCommand::Kind::WaitShown;
+  else if (word == "interactable") c.kind = ScriptCommand::Kind::WaitInteractable;
+  else if (word == "text") c.kind = ScriptCommand::Kind::WaitText;
+  else return "wait needs shown, interactable or text, not '" + word + "'";
+  c.argument = rest(in);
+  if (c.kind == ScriptCommand::Kind::WaitText) {
+    size_t eq = c.argument.find(" = ");
+    if (eq == std::string::npos) return "wait text needs PATH = VALUE";
+    c.expected = unescapeNewlines(c.argument.substr(eq + 3));
+    c.argument = c.argument.substr(0, eq);
+  }
+  if (c.argument.empty()) return "wait needs an object path";
+  return {};
+}
+
 // One line into a command; returns the reason when it is not one.
 std::string parseLine(const std::string& text, ScriptCommand& c) {
   std::istringstream in(text);
   std::string timeWord, verb;
   in >> timeWord >> verb;
-  if (!parseNumber(timeWord, c.time) || c.time < 0) return "'" + timeWord + "' is not a time in seconds";
+  c.relative = !timeWord.empty() && timeWord[0] == '+';
+  if (!parseNumber(c.relative ? timeWord.substr(1) : timeWord, c.time) || c.time < 0)
+    return "'" + timeWord + "' is not a time in seconds";
+  if (verb == "wait") return parseWait(in, c);
   if (verb == "click") {
     c.kind = ScriptCommand::Kind::Click;
     c.argument = rest(in);
@@ -62,6 +104,8 @@ std::string parseLine(const std::string& text, ScriptCommand& c) {
     c.argument = rest(in);
     if (c.argument.size() < 5 || c.argument.substr(c.argument.size() - 4) != ".png")
       return "screenshot needs a file name ending in .png";
+  } else if (verb == "autopilot") {
+    c.kind = ScriptCommand::Kind::Autopilot;
   } else if (verb == "quit") {
     c.kind = ScriptCommand::Kind::Quit;
   } else {
@@ -107,13 +151,21 @@ Script loadScript(const std::string& path) {
   return parseScript(*text);
 }
 
+double ScriptRunner::dueTime(const ScriptCommand& c) const { return c.relative ? lastRan_ + c.time : c.time; }
+
 bool ScriptRunner::due() const {
-  return next_ < commands_.size() && commands_[next_].time <= engine_.time().unscaledTime + kTimeEpsilon;
+  return next_ < commands_.size() && dueTime(commands_[next_]) <= engine_.time().unscaledTime + kTimeEpsilon;
+}
+
+void ScriptRunner::ran() {
+  ++next_;
+  lastRan_ = engine_.time().unscaledTime;
+  waitStarted_ = -1;
 }
 
 bool ScriptRunner::screenshotSoon(double seconds) const {
   return next_ < commands_.size() && commands_[next_].kind == ScriptCommand::Kind::Screenshot &&
-         commands_[next_].time <= engine_.time().unscaledTime + seconds + kTimeEpsilon;
+         dueTime(commands_[next_]) <= engine_.time().unscaledTime + seconds + kTimeEpsilon;
 }
 
 bool ScriptRunner::fail(const ScriptCommand& c, const std::string& why) {
@@ -121,11 +173,52 @@ bool ScriptRunner::fail(const ScriptCommand& c, const std::string& why) {
   return false;
 }
 
+bool ScriptRunner::waitMet(const ScriptCommand& c, std::string& seen) const {
+  SceneObject* o = engine_.findIncludingInactive(c.argument);
+  if (!o) {
+    seen = "there is no object '" + c.argument + "' in scene '" + engine_.activeScene() + "'";
+    return false;
+  }
+  if (!o->activeInHierarchy()) {
+    seen = "'" + c.argument + "' is not shown";
+    return false;
+  }
+  switch (c.kind) {
+    case ScriptCommand::Kind::WaitShown: return true;
+    case ScriptCommand::Kind::WaitInteractable: {
+      Button* b = o->get<Button>();
+      if (!b) seen = "'" + c.argument + "' has no button";
+      else if (!b->acceptsClicks()) seen = "'" + c.argument + "' is not interactable";
+      return b && b->acceptsClicks();
+    }
+    case ScriptCommand::Kind::WaitText: {
+      Text* t = o->get<Text>();
+      if (!t) seen = "'" + c.argument + "' has no text";
+      else if (t->text != c.expected) seen = "'" + c.argument + "' reads '" + t->text + "'";
+      return t && t->text == c.expected;
+    }
+    default: return true;
+  }
+}
+
 bool ScriptRunner::beforeFrame() {
   while (due()) {
     const ScriptCommand& c = commands_[next_];
     if (c.kind == ScriptCommand::Kind::Screenshot) return true;  // taken after the next drawn frame
-    ++next_;
+    if (c.waits()) {
+      double now = engine_.time().unscaledTime;
+      if (waitStarted_ < 0) waitStarted_ = now;
+      std::string seen;
+      if (!waitMet(c, seen)) {
+        if (now - waitStarted_ + kTimeEpsilon < c.timeout) return true;  // look again next frame
+        std::ostringstream why;
+        why << "waited " << c.timeout << " s in vain: " << seen;
+        return fail(c, why.str());
+      }
+      ran();
+      continue;
+    }
+    ran();
     switch (c.kind) {
       case ScriptCommand::Kind::Click: {
         UiClickResult r = UiSystem::of(engine_).clickButton(c.argument);
@@ -137,8 +230,13 @@ bool ScriptRunner::beforeFrame() {
         if (pointerSink_) pointerSink_(c.point, c.down);
         else engine_.input().setPointer(c.point, c.down);
         break;
+      case ScriptCommand::Kind::Autopilot:
+        if (!AutopilotHook::of(engine_).request())
+          return fail(c, "the autopilot did not take the truck (none in this build, or no truck to drive in scene '" +
+                             engine_.activeScene() + "')");
+        break;
       case ScriptCommand::Kind::Quit: engine_.quit(); return true;
-      case ScriptCommand::Kind::Screenshot: break;
+      default: break;
     }
   }
   return true;
@@ -146,7 +244,8 @@ bool ScriptRunner::beforeFrame() {
 
 bool ScriptRunner::afterFrame(const std::function<void(const std::string&)>& capture) {
   while (due() && commands_[next_].kind == ScriptCommand::Kind::Screenshot) {
-    const ScriptCommand& c = commands_[next_++];
+    const ScriptCommand& c = commands_[next_];
+    ran();
     try {
       capture(c.argument);
     } catch (const std::exception& e) {

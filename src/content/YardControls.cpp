@@ -22,7 +22,7 @@ void YardControls::onFrame() {
   auto* truck = playerTruck(engine());
   if (!truck) return;
   if (in.keyPressed("R")) toggleReverse();
-  if (in.keyPressed("H")) {
+  if (in.keyPressed("L")) {
     bool on = !truck->LowHeadLightHodler->activeSelf();
     truck->LowHeadLightHodler->setActive(on);
   }

@@ -2,16 +2,12 @@
 
 #include "boot/GameLoading.h"
 #include "platform/engine.h"
+#include "content/ui_style.h"
 #include "platform/ui.h"
 
 namespace ov::content {
 
 namespace {
-
-const Color kNight{0.07f, 0.10f, 0.15f, 1};
-const Color kAmber{0.98f, 0.72f, 0.20f, 1};
-const Color kPaper{0.93f, 0.94f, 0.96f, 1};
-const Color kMist{0.62f, 0.68f, 0.76f, 1};
 
 // The about-us text: one entry per line, breaks included.
 const std::vector<std::string> kAboutUs = {
@@ -20,64 +16,42 @@ const std::vector<std::string> kAboutUs = {
     "Earn gold, grow your fleet, and enjoy the drive.\n",
 };
 
-RectTransform& place(SceneObject& obj, Vec2 anchorMin, Vec2 anchorMax, Vec2 size = {0, 0}, Vec2 position = {0, 0}) {
-  auto& r = *obj.get<RectTransform>();
-  r.anchorMin = anchorMin;
-  r.anchorMax = anchorMax;
-  r.sizeDelta = size;
-  r.anchoredPosition = position;
-  return r;
-}
-
-SceneObject& fullScreenPanel(Engine& engine, SceneObject& parent, const char* name, Color color) {
-  SceneObject& panel = createElement(engine, name, parent);
-  panel.get<RectTransform>()->stretchToParent();
-  panel.addWith<Image>([&](Image& i) { i.color = color; });
+SceneObject& fullScreenPanel(Engine& engine, SceneObject& parent, const char* name) {
+  SceneObject& panel = ui::backdrop(engine, parent, name);
   panel.setActive(false);  // the controller shows the one it needs
   return panel;
-}
-
-Text& label(Engine& engine, SceneObject& parent, const char* name, const std::string& text, float fontSize,
-            Color color, TextAnchor alignment, bool bold) {
-  SceneObject& obj = createElement(engine, name, parent);
-  return obj.addWith<Text>([&](Text& t) {
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = color;
-    t.alignment = alignment;
-    t.bold = bold;
-  });
 }
 
 }  // namespace
 
 GameLoading& addBootScreens(Engine& engine) {
-  SceneObject& canvas = createCanvas(engine, "BootCanvas");
+  SceneObject& canvas = ui::canvas(engine, "BootCanvas");
 
-  SceneObject& about = fullScreenPanel(engine, canvas, "AboutUsPanel", kNight);
-  Text& title = label(engine, about, "Title", "ABOUT US", 72, kAmber, TextAnchor::MiddleCenter, true);
-  place(title.object(), {0, 1}, {1, 1}, {0, 160}, {0, -140});
-  Text& dialogue = label(engine, about, "Dialoguetext", "", 44, kPaper, TextAnchor::UpperCenter, false);
-  place(dialogue.object(), {0.12f, 0.28f}, {0.88f, 0.78f});
+  SceneObject& about = fullScreenPanel(engine, canvas, "AboutUsPanel");
+  Text& title = ui::label(engine, about, "Title", "ABOUT US", ui::type::title, ui::palette::accent,
+                          TextAnchor::MiddleCenter, true);
+  ui::place(title.object(), {0, 1}, {1, 1}, {0, 160}, {0, -140});
+  Text& dialogue = ui::label(engine, about, "Dialoguetext", "", 44, ui::palette::ink, TextAnchor::UpperCenter);
+  ui::place(dialogue.object(), {0.12f, 0.28f}, {0.88f, 0.78f});
   dialogue.lineSpacing = 1.2f;
 
-  SceneObject& letsGo = createElement(engine, "LetsGo", about);
-  place(letsGo, {0.5f, 0.14f}, {0.5f, 0.14f}, {440, 130});
-  letsGo.addWith<Image>([](Image& i) {
-    i.sprite = SpriteKind::Rounded;
-    i.cornerRadius = 28;
-    i.color = kAmber;
+  Button& button = ui::button(engine, about, "LetsGo", "LET'S GO", ui::ButtonRole::Primary, {0.5f, 0.14f}, {0, 0},
+                              {440, 130});
+  SceneObject& letsGo = button.object();
+  letsGo.addWith<KeyShortcut>([](KeyShortcut& k) {
+    k.key = "Return";
+    k.hint = "Enter";
   });
-  Button& button = letsGo.add<Button>();
-  Text& go = label(engine, letsGo, "Text", "LET'S GO", 52, kNight, TextAnchor::MiddleCenter, true);
-  go.object().get<RectTransform>()->stretchToParent();
+  Text& hint = ui::label(engine, letsGo, "KeyHint", "or press Enter", ui::type::small, ui::palette::inkMuted);
+  ui::place(hint.object(), {0.5f, 0}, {0.5f, 0}, {440, 40}, {0, -36});
   letsGo.setActive(false);  // shown once every line has appeared
 
-  SceneObject& loading = fullScreenPanel(engine, canvas, "LoadingPanel", kNight);
-  Text& name = label(engine, loading, "GameTitle", "OSTREVINE", 96, kAmber, TextAnchor::MiddleCenter, true);
-  place(name.object(), {0, 0.55f}, {1, 0.75f});
-  Text& caption = label(engine, loading, "LoadingPanelText", "", 48, kMist, TextAnchor::MiddleCenter, false);
-  place(caption.object(), {0, 0.35f}, {1, 0.5f});
+  SceneObject& loading = fullScreenPanel(engine, canvas, "LoadingPanel");
+  Text& name = ui::label(engine, loading, "GameTitle", "OSTREVINE", ui::type::hero, ui::palette::accent,
+                         TextAnchor::MiddleCenter, true);
+  ui::place(name.object(), {0, 0.55f}, {1, 0.75f});
+  Text& caption = ui::label(engine, loading, "LoadingPanelText", "", 48, ui::palette::inkMuted);
+  ui::place(caption.object(), {0, 0.35f}, {1, 0.5f});
 
   GameLoading& controller = canvas.addWith<GameLoading>([&](GameLoading& g) {
     g.AboutUsPanel = &about;

@@ -27,6 +27,7 @@ void registerContent(Engine& engine) {
   registerShowcaseScene(engine);
   registerCargoModels(engine);
   registerWorldScene(engine);
+  registerLookScene(engine);
   registerFreeDriveScene(engine);
   registerPlayModeScene(engine);
   registerHomeScene(engine);

@@ -1,12 +1,16 @@
 #include "content/driving_hud.h"
 
+#include <cmath>
+#include <utility>
+
 #include "content/YardScreen.h"
-#include "content/kit.h"
 #include "content/sounds.h"
+#include "content/ui_style.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
+#include "state/GameController.h"
 #include "vehicle/TruckDashboardDisplay.h"
 #include "vehicle/TruckVehicleCamera.h"
 
@@ -14,41 +18,17 @@ namespace ov::content {
 
 namespace {
 
-SceneObject& lampBox(Engine& e, SceneObject& canvas, const char* name, Vec2 anchor, Vec2 at, Vec2 size, Color color,
-                     const char* caption, Color text = Color::white()) {
-  auto& o = createElement(e, name, canvas, anchor, at, size);
-  addImage(o, color);
-  if (caption) label(e, o, caption, 22, text);
-  return o;
+// A pedal, arrow or switch of the touch controls: an icon on a slate button
+// that darkens and sinks while held.
+Button& control(Engine& e, SceneObject& parent, const std::string& name, const char* iconName, Vec2 anchor,
+                Vec2 position, Vec2 size) {
+  return ui::iconButton(e, parent, name, iconName, ui::ButtonRole::Secondary, anchor, position, size);
 }
 
-void onScreenControls(Engine& e, SceneObject& canvas) {
-  auto& arrows = createElement(e, "Arrows", canvas, {0, 0}, {0, 0}, {0, 0});
-  auto& wheelHolder = createElement(e, "SteeringWheelHolder", canvas, {0, 0}, {0, 0}, {0, 0});
-  auto& tilt = createElement(e, "Tilt", canvas, {0, 0}, {0, 0}, {0, 0});
-  Button& leftBtn = button(e, arrows, "LeftArrow", {0, 0}, {110, 110}, {160, 160}, "<");
-  Button& rightBtn = button(e, arrows, "RightArrow", {0, 0}, {300, 110}, {160, 160}, ">");
-  auto& wheel = lampBox(e, wheelHolder, "Steering", {0, 0}, {220, 200}, {300, 300}, Color(0.2f, 0.2f, 0.22f, 0.8f),
-                        "WHEEL");
-  label(e, tilt, "TILT: mouse or Q / E", 28);
-  Button& gas = button(e, canvas, "Gas", {1, 0}, {-110, 140}, {150, 240}, "GAS");
-  Button& brake = button(e, canvas, "Brake", {1, 0}, {-290, 110}, {170, 170}, "BRAKE");
-  Button& handbrake = button(e, canvas, "Handbrake", {1, 0}, {-470, 110}, {150, 150}, "P");
-  Button& engineButton = button(e, canvas, "EngineStartOrStop", {1, 1}, {-330, -60}, {160, 60}, "ENGINE");
-  engineButton.onClick.add([&e] {
-    if (auto* v = VehicleSystem::of(e).activePlayerVehicle()) v->KillOrStartEngine();
-  });
-  canvas.addWith<VehicleMobileControls>([&](VehicleMobileControls& m) {
-    m.gasPedal = gas;
-    m.brakePedal = brake;
-    m.handbrakeButton = handbrake;
-    m.leftButton = leftBtn;
-    m.rightButton = rightBtn;
-    m.steeringWheel = wheel.get<RectTransform>();
-    m.arrowsHolder = arrows;
-    m.steeringWheelHolder = wheelHolder;
-    m.tiltHolder = tilt;
-  });
+// A lamp of the dashboard: an icon the screen recolours (white when off).
+Image& lamp(Engine& e, SceneObject& parent, const std::string& name, const char* iconName, Vec2 position,
+            float side = 56) {
+  return ui::icon(e, parent, name, iconName, {0.5f, 0.5f}, position, {side, side}, Color::white());
 }
 
 }  // namespace
@@ -66,56 +46,120 @@ SceneObject& buildDrivingCamera(Engine& e, float farClip) {
 }
 
 YardScreen& buildDrivingHud(Engine& e, SceneObject* finishPoints) {
-  auto& canvas = e.createObject("HUD");
-  canvas.add<RectTransform>().stretchToParent();
-  canvas.add<Canvas>();
+  SceneObject& canvas = ui::canvas(e, "HUD");
 
-  auto& engineOn = lampBox(e, canvas, "EngineOn", {0, 1}, {90, -60}, {140, 60}, Color(0.1f, 0.7f, 0.2f, 0.9f), "ENGINE ON");
-  auto& engineOff =
-      lampBox(e, canvas, "EngineOff", {0, 1}, {90, -60}, {140, 60}, Color(0.7f, 0.1f, 0.1f, 0.9f), "ENGINE OFF");
+  // Top left: the engine's state, its revs and the fuel, on one plate.
+  SceneObject& status = ui::plate(e, canvas, "Status", {0, 1}, {300, -95}, {560, 150});
+  auto& engineOn = createElement(e, "EngineOn", status, {0, 1}, {70, -75}, {100, 100});
+  ui::icon(e, engineOn, "Icon", ui::icons::EngineLamp, {0.5f, 0.5f}, {0, 0}, {84, 84}, ui::palette::ok);
+  auto& engineOff = createElement(e, "EngineOff", status, {0, 1}, {70, -75}, {100, 100});
+  ui::icon(e, engineOff, "Icon", ui::icons::EngineLamp, {0.5f, 0.5f}, {0, 0}, {84, 84}, ui::palette::alert);
   engineOn.setActive(false);
-  auto& arrow = createElement(e, "EngineArrowIndicator", canvas, {0, 1}, {200, -60}, {60, 40});
-  addImage(arrow, Color(1, 0.9f, 0.1f), SpriteKind::Solid);
-  arrow.setActive(false);
-  Slider& rpm = gauge(e, canvas, "EngineRPMSlider", {0, 1}, {340, -40}, {300, 24}, Color(0.95f, 0.6f, 0.1f));
-  Slider& fuel = gauge(e, canvas, "FuelSlider", {0, 1}, {340, -80}, {300, 24}, Color(0.2f, 0.7f, 0.95f));
-  Slider& clutch = gauge(e, canvas, "GearSlider", {0, 1}, {340, -120}, {300, 24}, Color(0.7f, 0.7f, 0.7f));
-  auto& belt = lampBox(e, canvas, "SeatBelt", {1, 1}, {-80, -60}, {100, 60}, Color::white(), "BELT", Color::black());
-  auto& beltSound = e.createObject("SeatBeltAudio", &canvas.transform()).add<AudioSource>();
-  auto& fuelLamp = lampBox(e, canvas, "FuelImage", {1, 1}, {-200, -60}, {100, 60}, Color::white(), "FUEL", Color::black());
-  fuelLamp.add<AudioSource>();
+  Slider& rpm = ui::barGauge(e, status, "EngineRPMSlider", ui::icons::Rpm, {0, 1}, {340, -45}, 320,
+                             ui::palette::accent);
+  Slider& fuel = ui::barGauge(e, status, "FuelSlider", ui::icons::Fuel, {0, 1}, {340, -105}, 320, ui::palette::info);
+  // The clutch has no place on the dashboard; its slider still holds the value.
+  auto& clutchHolder = createElement(e, "Clutch", status, {0, 0}, {0, 0}, {0, 0});
+  Slider& clutch = clutchHolder.add<Slider>();
+  clutch.interactable = false;
 
+  // Top right: the engine switch and the fuel and seat-belt lamps.
+  SceneObject& switches = ui::plate(e, canvas, "Switches", {1, 1}, {-250, -58}, {460, 84});
+  Button& engineButton = ui::iconButton(e, switches, "EngineStartOrStop", ui::icons::EngineLamp,
+                                        ui::ButtonRole::Primary, {0, 0.5f}, {70, 0}, {110, 70});
+  engineButton.onClick.add([&e] {
+    if (auto* v = VehicleSystem::of(e).activePlayerVehicle()) v->KillOrStartEngine();
+  });
+  engineButton.object().addWith<KeyShortcut>([](KeyShortcut& k) {
+    k.key = "I";
+    k.hint = "I";
+  });
+  auto& arrow = createElement(e, "EngineArrowIndicator", canvas, {1, 1}, {-410, -140}, {60, 60});
+  ui::icon(e, arrow, "Icon", ui::icons::ArrowUp, {0.5f, 0.5f}, {0, 0}, {60, 60}, ui::palette::accent);
+  arrow.setActive(false);
+  Image& fuelImage = lamp(e, switches, "FuelImage", ui::icons::Fuel, {40, 0}, 60);
+  fuelImage.object().add<AudioSource>();
+  Image& beltImage = lamp(e, switches, "SeatBelt", ui::icons::SeatBelt, {150, 0}, 60);
+  auto& beltSound = e.createObject("SeatBeltAudio", &canvas.transform()).add<AudioSource>();
+
+  auto bind = [&](auto& screen) {
+    screen.EngineOn = engineOn;
+    screen.EngineOff = engineOff;
+    screen.EngineRPMSlider = rpm;
+    screen.GearSlider = clutch;
+    screen.SeatbeltImage = beltImage;
+    screen.SeatBeltAudioSource = beltSound;
+    screen.SeatBeltWarning = sounds::clip("SeatBeltChime");
+    screen.SeatBeltFastened = sounds::clip("SeatBeltClick");
+  };
   auto& screen = canvas.addWith<YardScreen>([&](YardScreen& p) {
-    p.EngineOn = engineOn;
-    p.EngineOff = engineOff;
-    p.EngineRPMSlider = rpm;
-    p.GearSlider = clutch;
-    p.SeatbeltImage = *belt.get<Image>();
-    p.SeatBeltAudioSource = beltSound;
-    p.SeatBeltWarning = sounds::clip("SeatBeltChime");
-    p.SeatBeltFastened = sounds::clip("SeatBeltClick");
+    bind(p);
     p.FuelSlider = fuel;
-    p.FuelImage = *fuelLamp.get<Image>();
+    p.FuelImage = fuelImage;
     p.EngineArrowIndicator = arrow;
     if (finishPoints) p.FinishPoints = *finishPoints;
   });
 
-  // Dashboard: indicator lamps and the speed.
-  auto lamp = [&](const char* name, float x) {
-    return Ref<Image>(*lampBox(e, canvas, name, {0.5f, 1}, {x, -50}, {70, 50}, Color::white(), nullptr).get<Image>());
-  };
-  auto& speed = createElement(e, "Speed", canvas, {0.5f, 1}, {0, -110}, {220, 50});
-  Text& speedText = label(e, speed, "0", 40);
-  canvas.addWith<TruckDashboardDisplay>([&](TruckDashboardDisplay& d) {
-    d.leftIndicator = lamp("LeftIndicator", -100);
-    d.HazardLight = lamp("HazardLight", 0);
-    d.rightIndicator = lamp("RightIndicator", 100);
-    d.speedText = speedText;
+  // Bottom right, beside the pedals: the speedometer with its unit and
+  // top-speed mark. The indicator lamps sit at the top in the middle.
+  constexpr float kDialTop = 120;  // km/h at the end of the dial
+  ui::Gauge speed = ui::gauge(e, canvas, "Speed", {1, 0}, {-540, 150}, 240, "km/h", ui::icons::Speed);
+  speed.setMark(GameController::TruckMaxSpeed / kDialTop);
+  speed.root->addWith<ui::GaugeDriver>([&](ui::GaugeDriver& d) {
+    d.needle = speed.needle;
+    d.value = [&e] {
+      auto* v = VehicleSystem::of(e).activePlayerVehicle();
+      return v ? std::fabs(v->speed) / kDialTop : 0.0f;
+    };
   });
-  onScreenControls(e, canvas);
-  auto& help = createElement(e, "Help", canvas, {0.5f, 0}, {0, 30}, {1400, 40});
-  label(e, help, "I engine   W/S pedals   A/D steer   SPACE handbrake   R reverse   H lights   Z/X/C indicators   T detach",
-        22);
+  SceneObject& lamps = ui::plate(e, canvas, "Lamps", {0.5f, 1}, {0, -60}, {300, 90});
+  canvas.addWith<TruckDashboardDisplay>([&](TruckDashboardDisplay& d) {
+    d.leftIndicator = &lamp(e, lamps, "LeftIndicator", ui::icons::IndicatorLeft, {-95, 0});
+    d.HazardLight = &lamp(e, lamps, "HazardLight", ui::icons::Hazard, {0, 0});
+    d.rightIndicator = &lamp(e, lamps, "RightIndicator", ui::icons::IndicatorRight, {95, 0});
+    d.speedText = speed.value;
+  });
+
+  // On-screen controls: arrows or a wheel on the left, pedals on the right,
+  // small enough to leave the road in view.
+  auto& arrows = createElement(e, "Arrows", canvas, {0, 0}, {0, 0}, {0, 0});
+  auto& wheelHolder = createElement(e, "SteeringWheelHolder", canvas, {0, 0}, {0, 0}, {0, 0});
+  auto& tilt = createElement(e, "Tilt", canvas, {0, 0}, {0, 0}, {0, 0});
+  Button& leftBtn = control(e, arrows, "LeftArrow", ui::icons::ArrowLeft, {0, 0}, {110, 110}, {150, 150});
+  Button& rightBtn = control(e, arrows, "RightArrow", ui::icons::ArrowRight, {0, 0}, {290, 110}, {150, 150});
+  auto& wheel = createElement(e, "Steering", wheelHolder, {0, 0}, {200, 190}, {280, 280});
+  ui::icon(e, wheel, "Icon", ui::icons::SteeringWheel, {0.5f, 0.5f}, {0, 0}, {280, 280}, ui::palette::ink);
+  addImage(wheel, Color(0, 0, 0, 0.01f)).raycastTarget = true;  // the wheel's whole disc takes the drag
+  SceneObject& tiltPlate = ui::plate(e, tilt, "Hint", {0, 0}, {250, 60}, {460, 70});
+  ui::label(e, tiltPlate, "Text", "Tilt: move the mouse, or Q / E", ui::type::small);
+  Button& gas = control(e, canvas, "Gas", ui::icons::GasPedal, {1, 0}, {-100, 150}, {140, 230});
+  Button& brake = control(e, canvas, "Brake", ui::icons::BrakePedal, {1, 0}, {-270, 110}, {170, 150});
+  for (auto [pedal, caption] : {std::pair{&gas, "GAS"}, std::pair{&brake, "BRAKE"}}) {
+    pedal->object().findChild("Icon")->get<RectTransform>()->anchoredPosition = {0, 16};
+    Text& t = ui::label(e, pedal->object(), "Caption", caption, ui::type::small, ui::palette::ink,
+                        TextAnchor::MiddleCenter, true);
+    ui::place(t.object(), {0, 0}, {1, 0}, {0, 36}, {0, 26});
+  }
+  Button& handbrake = control(e, canvas, "Handbrake", ui::icons::Handbrake, {1, 0}, {-270, 290}, {140, 140});
+  canvas.addWith<VehicleMobileControls>([&](VehicleMobileControls& m) {
+    m.gasPedal = gas;
+    m.brakePedal = brake;
+    m.handbrakeButton = handbrake;
+    m.leftButton = leftBtn;
+    m.rightButton = rightBtn;
+    m.steeringWheel = wheel.get<RectTransform>();
+    m.arrowsHolder = arrows;
+    m.steeringWheelHolder = wheelHolder;
+    m.tiltHolder = tilt;
+  });
+
+  // The keys and the controller in one place, low and out of the road's way.
+  SceneObject& help = ui::plate(e, canvas, "Help", {0.5f, 0}, {-110, 80}, {620, 136});
+  ui::label(e, help, "Text",
+            "I engine  W/S pedals  A/D steer  Space brake\n"
+            "R reverse  L lights  Z/X/C indicators  T detach\n"
+            "Pad: triggers pedals, left stick steers",
+            ui::type::small, ui::palette::inkMuted);
   return screen;
 }
 

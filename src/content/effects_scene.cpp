@@ -3,6 +3,7 @@
 
 #include "content/audio_setup.h"
 #include "content/scenes.h"
+#include "content/ui_style.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "presentation/OnPressed.h"
@@ -21,10 +22,9 @@ namespace ov::content {
 
 namespace {
 
-const Color kPanelColor{0.12f, 0.14f, 0.18f, 0.92f};
-const Color kCardColor{0.22f, 0.45f, 0.75f, 1};
-const Color kAccent{0.95f, 0.62f, 0.15f, 1};
-const Color kHudGrey{0.85f, 0.85f, 0.85f, 1};
+const Color kCardColor = ui::palette::secondary;
+const Color kAccent = ui::palette::accent;
+const Color kHudGrey{0.85f, 0.86f, 0.88f, 1};
 
 // The graphics whose alpha follows the transparency setting.
 struct HudGraphics {
@@ -37,7 +37,7 @@ SceneObject& element(Engine& e, const std::string& name, SceneObject& parent, Ve
   return createElement(e, name, parent, anchor, position, size);
 }
 
-Text& label(Engine& e, SceneObject& parent, const std::string& words, float fontSize, Color color = Color::white()) {
+Text& label(Engine& e, SceneObject& parent, const std::string& words, float fontSize, Color color = ui::palette::ink) {
   SceneObject& o = createElement(e, "Label", parent);
   o.get<RectTransform>()->stretchToParent();
   return o.addWith<Text>([&](Text& t) {
@@ -50,11 +50,7 @@ Text& label(Engine& e, SceneObject& parent, const std::string& words, float font
 
 SceneObject& textButton(Engine& e, const std::string& name, SceneObject& parent, Vec2 position,
                         const std::string& words, Vec2 anchor = {0.5f, 0.5f}) {
-  SceneObject& o = element(e, name, parent, position, {320, 80}, anchor);
-  addImage(o, kCardColor);
-  o.add<Button>();
-  label(e, o, words, 30);
-  return o;
+  return ui::button(e, parent, name, words, ui::ButtonRole::Secondary, anchor, position, {320, 80}).object();
 }
 
 // The panel's card, title and footer slide in from three sides together.
@@ -67,7 +63,7 @@ SceneObject& slidingPanel(Engine& e, SceneObject& canvas) {
   label(e, card, "Haul 12 t of timber\nto the river port", 34);
   auto& footer = element(e, "Footer", panel, {0, -250}, {640, 80});
   addImage(footer, kAccent);
-  label(e, footer, "Reward 450 gold", 32, Color::black());
+  label(e, footer, "Reward 450 gold", 32, ui::palette::inkDark);
 
   auto& titleSlide = title.addWith<UITransition>([](UITransition& u) {
     u.OutPosition = {0, 900};
@@ -96,7 +92,7 @@ SceneObject& notification(Engine& e, SceneObject& canvas) {
   SceneObject& note = element(e, "Notification", canvas, {0, 100}, {640, 90}, {0.5f, 1});
   note.get<RectTransform>()->pivot = {0.5f, 1};
   addImage(note, kAccent);
-  label(e, note, "Trailer attached!", 34, Color::black());
+  label(e, note, "Trailer attached!", 34, ui::palette::inkDark);
   note.addWith<PopUpTransition>([](PopUpTransition& p) {
     p.Xpos = 0;
     p.PopUpTime = 2;
@@ -112,7 +108,7 @@ void pulseAndShake(Engine& e, SceneObject& canvas) {
   label(e, caption, "pulse", 26);
 
   SceneObject& shaker = element(e, "Shaker", canvas, {620, 250}, {140, 140});
-  addImage(shaker, Color(0.85f, 0.25f, 0.25f, 1));
+  addImage(shaker, ui::palette::danger);
   label(e, shaker, "!", 80);
   shaker.addWith<Shake>([](Shake& s) {
     s.ShakeDuration = 1;
@@ -133,7 +129,7 @@ SceneObject& hudButton(Engine& e, const std::string& name, SceneObject& hud, Vec
   addImage(ring, Color(1, 1, 1, 0.6f));
   auto& face = addImage(o, kHudGrey);
   o.add<Button>();
-  auto& text = label(e, o, words, 28, Color::black());
+  auto& text = label(e, o, words, 28, ui::palette::inkDark);
   lists.images.push_back(&face);
   lists.texts.push_back(&text);
   auto& look = o.addWith<OnPressed>([&](OnPressed& p) {
@@ -150,7 +146,7 @@ SceneObject& hudButton(Engine& e, const std::string& name, SceneObject& hud, Vec
 }
 
 void headsUpDisplay(Engine& e, SceneObject& canvas) {
-  SceneObject& hud = element(e, "Hud", canvas, {460, -300}, {820, 360});
+  SceneObject& hud = element(e, "Hud", canvas, {400, -300}, {820, 360});
   HudGraphics lists;
   hudButton(e, "Brake", hud, {-300, -60}, "BRAKE", Color(0.9f, 0.2f, 0.2f, 1), lists);
   hudButton(e, "Horn", hud, {-120, -60}, "HORN", Color(0.2f, 0.7f, 0.3f, 1), lists);
@@ -163,8 +159,7 @@ void headsUpDisplay(Engine& e, SceneObject& canvas) {
   auto& toggle = element(e, "TransparencyButton", hud, {330, 120}, {90, 90});
   auto& toggleImage = addImage(toggle, Color::white());
   toggle.add<Button>();
-  auto& icon = element(e, "Icon", toggle, {0, 0}, {50, 50});
-  addImage(icon, Color::white(), SpriteKind::Solid);
+  ui::icon(e, toggle, "Icon", ui::icons::Settings, {0.5f, 0.5f}, {0, 0}, {60, 60}, ui::palette::inkDark);
 
   auto& sliderObject = element(e, "TransparencySlider", hud, {0, 120}, {520, 36});
   addImage(sliderObject, Color(0.3f, 0.3f, 0.3f, 1));
@@ -208,10 +203,8 @@ void registerEffectsScene(Engine& engine) {
     // The keys the game's boot scene writes before any heads-up display shows.
     pref::writeFirstRunDefaults(e.prefs());
     if (!e.findIncludingInactive("AudioController")) addAudioController(e);
-    SceneObject& canvas = createCanvas(e, "Canvas");
-    SceneObject& background = element(e, "Background", canvas, {0, 0}, {0, 0});
-    background.get<RectTransform>()->stretchToParent();
-    addImage(background, Color(0.06f, 0.07f, 0.09f, 1), SpriteKind::Solid);
+    SceneObject& canvas = ui::canvas(e, "Canvas");
+    ui::backdrop(e, canvas, "Background");
     SceneObject& panel = slidingPanel(e, canvas);
     pulseAndShake(e, canvas);
     headsUpDisplay(e, canvas);

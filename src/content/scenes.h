@@ -47,6 +47,10 @@ void registerShowcaseScene(Engine& engine);
 inline constexpr const char* kWorldSceneName = "World";
 void registerWorldScene(Engine& engine);
 
+// The look kit on one screen: palette, type sizes, button states, icons, gauges.
+inline constexpr const char* kLookSceneName = "Look";
+void registerLookScene(Engine& engine);
+
 // Free driving in the open world from a depot of the player's choice.
 inline constexpr const char* kFreeDriveSceneName = "FreeDrive";
 void registerFreeDriveScene(Engine& engine);

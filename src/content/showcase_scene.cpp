@@ -5,6 +5,7 @@
 
 #include "content/scenes.h"
 #include "content/showcase_controller.h"
+#include "content/ui_style.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -76,87 +77,43 @@ void buildWorld(Engine& e, ShowcaseController& controller) {
   });
 }
 
-SceneObject& label(Engine& e, const char* name, SceneObject& parent, const std::string& text, float size,
-                   TextAnchor align) {
-  SceneObject& o = createElement(e, name, parent);
-  o.get<RectTransform>()->stretchToParent();
-  o.addWith<Text>([&](Text& t) {
-    t.text = text;
-    t.fontSize = size;
-    t.alignment = align;
-  });
-  return o;
+// A button placed by its top left corner in the panel.
+Button& button(Engine& e, const char* name, SceneObject& panel, Vec2 at, const std::string& caption) {
+  constexpr Vec2 kSize{330, 100};
+  return ui::button(e, panel, name, caption, ui::ButtonRole::Primary, {0, 1}, {at.x + kSize.x / 2, at.y - kSize.y / 2},
+                    kSize);
 }
 
-SceneObject& button(Engine& e, const char* name, SceneObject& panel, Vec2 at, const std::string& caption) {
+// A text placed by its top left corner in the panel.
+Text& text(Engine& e, SceneObject& panel, const char* name, const std::string& words, float size, Vec2 at, Vec2 box,
+           bool bold = false) {
   SceneObject& o = createElement(e, name, panel);
   auto* rt = o.get<RectTransform>();
   rt->setAnchor({0, 1});
   rt->pivot = {0, 1};
   rt->anchoredPosition = at;
-  rt->sizeDelta = {330, 100};
-  o.addWith<Image>([](Image& i) {
-    i.sprite = SpriteKind::Rounded;
-    i.cornerRadius = 20;
-    i.color = Color{0.18f, 0.55f, 0.95f, 1};
+  rt->sizeDelta = box;
+  return o.addWith<Text>([&](Text& t) {
+    t.text = words;
+    t.fontSize = size;
+    t.bold = bold;
+    t.color = ui::palette::ink;
+    t.alignment = TextAnchor::MiddleLeft;
   });
-  o.addWith<Shadow>([](Shadow& s) { s.effectDistance = {4, -6}; });
-  o.add<Button>();
-  SceneObject& text = label(e, "Label", o, caption, 34, TextAnchor::MiddleCenter);
-  text.get<Text>()->bold = true;
-  return o;
 }
 
 void buildInterface(Engine& e, ShowcaseController& controller) {
-  SceneObject& canvas = createCanvas(e, "Canvas");
-  SceneObject& panel = createElement(e, "Panel", canvas);
-  auto* prt = panel.get<RectTransform>();
-  prt->setAnchor({0, 1});
-  prt->pivot = {0, 1};
-  prt->anchoredPosition = {40, -40};
-  prt->sizeDelta = {760, 560};
-  panel.addWith<Image>([](Image& i) {
-    i.sprite = SpriteKind::Rounded;
-    i.cornerRadius = 28;
-    i.color = Color{0.06f, 0.08f, 0.12f, 0.82f};
-  });
-  panel.addWith<Outline>([](Outline& o) {
-    o.effectColor = Color{1, 1, 1, 0.35f};
-    o.effectDistance = {2, 2};
-  });
+  SceneObject& canvas = ui::canvas(e, "Canvas");
+  SceneObject& panel = ui::panel(e, canvas, "Panel", {0, 1}, {420, -320}, {760, 560});
 
-  SceneObject& title = createElement(e, "Title", panel);
-  auto* trt = title.get<RectTransform>();
-  trt->anchorMin = {0, 1};
-  trt->anchorMax = {1, 1};
-  trt->pivot = {0.5f, 1};
-  trt->sizeDelta = {-60, 70};
-  trt->anchoredPosition = {0, -24};
-  title.addWith<Text>([](Text& t) {
-    t.text = "OSTREVINE SHOWCASE";
-    t.fontSize = 44;
-    t.bold = true;
-    t.alignment = TextAnchor::MiddleLeft;
-  });
+  Text& title = text(e, panel, "Title", "OSTREVINE SHOWCASE", ui::type::heading, {30, -24}, {700, 70}, true);
+  title.color = ui::palette::accent;
+  controller.message = &text(e, panel, "Message", "Press the button", 40, {30, -110}, {700, 120});
 
-  SceneObject& message = createElement(e, "Message", panel);
-  auto* mrt = message.get<RectTransform>();
-  mrt->setAnchor({0, 1});
-  mrt->pivot = {0, 1};
-  mrt->anchoredPosition = {30, -110};
-  mrt->sizeDelta = {700, 120};
-  Text& messageText = message.addWith<Text>([](Text& t) {
-    t.text = "Press the button";
-    t.fontSize = 40;
-    t.alignment = TextAnchor::MiddleLeft;
-  });
-  controller.message = &messageText;
-
-  SceneObject& change = button(e, "ChangeButton", panel, {30, -250}, "CHANGE TEXT");
-  change.get<Button>()->bindClick(controller, &ShowcaseController::OnChangeText);
-  SceneObject& locked = button(e, "LockedButton", panel, {400, -250}, "LOCKED");
-  locked.get<Button>()->interactable = false;
-  locked.get<Button>()->bindClick(controller, &ShowcaseController::OnLockedButton);
+  button(e, "ChangeButton", panel, {30, -250}, "CHANGE TEXT").bindClick(controller, &ShowcaseController::OnChangeText);
+  Button& locked = button(e, "LockedButton", panel, {400, -250}, "LOCKED");
+  ui::setLocked(locked, true);
+  locked.bindClick(controller, &ShowcaseController::OnLockedButton);
 
   // A slider with a track, a fill and a handle, and the value it drives.
   SceneObject& slider = createElement(e, "Slider", panel);
@@ -165,36 +122,18 @@ void buildInterface(Engine& e, ShowcaseController& controller) {
   srt->pivot = {0, 1};
   srt->anchoredPosition = {30, -400};
   srt->sizeDelta = {440, 36};
-  slider.addWith<Image>([](Image& i) {
-    i.sprite = SpriteKind::Rounded;
-    i.cornerRadius = 18;
-    i.color = Color{0.25f, 0.28f, 0.34f, 1};
-  });
+  addImage(slider, ui::palette::secondaryPressed).cornerRadius = 18;
   SceneObject& fill = createElement(e, "Fill", slider);
   fill.get<RectTransform>()->sizeDelta = {0, 0};
-  fill.addWith<Image>([](Image& i) {
-    i.sprite = SpriteKind::Rounded;
-    i.cornerRadius = 18;
-    i.color = Color{0.3f, 0.85f, 0.45f, 1};
-    i.raycastTarget = false;
-  });
+  Image& fillImage = addImage(fill, ui::palette::ok);
+  fillImage.cornerRadius = 18;
+  fillImage.raycastTarget = false;
   SceneObject& handle = createElement(e, "Handle", slider);
   handle.get<RectTransform>()->sizeDelta = {44, 16};
-  handle.addWith<Image>([](Image& i) {
-    i.sprite = SpriteKind::Icon;
-    i.iconName = "Circle";
-    i.raycastTarget = false;
-  });
-  SceneObject& value = createElement(e, "Value", panel);
-  auto* vrt = value.get<RectTransform>();
-  vrt->setAnchor({0, 1});
-  vrt->pivot = {0, 1};
-  vrt->anchoredPosition = {500, -390};
-  vrt->sizeDelta = {240, 56};
-  controller.valueText = &value.addWith<Text>([](Text& t) {
-    t.fontSize = 32;
-    t.alignment = TextAnchor::MiddleLeft;
-  });
+  Image& knob = addImage(handle, ui::palette::ink, SpriteKind::Icon);
+  knob.iconName = ui::icons::Circle;
+  knob.raycastTarget = false;
+  controller.valueText = &text(e, panel, "Value", "", ui::type::body, {500, -390}, {240, 56});
 
   SceneObject& bar = createElement(e, "FillBar", panel);
   auto* brt = bar.get<RectTransform>();
@@ -206,7 +145,7 @@ void buildInterface(Engine& e, ShowcaseController& controller) {
   controller.fillBar = &bar.addWith<Image>([](Image& i) {
     i.type = ImageType::Filled;
     i.fillMethod = FillMethod::Horizontal;
-    i.color = Color{0.95f, 0.65f, 0.15f, 1};
+    i.color = ui::palette::accent;
   });
 
   Slider& s = slider.addWith<Slider>([&](Slider& sl) {

@@ -6,6 +6,7 @@
 
 #include "content/audio_setup.h"
 #include "content/scenes.h"
+#include "content/ui_style.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/sky.h"
@@ -17,9 +18,6 @@ namespace ov::content {
 
 namespace {
 
-constexpr Color kPanelColor{0.08f, 0.10f, 0.14f, 0.78f};
-constexpr Color kButtonColor{0.95f, 0.62f, 0.12f, 1};
-constexpr Color kLabelColor{1, 1, 1, 1};
 
 // --- The world ---------------------------------------------------------------
 
@@ -109,7 +107,7 @@ RectTransform& place(SceneObject& o, Vec2 anchor, Vec2 position, Vec2 size) {
 }
 
 Text& addLabel(Engine& e, SceneObject& parent, const std::string& name, const std::string& text, Vec2 position,
-               Vec2 size, float fontSize = 34) {
+               Vec2 size, float fontSize = ui::type::button) {
   SceneObject& o = createElement(e, name, parent);
   place(o, {0.5f, 0.5f}, position, size);
   return o.addWith<Text>([&](Text& t) {
@@ -117,30 +115,16 @@ Text& addLabel(Engine& e, SceneObject& parent, const std::string& name, const st
     t.fontSize = fontSize;
     t.alignment = TextAnchor::MiddleCenter;
     t.bold = true;
-    t.color = kLabelColor;
+    t.color = ui::palette::ink;
   });
 }
 
 SceneObject& addPanel(Engine& e, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
-  SceneObject& o = createElement(e, name, parent);
-  place(o, anchor, position, size);
-  o.addWith<Image>([](Image& i) {
-    i.sprite = SpriteKind::Rounded;
-    i.color = kPanelColor;
-  });
-  return o;
+  return ui::panel(e, parent, name, anchor, position, size);
 }
 
 Button& addButton(Engine& e, SceneObject& parent, const std::string& name, const std::string& caption, Vec2 position) {
-  SceneObject& o = createElement(e, name, parent);
-  place(o, {0, 0}, position, {330, 96});
-  o.addWith<Image>([](Image& i) {
-    i.sprite = SpriteKind::Rounded;
-    i.color = kButtonColor;
-  });
-  Button& button = o.add<Button>();
-  addLabel(e, o, "Text", caption, {0, 0}, {320, 90}, 30);
-  return button;
+  return ui::button(e, parent, name, caption, ui::ButtonRole::Primary, {0, 0}, position, {330, 96});
 }
 
 // One label per value, all in the same place and hidden; the owner shows one.
@@ -189,7 +173,7 @@ SceneObject& addWeatherReport(Engine& e, SceneObject& canvas) {
 }
 
 void buildInterface(Engine& e, std::vector<Ref<SceneObject>> vehicleLights) {
-  SceneObject& canvas = createCanvas(e, "Canvas");
+  SceneObject& canvas = ui::canvas(e, "Canvas");
   SceneObject& status = addPanel(e, canvas, "Status", {0, 1}, {270, -110}, {460, 160});
   const char* times[][2] = {{"Noon", "NOON"}, {"Sunset", "SUNSET"}, {"Night", "NIGHT"}, {"Sunrise", "SUNRISE"}};
   const char* weathers[][2] = {{"Clear", "CLEAR"},          {"LightClouds", "LIGHT CLOUDS"},

@@ -550,6 +550,18 @@ const WorldSpec& worldTable() {
   return world;
 }
 
+namespace {
+template <class Spec>
+const Spec& numbered(const std::vector<Spec>& table, int number, const char* what) {
+  if (number < 1 || number > static_cast<int>(table.size()))
+    throw std::runtime_error(std::string("no ") + what + " numbered " + std::to_string(number) + " in the table");
+  return table[static_cast<size_t>(number) - 1];
+}
+}  // namespace
+
+const TruckSpec& truckSpec(int number) { return numbered(fleetTable(), number, "truck"); }
+const TrailerSpec& trailerSpec(int number) { return numbered(trailerTable(), number, "trailer"); }
+
 void loadAllTables() {
   fleetTable();
   trailerTable();

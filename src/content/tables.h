@@ -137,6 +137,9 @@ struct WorldSpec {
 const std::vector<TruckSpec>& fleetTable();      // data/fleet.json, parsed once
 const std::vector<TrailerSpec>& trailerTable();  // data/trailers.json
 const WorldSpec& worldTable();                   // data/world.json (jobs inside)
+// One entry by its number from 1; an unknown number throws, naming it.
+const TruckSpec& truckSpec(int number);
+const TrailerSpec& trailerSpec(int number);
 
 // The parsers behind the tables, for tests: each throws std::runtime_error
 // "<file>: <entry>: <fault>" on a malformed or inconsistent table.

@@ -13,6 +13,7 @@
 #include "content/minimap_view.h"
 #include "content/vehicle_resources.h"
 #include "content/scenes.h"
+#include "content/ui_style.h"
 #include "content/world_showcase.h"
 #include "content/yard_driver.h"
 #include "platform/engine.h"
@@ -261,30 +262,25 @@ SceneObject& panelAt(Engine& e, const char* name, SceneObject& parent, Vec2 anch
 }
 
 Text& label(Engine& e, const char* name, SceneObject& parent, const std::string& text, float size) {
-  SceneObject& o = createElement(e, name, parent);
-  o.get<RectTransform>()->stretchToParent();
-  return o.addWith<Text>([&](Text& t) {
-    t.text = text;
-    t.fontSize = size;
-    t.bold = true;
-    t.alignment = TextAnchor::MiddleCenter;
-  });
+  return ui::label(e, parent, name, text, size, ui::palette::ink, TextAnchor::MiddleCenter, true);
 }
 
 Button& button(Engine& e, const char* name, SceneObject& parent, Vec2 at, Vec2 size, const std::string& caption) {
-  SceneObject& o = panelAt(e, name, parent, {0, 0}, at, size, {0.18f, 0.55f, 0.95f, 1});
-  label(e, "Label", o, caption, 30);
-  return o.add<Button>();
+  // Placed by its lower left corner, as the panel's layout gives it.
+  Button& b = ui::button(e, parent, name, caption, ui::ButtonRole::Secondary, {0, 0}, at + size * 0.5f, size);
+  b.object().findChild("Text")->get<Text>()->fontSize = ui::type::body;  // five buttons share one row
+  return b;
 }
 
 void buildInterface(Engine& e, WorldShowcase& show, const MiniMapView& miniMap) {
-  SceneObject& canvas = createCanvas(e, "Canvas");
+  SceneObject& canvas = ui::canvas(e, "Canvas");
   showMiniMap(e, canvas, miniMap);
-  SceneObject& switcher = panelAt(e, "MiniMapSwitch", canvas, {1, 1}, {-30, -490}, {440, 80}, {0.18f, 0.55f, 0.95f, 1});
-  show.miniMapText = &label(e, "Label", switcher, "Far", 30);
-  switcher.add<Button>().bindClick(show, &WorldShowcase::OnMiniMap);
+  Button& switcher = ui::button(e, canvas, "MiniMapSwitch", "Far", ui::ButtonRole::Secondary, {1, 1}, {-250, -530},
+                                {440, 80});
+  show.miniMapText = switcher.object().findChild("Text")->get<Text>();
+  switcher.bindClick(show, &WorldShowcase::OnMiniMap);
 
-  SceneObject& cargo = panelAt(e, "CargoPanel", canvas, {0, 0}, {30, 30}, {760, 250}, {0.1f, 0.1f, 0.1f, 0.8f});
+  SceneObject& cargo = panelAt(e, "CargoPanel", canvas, {0, 0}, {30, 30}, {760, 250}, ui::palette::plate);
   SceneObject& name = panelAt(e, "CargoName", cargo, {0, 0}, {20, 150}, {720, 80}, {0, 0, 0, 0});
   show.cargoText = &label(e, "Label", name, "", 36);
   button(e, "PreviousCargo", cargo, {20, 20}, {120, 110}, "<").bindClick(show, &WorldShowcase::OnPreviousCargo);

@@ -1,0 +1,165 @@
+// Every registered scene drawn in a real window at three sizes: no interface
+// element is cut off by the window's edge, no text is smaller than 16 px at
+// 720p, and every text stands out from what is drawn behind it by a contrast
+// of at least 4.5:1, measured on the pixels of the frame.
+//
+// OV_SCREENS_DIR=dir keeps the pictures (docs/screens/ holds the 1280x720 set).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "app/renderer.h"
+#include "app/screenshot.h"
+#include "app/window.h"
+#include "content/content.h"
+#include "content/ui_style.h"
+#include "platform/ui.h"
+#include "support/harness.h"
+#include "support/window.h"
+
+using namespace ov;
+using namespace ov::app;
+using namespace ov::testing;
+
+namespace {
+
+constexpr double kSettleSeconds = 2.5;  // long enough for screens to slide and fade in
+
+// Scenes built before the look kit: their type-size and contrast findings
+// are printed, not failed, until their screens are rebuilt with the kit
+// (take a scene off this list then). The edge check holds for them too.
+const std::set<std::string> kAwaitingTheLook = {"GamePlay", "PlayTutorial"};
+
+// A text under an opaque element drawn after it (a panel over the screen,
+// the tutorial's overlay) is not on view and is not measured.
+bool hidden(const std::vector<UiDrawItem>& items, size_t index) {
+  Vec2 c = items[index].rect.center();
+  for (size_t j = index + 1; j < items.size(); ++j)
+    if (items[j].image && items[j].color.a >= 0.5f && items[j].rect.contains(c)) return true;
+  return false;
+}
+
+struct Size {
+  int width, height;
+};
+constexpr Size kSizes[] = {{1280, 720}, {800, 600}, {1920, 1080}};
+
+Color pixel(const PixelImage& img, int x, int y) {
+  const uint8_t* p = &img.rgb[(static_cast<size_t>(y) * img.width + x) * 3];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+}
+
+float distance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+
+// The contrast of a text against its backing, from the pixels of its box:
+// glyph pixels are those drawn in (nearly) the text's colour; the backing is
+// what is clearly not the glyphs. Reports the median and the tenth
+// percentile of the backing's contrast with the text colour.
+struct Measured {
+  int glyphPixels = 0;
+  int backingPixels = 0;
+  float median = 0;
+  float low = 0;
+};
+
+Measured measureText(const PixelImage& img, const Rect& box, Color ink) {
+  Measured m;
+  std::vector<float> ratios;
+  int x0 = std::max(0, static_cast<int>(box.x)), x1 = std::min(img.width, static_cast<int>(box.xMax()));
+  int y0 = std::max(0, static_cast<int>(box.y)), y1 = std::min(img.height, static_cast<int>(box.yMax()));
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      Color p = pixel(img, x, y);
+      float d = distance(p, ink);
+      if (d < 0.16f) ++m.glyphPixels;
+      else if (d > 0.45f) ratios.push_back(content::ui::contrastRatio(p, ink));
+    }
+  m.backingPixels = static_cast<int>(ratios.size());
+  if (ratios.empty()) return m;
+  std::sort(ratios.begin(), ratios.end());
+  m.median = ratios[ratios.size() / 2];
+  m.low = ratios[ratios.size() / 10];
+  return m;
+}
+
+std::string describe(const UiDrawItem& item) {
+  std::string path = item.graphic->object().name();
+  for (Transform* t = item.graphic->transform().parent(); t; t = t->parent()) path = t->object().name() + "/" + path;
+  return path;
+}
+
+class SceneScreens : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SceneScreens, NothingIsCutOffAndEveryTextIsLargeAndClearEnough) {
+  REQUIRE_DISPLAY();
+  const std::string scene = GetParam();
+  const char* keep = std::getenv("OV_SCREENS_DIR");
+  for (Size size : kSizes) {
+    SCOPED_TRACE(scene + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
+    Harness h;
+    Engine& e = h.engine();
+    content::registerContent(e);
+    UiSystem& ui = UiSystem::of(e);
+    ui.setScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
+    std::string error;
+    auto window = GlWindow::open(size.width, size.height, true, error);
+    ASSERT_TRUE(window) << error;
+    Renderer renderer(e, *window);
+    e.loadSceneNow(scene);
+    h.seconds(kSettleSeconds);
+    int dw = 0, dh = 0;
+    window->drawableSize(dw, dh);
+    ASSERT_EQ(dw, size.width) << "the window came up at " << dw << "x" << dh;
+    renderer.drawFrame();
+    PixelImage img = readWindowPixels(dw, dh);
+    if (keep && size.width == 1280) writePng(std::string(keep) + "/" + scene + ".png", img);
+    else if (keep) writePng(std::string(keep) + "/" + scene + "-" + std::to_string(size.width) + ".png", img);
+
+    const Rect frame{0, 0, static_cast<float>(dw), static_cast<float>(dh)};
+    const bool strict = !kAwaitingTheLook.count(scene);
+    auto finding = [&](bool ok, const std::string& what) {
+      if (ok) return;
+      if (strict) ADD_FAILURE() << what;
+      else std::cout << "[ look ] " << scene << " " << size.width << "x" << size.height << ": " << what << "\n";
+    };
+    const std::vector<UiDrawItem> items = ui.drawList();
+    for (size_t index = 0; index < items.size(); ++index) {
+      const UiDrawItem& item = items[index];
+      if (item.color.a < 0.05f && item.effects.empty()) continue;
+      const Rect& r = item.rect;
+      bool covers = r.x <= 0.5f && r.y <= 0.5f && r.xMax() >= frame.width - 0.5f && r.yMax() >= frame.height - 0.5f;
+      bool inside = r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= frame.width + 0.5f && r.yMax() <= frame.height + 0.5f;
+      bool outside = r.xMax() <= 0 || r.yMax() <= 0 || r.x >= frame.width || r.y >= frame.height;
+      EXPECT_TRUE(covers || inside || outside)
+          << describe(item) << " is cut off by the window's edge: " << r.x << "," << r.y << " " << r.width << "x"
+          << r.height;
+      if (!item.text || item.text->text.empty() || item.color.a < 0.9f || outside || hidden(items, index)) continue;
+      const std::string name = describe(item) + " ('" + item.text->text + "')";
+      float px = item.text->fontSize * item.unitScale;
+      if (size.width == 1280) finding(px >= 16.0f - 1e-3f, name + " is " + std::to_string(px) + " px at 720p");
+      Measured m = measureText(img, r, item.color);
+      if (m.glyphPixels < 4) {
+        finding(false, name + " is not visible on the frame");
+        continue;
+      }
+      finding(m.median >= content::ui::kMinContrast,
+              name + " has a contrast of " + std::to_string(m.median) + " against its backing");
+      finding(m.low >= 3.0f, name + " has patches of low contrast (" + std::to_string(m.low) + ") behind it");
+    }
+  }
+}
+
+std::vector<std::string> registeredScenes() {
+  Engine e;
+  content::registerContent(e);
+  return e.sceneNames();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, SceneScreens, ::testing::ValuesIn(registeredScenes()),
+                         [](const auto& test) { return test.param; });
+
+}  // namespace

@@ -49,13 +49,13 @@ void PlayModeMirrors::onFrame() {
 void PlayModeMirrors::alternate() {
   auto* player = engine().findObjectOfType<TruckPlayer>();
   if (!player || !player->SideMirrorLeft || !player->SideMirrorRight) return;
-  Camera* left = player->SideMirrorLeft->get<Camera>();
-  Camera* right = player->SideMirrorRight->get<Camera>();
-  if (!left || !right) return;
+  Camera* leftCamera = player->SideMirrorLeft->get<Camera>();
+  Camera* rightCamera = player->SideMirrorRight->get<Camera>();
+  if (!leftCamera || !rightCamera) return;
   bool both = player->SideMirrorLeft->activeSelf() && player->SideMirrorRight->activeSelf();
   leftTurn_ = !leftTurn_;
-  left->setEnabled(!both || leftTurn_);
-  right->setEnabled(!both || !leftTurn_);
+  leftCamera->setEnabled(!both || leftTurn_);
+  rightCamera->setEnabled(!both || !leftTurn_);
 }
 
 }  // namespace ov::content

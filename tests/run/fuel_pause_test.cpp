@@ -28,7 +28,9 @@ TEST_F(FuelPauseTest, RefillNeedsTheWholePriceAndReportsTheResultForTwoSeconds) 
     EXPECT_EQ(r.FuelRefilledOrNOtText->text, c.message);
     EXPECT_TRUE(r.FuelRefilledOrNot->activeSelf());
     EXPECT_FLOAT_EQ(truck().fuelTank, c.left == 0 ? 62 : 3);
-    if (c.left == 0) EXPECT_EQ(r.TotalCashText[0]->text, "0");
+    if (c.left == 0) {
+      EXPECT_EQ(r.TotalCashText[0]->text, "0");
+    }
     h.seconds(2.1, 0.02f);
     EXPECT_FALSE(r.FuelRefilledOrNot->activeSelf());
   }

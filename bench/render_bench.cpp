@@ -10,16 +10,21 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/gl.h"
 #include "boot/SceneNames.h"
 #include "content/content.h"
 #include "content/tables.h"
+#include "run/DrivingScreen.h"
 #include "state/GameController.h"
 #include "state/PrefKeys.h"
 #include "app/renderer.h"
+#include "app/screenshot.h"
 #include "app/window.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -168,7 +173,14 @@ void WorldFrame(benchmark::State& state) {
     return;
   }
   const int profile = static_cast<int>(state.range(1));
-  Engine engine;
+  // A fresh save directory of its own: the run keeps its save file there.
+  char dirTemplate[] = "/tmp/ov-world-bench-XXXXXX";
+  const char* dataDir = mkdtemp(dirTemplate);
+  if (!dataDir) {
+    state.SkipWithError("cannot make a data directory");
+    return;
+  }
+  Engine engine(EngineOptions{dataDir});
   content::registerContent(engine);
   const content::WorldSpec& world = content::worldTable();
   const auto location = static_cast<size_t>(state.range(0));
@@ -180,6 +192,13 @@ void WorldFrame(benchmark::State& state) {
   GameController::StartingLocation = world.locations[location].name;
   GameController::DestinationLocation = world.locations[(location + 1) % world.locations.size()].name;
   GameController::CurrentTrailer = 1;
+  GameController::ThisTruckTotalFuel = 60;
+  GameController::TruckMaxSpeed = 60;
+  GameController::IsRestarting = false;
+  GameController::IsFromPlay = false;
+  GameController::CurrentJobIndex = 0;
+  engine.prefs().setString(pref::kIsTruckTutorial, pref::kNo);
+  engine.prefs().setFloat(pref::fuelKey(0), 60);
   engine.prefs().setString(pref::kCameraFar, profile == 2 ? "600m" : "400m");
   applyProfile(engine.app().quality, profile == 2 ? 2 : 0, profile == 0 || profile == 2);
   Renderer renderer(engine, *window);
@@ -191,12 +210,34 @@ void WorldFrame(benchmark::State& state) {
     return;
   }
   engine.loadSceneNow(scene);
-  for (int i = 0; i < 180; ++i) engine.advance(1.0f / 60);  // the start-up sequence, the truck settling
+  // The start-up sequence (it waits in real time), then a second for the
+  // truck to settle.
+  auto loading = [&engine] {
+    for (DrivingScreen* screen : engine.findObjectsOfType<DrivingScreen>())
+      if (screen->LoadingPanel && screen->LoadingPanel->activeInHierarchy()) return true;
+    return false;
+  };
+  for (int i = 0; i < 1000 && (i < 60 || loading()); ++i) {
+    engine.advance(1.0f / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (loading()) {
+    std::string why = "the driving scene did not finish loading";
+    for (const LogEntry& entry : engine.log().entries())
+      if (entry.level == LogLevel::Error) why += ": " + entry.text;
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  for (int i = 0; i < 60; ++i) engine.advance(1.0f / 60);
   for (int i = 0; i < 3; ++i) {  // warm up: shaders, buffers
     engine.advance(1.0f / 60);
     renderer.drawFrame();
     glFinish();
   }
+  // OV_BENCH_FRAMES=DIR: the frame measured, for a look at what was drawn.
+  if (const char* dir = std::getenv("OV_BENCH_FRAMES"))
+    writePng(std::string(dir) + "/world-" + world.locations[location].name + "-" + std::to_string(profile) + ".png",
+             readWindowPixels(1280, 720));
   std::vector<double> ms;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -213,6 +254,7 @@ void WorldFrame(benchmark::State& state) {
   state.counters["pieces_drawn"] = s.pieces;
   state.counters["culled"] = s.frustumCulled + s.distanceCulled;
   state.counters["triangles"] = s.triangles;
+  std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(WorldFrame)
     ->ArgNames({"location", "profile"})

@@ -101,6 +101,7 @@ void Autopilot::planPath(VehicleController& v) {
     }
   }
   for (Vec3 p : slowPoints_) path_.addSlowZone(p, settings.junctionRadius, settings.junctionSpeed);
+  path_.addSlowZone(path_.points().back(), settings.arrivalDistance, settings.arrivalSpeed);
   // The tightest circle the truck can drive at walking pace.
   float minRadius = wheelbase_ / std::tan(std::max(1.0f, v.steerAngle) * kDegToRad);
   path_.planSpeeds(limits, minRadius);

@@ -25,6 +25,10 @@ struct DriveSettings {
   float junctionSpeed = 5;           // m/s through a junction
   float junctionRadius = 14;         // m round a junction where that holds
   float reverseSpeed = 1.3f;         // m/s
+  // The last metres into a target are driven slowly: a zone that stops the
+  // truck at its edge (the finish, the cargo zone) then gives the trailer no jolt.
+  float arrivalSpeed = 2.5f;         // m/s
+  float arrivalDistance = 25;        // m
   float arriveTolerance = 0.5f;      // m short of the end that counts as there
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "autopilot/Clearance.h"
 #include "vehicle/TrailerAttach.h"
 #include "vehicle/TrailerScriptUpdated.h"
 
@@ -84,22 +85,29 @@ void CouplingManoeuvre::pullForward() {
   float centreOff = centreAheadOfAnchor(truck);
   float along = dot(centre - m, f), lateral = dot(centre - m, right);
   state_ = State::PullingForward;
-  if (dot(heading, f) < 0.3f) return pilot_->drive(turnAround(centre, heading, centreOff), false);
-  // Far enough ahead to straighten out, and further when standing off to the side.
-  float stageAlong = std::max(stagingDistance + centreOff, along + std::max(12.0f, 3 * std::fabs(lateral)));
-  Vec3 stage = m + f * stageAlong, settle = stage - f * 8;
-  auto points = curveBetween(centre, heading, settle, f);
-  points.push_back(stage);
-  pilot_->drive(points, false);
+  std::vector<std::vector<Vec3>> ways;
+  if (dot(heading, f) >= 0.3f) {
+    // Far enough ahead to straighten out, and further when standing off to the side.
+    float stageAlong = std::max(stagingDistance + centreOff, along + std::max(12.0f, 3 * std::fabs(lateral)));
+    Vec3 stage = m + f * stageAlong, settle = stage - f * 8;
+    ways.push_back(curveBetween(centre, heading, settle, f));
+    ways.back().push_back(stage);
+  }
+  // Facing the trailer (or a blocked way ahead): a U-turn on either side.
+  float side = dot(heading, right);
+  float first = std::fabs(side) > 0.3f ? (side > 0 ? 1.0f : -1.0f) : (lateral >= 0 ? 1.0f : -1.0f);
+  for (float radius : {turnRadius, turnRadius * 0.8f, turnRadius * 1.3f})
+    for (float s : {first, -first}) ways.push_back(turnAround(centre, heading, centreOff, s, radius));
+  Clearance yard;
+  yard.groundY = truck.rigid->position().y;
+  pilot_->drive(ways[firstClear(engine(), ways, yard)], false);
 }
 
-std::vector<Vec3> CouplingManoeuvre::turnAround(Vec3 centre, Vec3 heading, float centreOff) const {
-  // Facing the trailer (or across it): a U-turn beside the trailer's axis,
-  // on the side the truck is heading for, ending on the axis facing away.
+std::vector<Vec3> CouplingManoeuvre::turnAround(Vec3 centre, Vec3 heading, float centreOff, float s,
+                                                float r) const {
+  // A U-turn beside the trailer's axis on side s (+1 right), ending on the axis facing away.
   Vec3 f = axis(), m = marker(), right{f.z, 0, -f.x};
-  float side = dot(heading, right), lateral = dot(centre - m, right);
-  float s = std::fabs(side) > 0.3f ? (side > 0 ? 1.0f : -1.0f) : (lateral >= 0 ? 1.0f : -1.0f);
-  const float r = turnRadius, apex = turnRadius + 6;  // the loop stays 6 m clear of the marker
+  const float apex = r + 6;  // the loop stays 6 m clear of the marker
   auto at = [&](float a, float l) { return m + f * a + right * l; };
   auto points = curveBetween(centre, heading, at(apex, 2 * s * r), f * -1.0f);
   for (int i = 1; i <= 36; ++i) {  // half a circle round (apex, s r), from the far side to the axis

@@ -34,7 +34,7 @@ class CouplingManoeuvre : public Component {
   bool linedUp() const;
   void pullForward();
   void reverse();
-  std::vector<Vec3> turnAround(Vec3 centre, Vec3 heading, float centreOff) const;
+  std::vector<Vec3> turnAround(Vec3 centre, Vec3 heading, float centreOff, float side, float radius) const;
   // The trailer's marker and axis (pointing from the trailer to its front).
   Vec3 marker() const;
   Vec3 axis() const;

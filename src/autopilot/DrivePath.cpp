@@ -17,11 +17,11 @@ float signedAngle(Vec3 h, Vec3 d) {
   return std::atan2(dot(flat(d), right), dot(flat(d), flat(h)));
 }
 
-std::vector<Vec3> curveBetween(Vec3 from, Vec3 fromHeading, Vec3 to, Vec3 toHeading, float spacing) {
-  float d = distance(flat(from), flat(to));
-  // Tangents of about half the distance keep the curve free of loops.
+std::vector<Vec3> curveBetween(Vec3 from, Vec3 fromHeading, Vec3 to, Vec3 toHeading, float spacing, float bend) {
+  float d = distance(flat(from), flat(to)) * bend;
+  // Tangents as long as the distance keep the curve free of loops; shorter ones hug the straight line.
   Vec3 m0 = flat(fromHeading).normalized() * d, m1 = flat(toHeading).normalized() * d;
-  int n = std::max(2, int(std::ceil(d * 1.5f / std::max(0.1f, spacing))));
+  int n = std::max(2, int(std::ceil(distance(flat(from), flat(to)) * 1.5f / std::max(0.1f, spacing))));
   std::vector<Vec3> out;
   for (int i = 0; i <= n; ++i) {
     float t = float(i) / float(n), t2 = t * t, t3 = t2 * t;
@@ -29,6 +29,24 @@ std::vector<Vec3> curveBetween(Vec3 from, Vec3 fromHeading, Vec3 to, Vec3 toHead
     out.push_back(from * h00 + m0 * h10 + to * h01 + m1 * h11);
   }
   return out;
+}
+
+std::vector<Vec3> turnThenStraight(Vec3 at, Vec3 heading, float ahead, float radius, Vec3 target) {
+  std::vector<Vec3> points{at};
+  Vec3 p = at + heading * ahead, h = heading;
+  points.push_back(p);
+  float side = signedAngle(h, target - p) > 0 ? 1.0f : -1.0f;  // + turns right
+  const float step = 2 * kDegToRad;
+  for (int i = 0; i < 180 && side * signedAngle(h, target - p) > step; ++i) {
+    Vec3 right{h.z, 0, -h.x};
+    // One step round the circle: the heading turns by `step` towards the target's side.
+    Vec3 turned = (h * std::cos(step) + right * (side * std::sin(step))).normalized();
+    p += (h + turned).normalized() * (2 * radius * std::sin(step / 2));
+    h = turned;
+    points.push_back(p);
+  }
+  points.push_back(target);
+  return points;
 }
 
 DrivePath::DrivePath(const std::vector<Vec3>& raw, float spacing) : spacing_(std::max(0.1f, spacing)) {

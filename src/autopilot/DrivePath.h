@@ -68,7 +68,13 @@ Vec3 flat(Vec3 v);
 Vec3 headingOf(float yawDegrees);
 // Signed angle (radians) from heading `h` to direction `d` on the ground, + to the right.
 float signedAngle(Vec3 h, Vec3 d);
-// A smooth curve from one pose to another (cubic Hermite), ending in the given heading.
-std::vector<Vec3> curveBetween(Vec3 from, Vec3 fromHeading, Vec3 to, Vec3 toHeading, float spacing = 1.0f);
+// A smooth curve from one pose to another (cubic Hermite), ending in the
+// given heading; `bend` scales the tangents (1: the distance between the poses).
+std::vector<Vec3> curveBetween(Vec3 from, Vec3 fromHeading, Vec3 to, Vec3 toHeading, float spacing = 1.0f,
+                               float bend = 1.0f);
+
+// Straight on for `ahead` metres, then round a circle of `radius` until the
+// target lies dead ahead, then straight to it.
+std::vector<Vec3> turnThenStraight(Vec3 at, Vec3 heading, float ahead, float radius, Vec3 target);
 
 }  // namespace ov::autopilot

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "autopilot/Clearance.h"
 #include "vehicle/TrailerScriptUpdated.h"
 
 namespace ov::autopilot {
@@ -13,9 +14,11 @@ constexpr float kMeasuredAfter = 300;   // m driven before the measured burn is 
 constexpr float kJoinAhead = 15;        // m along the route where a drive from off the road joins it
 constexpr double kSettle = 1.0;         // s after coupling before pulling away
 constexpr double kRefuelWait = 1.0;     // s at the pump before checking the tank
+constexpr double kFuelCheckEvery = 1.0; // s of game time between looks at the gauge
 
 using State = Autopilot::State;
 }  // namespace
+
 
 void JobDriver::onCreate() {
   pilot_.reset(get<Autopilot>());
@@ -27,6 +30,9 @@ void JobDriver::onCreate() {
 void JobDriver::start(const JobSite& site) {
   site_ = site;
   route_ = DrivePath(site.route);
+  stations_.clear();
+  for (Vec3 station : site.fuelStations) stations_.push_back(route_.project(station));
+  routeS_ = 0;
   failure_.clear();
   startedAt_ = engine().time().time;
   usedStations_.clear();
@@ -73,13 +79,34 @@ void JobDriver::toCargoZone() {
   VehicleController& truck = *pilot_->truck();
   Vec3 at = flat(truck.rigid->position()), zone = flat(*site_.cargoZone);
   Vec3 heading = flat(truck.transform().forward()).normalized();
-  pilot_->drive(curveBetween(at, heading, zone, (zone - at).normalized()));
+  // A few ways in: straight on for a while, then a curve more or less direct
+  // into the zone. The yard's buildings and piles decide which is clear.
+  std::vector<std::vector<Vec3>> ways;
+  for (float ahead : {0.0f, 6.0f, 12.0f, 20.0f})
+    for (float bend : {1.0f, 0.6f, 0.35f}) {
+      Vec3 from = at + heading * ahead;
+      std::vector<Vec3> points{at};
+      auto curve = curveBetween(from, heading, zone, (zone - from).normalized(), 1.0f, bend);
+      points.insert(points.end(), curve.begin(), curve.end());
+      ways.push_back(std::move(points));
+    }
+  // Or straight on, a turn of a given radius until the zone lies dead ahead,
+  // and straight in: threads the gaps between piles.
+  for (float ahead : {0.0f, 3.0f, 6.0f, 10.0f, 15.0f, 20.0f})
+    for (float radius : {9.0f, 12.0f, 16.0f}) ways.push_back(turnThenStraight(at, heading, ahead, radius, zone));
+  Clearance yard;
+  yard.groundY = truck.rigid->position().y;
+  pilot_->drive(ways[firstClear(engine(), ways, yard)]);
   enter(Phase::ToCargoZone);
 }
 
-float JobDriver::truckS() const {
+float JobDriver::truckS() {
   VehicleController* truck = pilot_->truck();
-  return truck ? route_.project(truck->rigid->position()).s : 0;
+  if (!truck) return routeS_;
+  // Near the last place along the route; the whole route once the truck is off it (the yard, a fuel stop).
+  auto near = route_.project(truck->rigid->position(), routeS_ - 20, routeS_ + 80);
+  routeS_ = std::fabs(near.lateral) < 25 ? near.s : route_.project(truck->rigid->position()).s;
+  return routeS_;
 }
 
 void JobDriver::haul() {
@@ -95,7 +122,7 @@ void JobDriver::haul() {
   enter(Phase::Hauling);
 }
 
-bool JobDriver::needsFuel(VehicleController& truck) const {
+bool JobDriver::needsFuel(VehicleController& truck) {
   if (truck.fuelTank < truck.fuelTankCapacity * options.lowFuelShare) return true;
   float burn = metres_ > kMeasuredAfter ? fuelUsed_ / metres_ : kDefaultBurn;
   return truck.fuelTank < (route_.length() - truckS()) * burn * 1.5f + options.fuelReserve;
@@ -104,9 +131,9 @@ bool JobDriver::needsFuel(VehicleController& truck) const {
 int JobDriver::stationAhead(float s) const {
   int best = -1;
   float bestS = 1e30f;
-  for (int i = 0; i < int(site_.fuelStations.size()); ++i) {
+  for (int i = 0; i < int(stations_.size()); ++i) {
     if (usedStations_.count(i)) continue;
-    auto p = route_.project(site_.fuelStations[i]);
+    const auto& p = stations_[i];
     bool beside = std::fabs(p.lateral) < 40 && p.s > s + options.stationLead * 2 &&
                   p.s < route_.length() - options.stationLead;
     if (beside && p.s < bestS) bestS = p.s, best = i;
@@ -118,7 +145,7 @@ void JobDriver::toStation(int station) {
   station_ = station;
   usedStations_.insert(station);
   Vec3 pump = site_.fuelStations[station];
-  float s = route_.project(pump).s, off = s - options.stationLead;
+  float s = stations_[station].s, off = s - options.stationLead;
   auto points = route_.slice(truckS(), off);
   auto bend = curveBetween(route_.pointAt(off), route_.tangentAt(off), pump, route_.tangentAt(s));
   points.insert(points.end(), bend.begin() + 1, bend.end());
@@ -128,7 +155,7 @@ void JobDriver::toStation(int station) {
 
 void JobDriver::afterRefuel() {
   Vec3 pump = site_.fuelStations[station_];
-  float s = route_.project(pump).s, on = std::min(route_.length(), s + options.stationLead);
+  float s = stations_[station_].s, on = std::min(route_.length(), s + options.stationLead);
   auto points = curveBetween(pump, route_.tangentAt(s), route_.pointAt(on), route_.tangentAt(on));
   auto rest = route_.slice(on, route_.length());
   points.insert(points.end(), rest.begin() + 1, rest.end());
@@ -195,8 +222,10 @@ void JobDriver::onFrame() {
         }
       } else if (s == State::Stuck) {
         fail("stuck on the road from " + site_.from + " to " + site_.to);
-      } else if (needsFuel(*truck)) {
-        if (int st = stationAhead(truckS()); st >= 0) toStation(st);
+      } else if (engine().time().time >= nextFuelCheck_) {
+        nextFuelCheck_ = engine().time().time + kFuelCheckEvery;
+        if (needsFuel(*truck))
+          if (int st = stationAhead(truckS()); st >= 0) toStation(st);
       }
       break;
     case Phase::ToFuelStation:

@@ -53,16 +53,19 @@ class JobDriver : public Component {
   void toCargoZone();
   void haul();
   void fail(const std::string& why);
-  bool needsFuel(VehicleController& truck) const;
+  bool needsFuel(VehicleController& truck);
   // The next unused station beside the route ahead, or -1.
   int stationAhead(float s) const;
   void toStation(int station);
   void afterRefuel();
-  float truckS() const;  // the truck's place along the route
+  float truckS();  // the truck's place along the route
   void trackFuel(VehicleController& truck, float dt);
 
   JobSite site_;
   DrivePath route_;
+  std::vector<DrivePath::Projection> stations_;  // each fuel station's place along the route
+  float routeS_ = 0;
+  double nextFuelCheck_ = 0;
   Ref<Autopilot> pilot_;
   Ref<CouplingManoeuvre> coupler_;
   Phase phase_ = Phase::Idle, pausedIn_ = Phase::Idle;

@@ -46,7 +46,7 @@ const Color kContainerColors[] = {{0.75f, 0.15f, 0.1f}, {0.1f, 0.35f, 0.7f}, {0.
 
 void harbour(Site& s) {
   const Color crane(0.95f, 0.7f, 0.1f), steel(0.35f, 0.35f, 0.38f);
-  for (float x : {8.0f, 36.0f}) {  // quay cranes at the water's edge
+  for (float x : {-24.0f, 24.0f}) {  // quay cranes at the water's edge, either side of the trailer's lane
     for (float dx : {-5.0f, 5.0f})
       for (float dz : {40.0f, 52.0f}) s.solidBox({x + dx, 11, dz}, {1.2f, 22, 1.2f}, crane);
     s.mesh.box({x, 22.5f, 52}, {12, 1.5f, 44}, crane);   // boom out over the water
@@ -70,13 +70,13 @@ void quarry(Site& s) {
   for (int i = 0; i < 7; ++i)  // the cut rock face behind the yard
     s.solidBox({-60 + i * 20.0f, 9 + (i % 3) * 4.0f, 62 + (i % 2) * 6.0f}, {22, 18 + (i % 3) * 8.0f, 16},
                i % 2 ? rock : rockDark, (i % 3 - 1) * 12.0f);
-  for (int i = 0; i < 3; ++i) s.mesh.cone({44, 0, -20 + i * 18.0f}, 7 + i, 6 + i, gravel, 12);
-  s.mesh.box({30, 5, 10}, {2, 0.6f, 28}, Color(0.3f, 0.3f, 0.32f), Quat::angleAxis(-20, Vec3::right()));  // conveyor
-  s.solidBox({30, 3, -8}, {6, 6, 6}, Color(0.8f, 0.55f, 0.1f));  // crusher
+  for (int i = 0; i < 3; ++i) s.mesh.cone({51, 0, -22 + i * 18.0f}, 6 + i, 6 + i, gravel, 12);
+  s.mesh.box({44, 5, 26}, {2, 0.6f, 24}, Color(0.3f, 0.3f, 0.32f), Quat::angleAxis(-20, Vec3::right()));  // conveyor
+  s.solidBox({44, 3, 38}, {6, 6, 6}, Color(0.8f, 0.55f, 0.1f));  // crusher
 }
 
 void farm(Site& s) {
-  s.house({42, 0, 10}, {14, 8, 20}, Color(0.65f, 0.12f, 0.1f), Color(0.3f, 0.3f, 0.32f));  // barn
+  s.house({47, 0, 12}, {14, 8, 20}, Color(0.65f, 0.12f, 0.1f), Color(0.3f, 0.3f, 0.32f));  // barn
   s.house({45, 0, -25}, {9, 5, 11}, Color(0.92f, 0.88f, 0.78f), Color(0.55f, 0.2f, 0.12f));  // farmhouse
   s.mesh.cylinder({30, 9, 38}, 3.5f, 18, Color(0.75f, 0.75f, 0.78f), 16);  // silo
   s.mesh.cone({30, 18, 38}, 3.7f, 3, Color(0.4f, 0.4f, 0.45f), 16);
@@ -91,16 +91,18 @@ void farm(Site& s) {
 }
 
 void sawmill(Site& s) {
-  s.house({44, 0, 0}, {16, 9, 36}, Color(0.55f, 0.38f, 0.22f), Color(0.35f, 0.35f, 0.38f));  // the mill shed
-  s.mesh.cylinder({52, 14, 20}, 0.8f, 10, Color(0.45f, 0.3f, 0.25f), 10);  // chimney
+  s.house({50, 0, 0}, {16, 9, 36}, Color(0.55f, 0.38f, 0.22f), Color(0.35f, 0.35f, 0.38f));  // the mill shed
+  s.mesh.cylinder({55, 14, 14}, 0.8f, 10, Color(0.45f, 0.3f, 0.25f), 10);  // chimney
   const Color bark(0.42f, 0.28f, 0.16f), cut(0.8f, 0.65f, 0.42f);
-  for (int pile = 0; pile < 3; ++pile)
+  const Vec3 piles[] = {{50, 0, 26}, {50, 0, 38}, {-50, 0, -30}};  // clear of the starts, the bays and the turn
+  for (int pile = 0; pile < 3; ++pile) {
+    s.solidBox(piles[pile] + Vec3{0, 1.2f, 0}, {6.4f, 2.4f, 11.6f}, Color(0.3f, 0.2f, 0.1f));
     for (int layer = 0; layer < 3; ++layer)
       for (int k = 0; k < 6 - layer; ++k) {
-        Vec3 at{22 + pile * 0.0f + (k - (5 - layer) / 2.0f) * 1.1f, 0.55f + layer * 0.95f, -30 + pile * 22.0f};
+        Vec3 at = piles[pile] + Vec3{(k - (5 - layer) / 2.0f) * 1.1f, 0.55f + layer * 0.95f, 0};
         s.mesh.cylinder(at, 0.55f, 12, pile == 1 ? cut : bark, 10, Quat::angleAxis(90, Vec3::right()));
       }
-  for (int pile = 0; pile < 3; ++pile) s.solidBox({22, 1.4f, -30 + pile * 22.0f}, {7, 2.8f, 12}, Color(0.3f, 0.2f, 0.1f));
+  }
   for (int i = 0; i < 4; ++i) s.mesh.box({8 + i * 4.0f, 0.6f, 40}, {3, 1.2f, 5}, cut);  // sawn timber
 }
 
@@ -108,7 +110,7 @@ void market(Site& s) {
   const Color awnings[] = {{0.85f, 0.2f, 0.2f}, {0.2f, 0.5f, 0.85f}, {0.95f, 0.75f, 0.15f}, {0.25f, 0.65f, 0.3f}};
   for (int row = 0; row < 2; ++row)
     for (int i = 0; i < 5; ++i) {  // stalls with striped awnings
-      Vec3 at{36 + row * 14.0f, 0, -32 + i * 12.0f};
+      Vec3 at{44 + row * 10.0f, 0, -32 + i * 12.0f};
       s.solidBox(at + Vec3{0, 0.5f, 0}, {4, 1, 6}, Color(0.6f, 0.45f, 0.3f));
       for (float dx : {-1.8f, 1.8f})
         for (float dz : {-2.8f, 2.8f}) s.mesh.box(at + Vec3{dx, 1.4f, dz}, {0.12f, 2.8f, 0.12f}, Color(0.3f, 0.3f, 0.3f));
@@ -122,7 +124,7 @@ void market(Site& s) {
 void oilfield(Site& s) {
   const Color steel(0.3f, 0.3f, 0.33f), tank(0.85f, 0.85f, 0.82f), rig(0.9f, 0.45f, 0.1f);
   for (int i = 0; i < 3; ++i) {  // pumpjacks
-    Vec3 at{40, 0, -30 + i * 24.0f};
+    Vec3 at{47, 0, -30 + i * 24.0f};
     s.solidBox(at + Vec3{0, 0.5f, 0}, {3, 1, 8}, steel);
     s.mesh.box(at + Vec3{0, 3, 0}, {0.5f, 5, 0.8f}, rig, Quat::angleAxis(12, Vec3::right()));
     s.mesh.box(at + Vec3{0, 5.6f, 0.5f}, {0.6f, 0.6f, 8}, rig, Quat::angleAxis(-10, Vec3::right()));

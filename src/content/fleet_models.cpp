@@ -5,6 +5,7 @@
 #include "content/fleet_models.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -17,20 +18,6 @@ namespace {
 
 const Color kChrome{0.82f, 0.83f, 0.86f}, kGlass{0.12f, 0.18f, 0.24f}, kRubber{0.07f, 0.07f, 0.08f},
     kSteel{0.22f, 0.22f, 0.24f}, kLens{0.9f, 0.9f, 0.85f}, kRedLens{0.55f, 0.05f, 0.05f};
-
-const TruckSpec& truckNumbered(int number) {
-  const auto& fleet = fleetTable();
-  if (number < 1 || number > static_cast<int>(fleet.size()))
-    throw std::runtime_error("no truck numbered " + std::to_string(number) + " in the fleet table");
-  return fleet[number - 1];
-}
-
-const TrailerSpec& trailerNumbered(int number) {
-  const auto& trailers = trailerTable();
-  if (number < 1 || number > static_cast<int>(trailers.size()))
-    throw std::runtime_error("no trailer numbered " + std::to_string(number) + " in the trailer table");
-  return trailers[number - 1];
-}
 
 Quat alongZ() { return Quat::angleAxis(90, Vec3::right()); }
 Quat alongX() { return Quat::angleAxis(90, Vec3::forward()); }
@@ -196,28 +183,34 @@ SceneObject& addWheelModel(Engine& e, Transform& parent, const std::string& name
   return pivot;
 }
 
-SceneObject& buildTruckModel(Engine& e, int number) {
-  const TruckSpec& truck = truckNumbered(number);
-  SceneObject& root = e.createObject("Truck Model (" + std::to_string(number) + ")");
-  addTruckBody(e, root, truck);
-  TruckLayout l = truckLayout(truck);
+namespace {
+// A display model: the body and a still wheel at every axle end.
+SceneObject& displayModel(Engine& e, const std::string& name, const std::vector<float>& axleZ, float halfTrack,
+                          float radius, const std::function<void(SceneObject&)>& body) {
+  SceneObject& root = e.createObject(name);
+  body(root);
   int i = 0;
-  for (const AxleLayout& a : l.axles)
-    for (float x : {-l.halfTrack, l.halfTrack})
-      addWheelModel(e, root.transform(), "Wheel " + std::to_string(++i), {x, l.wheelRadius, a.z}, l.wheelRadius, x < 0);
+  for (float z : axleZ)
+    for (float x : {-halfTrack, halfTrack})
+      addWheelModel(e, root.transform(), "Wheel " + std::to_string(++i), {x, radius, z}, radius, x < 0);
   return root;
+}
+}  // namespace
+
+SceneObject& buildTruckModel(Engine& e, int number) {
+  const TruckSpec& truck = truckSpec(number);
+  TruckLayout l = truckLayout(truck);
+  std::vector<float> axles;
+  for (const AxleLayout& a : l.axles) axles.push_back(a.z);
+  return displayModel(e, "Truck Model (" + std::to_string(number) + ")", axles, l.halfTrack, l.wheelRadius,
+                      [&](SceneObject& root) { addTruckBody(e, root, truck); });
 }
 
 SceneObject& buildTrailerModel(Engine& e, int number) {
-  const TrailerSpec& trailer = trailerNumbered(number);
-  SceneObject& root = e.createObject("Trailer Model (" + std::to_string(number) + ")");
-  addTrailerBody(e, root, trailer);
+  const TrailerSpec& trailer = trailerSpec(number);
   TrailerLayout l = trailerLayout(trailer);
-  int i = 0;
-  for (float z : l.axleZ)
-    for (float x : {-l.halfTrack, l.halfTrack})
-      addWheelModel(e, root.transform(), "Wheel " + std::to_string(++i), {x, l.wheelRadius, z}, l.wheelRadius, x < 0);
-  return root;
+  return displayModel(e, "Trailer Model (" + std::to_string(number) + ")", l.axleZ, l.halfTrack, l.wheelRadius,
+                      [&](SceneObject& root) { addTrailerBody(e, root, trailer); });
 }
 
 }  // namespace ov::content

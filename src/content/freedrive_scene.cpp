@@ -85,6 +85,16 @@ class FreeDrive : public Component {
     if (auto* sky = engine().findObjectOfType<SkySystem>()) setSkyWeatherFor(*sky, next);
   }
 
+  // The next truck of the fleet, where the current one stands.
+  void nextTruck() {
+    int count = static_cast<int>(fleetTable().size());
+    number = (number > 0 ? number : currentTruckNumber(engine())) % count + 1;
+    Transform& t = truck->transform();
+    Vec3 at = t.position();
+    Vec3 fwd = t.forward();
+    place(at, std::atan2(fwd.x, fwd.z) * kRadToDeg);
+  }
+
   // The truck alone in the middle of the next road, heading along it.
   void driveOnNextRoad() {
     const WorldSpec& w = worldTable();
@@ -111,20 +121,21 @@ class FreeDrive : public Component {
 
  private:
   int road = -1;
+  int number = 0;  // the truck driven: 0 for the save's current truck
 
   // The current truck at a pose (the old truck and trailer go).
   void place(Vec3 at, float yaw) {
     if (truck) engine().destroy(*truck);
     if (trailer) engine().destroy(*trailer);
-    const int number = currentTruckNumber(engine());
-    const TruckSpec& spec = fleetTable().at(number - 1);
+    const int driven = number > 0 ? number : currentTruckNumber(engine());
+    const TruckSpec& spec = fleetTable().at(driven - 1);
     GameController::ThisTruckTotalFuel = spec.TruckFuelCapacity;
     GameController::TruckMaxSpeed = spec.TruckSpeed;
-    SceneObject& t = engine().instantiate(*engine().loadResource(truckResource(number)),
+    SceneObject& t = engine().instantiate(*engine().loadResource(truckResource(driven)),
                                           at + Vec3{0, spec.Vehicle_Y_Diff, 0}, Quat::angleAxis(yaw, Vec3::up()));
     truck = t;
-    if (auto* camera = engine().findObjectOfType<TruckVehicleCamera>())
-      camera->SetTarget(t.get<VehicleController>());
+    if (auto* follow = engine().findObjectOfType<TruckVehicleCamera>())
+      follow->SetTarget(t.get<VehicleController>());
     if (miniMap) {
       miniMap->Player = t;
       miniMap->IsStartFollowing = true;
@@ -146,6 +157,9 @@ void locationButtons(Engine& e, SceneObject& hud, FreeDrive& drive) {
   Ref<FreeDrive> target(drive);
   button(e, column, "Go Road", {0.5f, 0.5f}, {0, y}, {180, 58}, "ROAD").onClick.add([target] {
     if (target) target->driveOnNextRoad();
+  });
+  button(e, column, "Next Truck", {0.5f, 0.5f}, {0, y - 70}, {180, 58}, "TRUCK").onClick.add([target] {
+    if (target) target->nextTruck();
   });
   button(e, hud, "NextTimeOfDay", {0.5f, 1}, {-260, -50}, {150, 50}, "TIME").onClick.add([target] {
     if (target) target->nextTimeOfDay();

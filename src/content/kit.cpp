@@ -155,6 +155,7 @@ void MeshBuilder::gable(Vec3 base, Vec3 size, Color color, Quat rotation) {
 
 void MeshBuilder::cylinder(Vec3 center, float radius, float height, Color color, int segments, Quat rotation) {
   uint32_t top = vertex(center + rotation * Vec3{0, height / 2, 0}, rotation * Vec3::up(), color, {0, 0});
+  uint32_t bottom = vertex(center + rotation * Vec3{0, -height / 2, 0}, rotation * -Vec3::up(), color, {0, 0});
   for (int i = 0; i < segments; ++i) {
     float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
     Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
@@ -171,6 +172,9 @@ void MeshBuilder::cylinder(Vec3 center, float radius, float height, Color color,
     uint32_t c0 = vertex(t0, rotation * Vec3::up(), color, {d0.x * radius, d0.z * radius});
     uint32_t c1 = vertex(t1, rotation * Vec3::up(), color, {d1.x * radius, d1.z * radius});
     triangle(top, c1, c0);
+    uint32_t e0 = vertex(b0, rotation * -Vec3::up(), color, {d0.x * radius, d0.z * radius});
+    uint32_t e1 = vertex(b1, rotation * -Vec3::up(), color, {d1.x * radius, d1.z * radius});
+    triangle(bottom, e0, e1);
   }
 }
 

@@ -8,7 +8,7 @@ namespace ov::content {
 namespace {
 
 constexpr float kMirrorFov = 32;
-constexpr float kMirrorFar = 250;
+constexpr float kMirrorFar = 100;  // what a mirror shows of the road behind
 
 Ref<SceneObject> mirrorCamera(Engine& e, SceneObject& truck, const char* name, Vec3 at, float yaw,
                               std::shared_ptr<RenderTexture> texture) {
@@ -29,9 +29,14 @@ Ref<SceneObject> mirrorCamera(Engine& e, SceneObject& truck, const char* name, V
 
 }  // namespace
 
-// The truck appears during the start-up; fit its mirrors in the first frame it is there.
+// The truck appears during the start-up; fit its mirrors in the first frame
+// it is there. With both mirrors on they take turns, one view a frame, so
+// the two cost the frame no more than one.
 void PlayModeMirrors::onFrame() {
-  if (fitted_) return;
+  if (fitted_) {
+    alternate();
+    return;
+  }
   auto* player = engine().findObjectOfType<TruckPlayer>();
   if (!player) return;
   fitted_ = true;
@@ -39,6 +44,18 @@ void PlayModeMirrors::onFrame() {
   if (!player->SideMirrorLeft) player->SideMirrorLeft = mirrorCamera(engine(), truck, "SideMirrorLeft", {-1.5f, 2.5f, 2.2f}, 190, left);
   if (!player->SideMirrorRight)
     player->SideMirrorRight = mirrorCamera(engine(), truck, "SideMirrorRight", {1.5f, 2.5f, 2.2f}, 170, right);
+}
+
+void PlayModeMirrors::alternate() {
+  auto* player = engine().findObjectOfType<TruckPlayer>();
+  if (!player || !player->SideMirrorLeft || !player->SideMirrorRight) return;
+  Camera* leftView = player->SideMirrorLeft->get<Camera>();
+  Camera* rightView = player->SideMirrorRight->get<Camera>();
+  if (!leftView || !rightView) return;
+  bool both = player->SideMirrorLeft->activeSelf() && player->SideMirrorRight->activeSelf();
+  leftTurn_ = !leftTurn_;
+  leftView->setEnabled(!both || leftTurn_);
+  rightView->setEnabled(!both || !leftTurn_);
 }
 
 }  // namespace ov::content

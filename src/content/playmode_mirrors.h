@@ -17,7 +17,9 @@ class PlayModeMirrors : public Component {
   void onFrame() override;
 
  private:
+  void alternate();
   bool fitted_ = false;
+  bool leftTurn_ = false;
 };
 
 }  // namespace ov::content

@@ -102,6 +102,7 @@ void buildPlayExtras(Engine& e, PlayController& run, DrivingHud& hud, RunPanels&
 
 void buildFuel(Engine& e, PlayController& run, DrivingHud& hud) {
   SceneObject& play = *hud.playPanel;
+  hud.gas->onPointerDown.add([ref = Ref<PlayController>(run)] { ref->OnGasPressedCheckIsEngineStart(); });
   SceneObject& lamp = box(e, play, "FuelImage", {0, 1}, {200, -100}, {84, 50}, Color::white());
   caption(e, lamp, "FUEL", 18, TextAnchor::MiddleCenter, Color(0.05f, 0.05f, 0.07f, 1));
   lamp.addWith<AudioSource>([](AudioSource& s) { s.clip = sounds::clip("Alert"); });
@@ -179,6 +180,8 @@ void buildJobChoice(Engine& e, PlayController& run, DrivingHud& hud, const Locat
     ++index;
   }
   Button& go = button(e, c, "LetsPlayBtn", {0.5f, 0}, {0, 46}, {260, 60}, "LET'S PLAY", "Return", "Enter", kGood, 22);
+  Button& more = button(e, c, "RequestMoreJobs", {0.5f, 0}, {0, 116}, {300, 40}, "ASK FOR MORE JOBS", "Q", "Q", kButton, 16);
+  onName(more, run, "requestmorejobitems");
   onName(go, run, "LetsPlay");
   go.object().setActive(false);
   run.LetsPlayBtn = go.object();
@@ -292,6 +295,8 @@ void buildPause(Engine& e, PlayController& run, DrivingHud& hud) {
   restart.bindClick(run, &PlayController::IsRestarting);
   Button& home = button(e, c, "Home", {0.5f, 0}, {230, 40}, {200, 54}, "HOME", "H", "H", kBad);
   home.bindClick(run, &PlayController::GoToScene, std::string("GamePlay"));
+  Button& feedback = button(e, c, "Feedback", {1, 1}, {-90, -36}, {150, 40}, "FEEDBACK", "E", "E", kButton, 16);
+  onName(feedback, run, "Feedback");
   run.PausePanel = panel;
 }
 

@@ -9,9 +9,9 @@
 #include "content/playmode_mirrors.h"
 #include "content/playmode_panels.h"
 #include "content/playmode_scene.h"
-#include "content/playmode_world.h"
 #include "content/scenes.h"
 #include "content/tables.h"
+#include "content/world_markers.h"
 #include "platform/render.h"
 #include "platform/sky.h"
 #include "run/GamePlayVehiclesHandler.h"
@@ -50,7 +50,7 @@ MiniMapRig buildMiniMapRig(Engine& e) {
   camera.addWith<Camera>([&](Camera& c) {
     c.targetTexture = picture;
     c.fieldOfView = 60;
-    c.farClip = 400;
+    c.farClip = 240;  // the ground seen from the highest spot, not the horizon
     c.depth = -1;
     c.clearWithSky = false;
     c.clearColor = {0.2f, 0.3f, 0.25f, 1};
@@ -83,7 +83,6 @@ std::vector<float> heightOffsets() {
 }  // namespace
 
 void buildPlayModeScene(Engine& e, const WorldSpec& world) {
-  registerMissingRunResources(e, world);
   e.createObject("GameController").addWith<GameController>([](GameController& g) { g.TotalCash = firstRunGold(); });
   addAudioController(e);
   e.createObject("HandOver").addWith<PlayModeHandOver>([&](PlayModeHandOver& h) { h.world = &world; });
@@ -92,7 +91,14 @@ void buildPlayModeScene(Engine& e, const WorldSpec& world) {
   MiniMapRig miniMap = buildMiniMapRig(e);
 
   SceneObject& markers = e.createObject("Markers");
-  RunMarkers runMarkers = buildRunMarkers(e, markers, world);
+  // The shipped world has its own markers; a test's small world gets them from its table.
+  RunMarkers runMarkers;
+  if (&world == &worldTable()) {
+    WorldMarkers shipped = buildWorldMarkers(e, markers);
+    runMarkers = {shipped.StartingPoint, shipped.CargoTrailerPositions, shipped.FinishPoints};
+  } else {
+    runMarkers = buildRunMarkers(e, markers, world);
+  }
   auto& spawner = e.createObject("GamePlayVehiclesHandler").addWith<GamePlayVehiclesHandler>([&](GamePlayVehiclesHandler& g) {
     g.StartingPoint = runMarkers.StartingPoint;
     g.Vehicle_Y_Diff = heightOffsets();

@@ -8,7 +8,6 @@
 #include "platform/physics.h"
 #include "platform/sky.h"
 #include "vehicle/TrailerScriptUpdated.h"
-#include "vehicle/TruckVehicleCamera.h"
 #include "world/MiniMapFollower.h"
 
 namespace ov::content {
@@ -122,14 +121,6 @@ SceneObject& spawn(Engine& e, const std::string& path, Vec3 at, float yaw) {
 }
 
 }  // namespace
-
-void buildPracticeCamera(Engine& e) {
-  SceneObject& rig = e.createObject("VehicleCamera");
-  rig.add<TruckVehicleCamera>();
-  SceneObject& camera = e.createObject("Camera", &rig.transform());
-  camera.setTag("MainCamera");
-  camera.add<Camera>();
-}
 
 PracticeGround buildPracticeGround(Engine& e, int truckNumber, int trailerNumber) {
   PracticeGround out;

@@ -1,7 +1,7 @@
 #pragma once
 // The tutorial's practice ground: a fenced yard with a short loop to drive,
 // a slalom of cones, a trailer parked inside the loop to couple for practice,
-// the sky, the chase camera and the minimap rig.
+// the sky and the minimap rig.
 #include <memory>
 
 #include "platform/engine.h"
@@ -26,8 +26,6 @@ inline constexpr float kTutorialTruckYaw = 0;
 inline constexpr Vec3 kTutorialTrailerSpot{0, 0, -14};
 inline constexpr float kTutorialTrailerYaw = 0;
 
-// The camera rig first: the truck's own components look for it when created.
-void buildPracticeCamera(Engine& e);
 // The ground, the loop, the cones, the sky and the minimap; then the truck and
 // the trailer from their resources (numbers from the tutorial table).
 PracticeGround buildPracticeGround(Engine& e, int truckNumber, int trailerNumber);

@@ -2,6 +2,7 @@
 // heads-up display on the tutorial's screen, the instruction overlay and the
 // walk-through.
 #include "content/audio_setup.h"
+#include "content/driving_hud.h"
 #include "content/hud_driving.h"
 #include "content/kit.h"
 #include "content/scenes.h"
@@ -64,7 +65,7 @@ void buildTutorial(Engine& e) {
     e.createObject("GameController").addWith<GameController>([gold](GameController& c) { c.TotalCash = gold; });
   }
   addAudioController(e);
-  buildPracticeCamera(e);
+  buildDrivingCamera(e);  // first: the truck's own components look for it when created
 
   SceneObject& tutorialObject = e.createObject("TruckTutorial");
   // The limiter starts at the truck's top speed: five 10 km/h steps down, and back up.

@@ -124,20 +124,6 @@ ParticleSystem& exhaustSmoke(Engine& e, Transform& t, const TruckSpec& spec, con
   });
 }
 
-const TruckSpec& truckSpec(int number) {
-  const auto& fleet = fleetTable();
-  if (number < 1 || number > static_cast<int>(fleet.size()))
-    throw std::runtime_error("no truck numbered " + std::to_string(number) + " in the fleet table");
-  return fleet[number - 1];
-}
-
-const TrailerSpec& trailerSpec(int number) {
-  const auto& trailers = trailerTable();
-  if (number < 1 || number > static_cast<int>(trailers.size()))
-    throw std::runtime_error("no trailer numbered " + std::to_string(number) + " in the trailer table");
-  return trailers[number - 1];
-}
-
 }  // namespace
 
 std::string truckResource(int number) { return "Vehicles/Vehicle (" + std::to_string(number) + ")"; }

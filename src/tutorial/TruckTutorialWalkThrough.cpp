@@ -1,5 +1,7 @@
 #include "tutorial/TruckTutorialWalkThrough.h"
 
+#include <string>
+
 #include "presentation/AudioController.h"
 #include "tutorial/TruckTutorial.h"
 
@@ -7,7 +9,9 @@ namespace ov {
 
 void TruckTutorialWalkThrough::SetInstruction() {
   AudioController::Instance().PlaySFX("BtnClick");
-  Instructions.at(CurrentInstruction)->setActive(false);
+  if (CurrentInstruction < 0 || CurrentInstruction >= static_cast<int>(Instructions.size()))
+    throw MissingReference("the walk-through has no instruction panel " + std::to_string(CurrentInstruction));
+  Instructions[CurrentInstruction]->setActive(false);
   ++CurrentInstruction;
   if (CurrentInstruction < static_cast<int>(Instructions.size())) {
     Instructions[CurrentInstruction]->setActive(true);

@@ -1,5 +1,6 @@
 // Fuel on the run's screen, pause and resume, restart and leaving the run,
 // and the lost run's game-over sequence.
+#include "run/GameOver.h"
 #include "run_fixture.h"
 
 using namespace ov;
@@ -27,7 +28,9 @@ TEST_F(FuelPauseTest, RefillNeedsTheWholePriceAndReportsTheResultForTwoSeconds) 
     EXPECT_EQ(r.FuelRefilledOrNOtText->text, c.message);
     EXPECT_TRUE(r.FuelRefilledOrNot->activeSelf());
     EXPECT_FLOAT_EQ(truck().fuelTank, c.left == 0 ? 62 : 3);
-    if (c.left == 0) EXPECT_EQ(r.TotalCashText[0]->text, "0");
+    if (c.left == 0) {
+      EXPECT_EQ(r.TotalCashText[0]->text, "0");
+    }
     h.seconds(2.1, 0.02f);
     EXPECT_FALSE(r.FuelRefilledOrNot->activeSelf());
   }
@@ -113,6 +116,7 @@ TEST_F(FuelPauseTest, EasyOnTheGameOverPanelRestartsTheSameJob) {
   r.OnBtnClick("ModeSelectionPanel");
   EXPECT_TRUE(r.GameOverModeSelection->activeSelf());
   EXPECT_FALSE(r.GameOverHolder->activeSelf());
+  Ref<PlayController> lost(r);
   r.OnBtnClick("Easy");
   EXPECT_EQ(r.LoadingText->text, "RESTARTING");
   EXPECT_FLOAT_EQ(r.LoadingSlider->value(), 10);
@@ -123,7 +127,7 @@ TEST_F(FuelPauseTest, EasyOnTheGameOverPanelRestartsTheSameJob) {
   h.frames(1, 0.02f);  // the scene reloads at the end of the frame
   h.seconds(3, 0.02f);
   PlayController& again = run();
-  EXPECT_NE(&again, &r);
+  EXPECT_FALSE(lost);  // the scene was loaded again
   EXPECT_FALSE(GameController::IsRestarting);
   EXPECT_EQ(GameController::CurrentJobIndex, 1);
   EXPECT_TRUE(again.PauseBtn->activeSelf());  // straight on with the job
@@ -161,6 +165,37 @@ TEST_F(FuelPauseTest, GameOverWaitsThenShowsThePanelButNotDuringTheParkingFill) 
   h.seconds(3, 0.02f);
   EXPECT_FALSE(done.GameOverPanel->activeSelf());
   EXPECT_TRUE(done.PlayPanel->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FuelPauseTest, TwoCargoPiecesLandingInOneFrameStartTheGameOverOnce) {
+  startRun();
+  PlayController& r = run();
+  SceneObject& ground = e().createObject("Quay");
+  ground.transform().setPosition({40, 0.5f, 40});
+  ground.addWith<BoxCollider>([](BoxCollider& b) { b.size = {20, 1, 20}; });
+  ground.add<GameOver>();
+  for (float x : {37.0f, 43.0f}) {  // the same height: both land in the same step
+    SceneObject& piece = e().createObject("Crate");
+    piece.setTag("Cargo");
+    piece.transform().setPosition({x, 3, 40});
+    piece.add<BoxCollider>();
+    piece.addWith<Rigidbody>([](Rigidbody& b) { b.mass = 50; });
+  }
+  size_t before = e().runningSequenceCount();
+  bool landed = false;
+  for (int i = 0; i < 100 && !landed; ++i) {
+    h.frames(1, 0.02f);
+    landed = GameController::Instance().IsGameOver;
+  }
+  ASSERT_TRUE(landed);
+  EXPECT_EQ(e().runningSequenceCount(), before + 1);  // one "OnGameOver"
+  EXPECT_TRUE(r.isSequenceRunning("OnGameOver"));
+  h.seconds(2.8, 0.02f);
+  EXPECT_TRUE(r.GameOverPanel->activeSelf());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and a practice coupling.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "boot/SceneNames.h"
@@ -92,6 +93,18 @@ TEST_F(TutorialScene, TeachesTheSteeringWheelAndKeepsTheStoredArrowsChoice) {
   EXPECT_EQ(e().prefs().getString(pref::kSteeringControl), pref::kSteeringArrows);
   EXPECT_TRUE(e().findIncludingInactive("HUD/PlayPanel/SteeringControls")->activeInHierarchy());
   EXPECT_FALSE(e().findIncludingInactive("HUD/PlayPanel/ArrowsControls")->activeInHierarchy());
+  // Dragging the wheel a quarter turn clockwise steers right.
+  Rect wheel = e().findIncludingInactive("HUD/PlayPanel/SteeringControls/Steering")->get<RectTransform>()->screenRect();
+  Vec2 c = wheel.center();
+  float radius = wheel.width * 0.4f;
+  for (int i = 0; i <= 10; ++i) {
+    float a = -kPi / 2 + kPi / 2 * float(i) / 10;  // from the top round to the right
+    e().input().setPointer({c.x + radius * std::cos(a), c.y + radius * std::sin(a)}, true);
+    h.frames(1);
+  }
+  EXPECT_GT(vehicles.mobile.steer, 0.1f) << "the wheel does not steer";
+  e().input().setPointer(c, false);
+  h.frames(1);
   VehicleCamera& rig = *e().findObjectOfType<VehicleCamera>();
   EXPECT_EQ(rig.playerCar.get(), truck);
   EXPECT_FLOAT_EQ(rig.camera()->nearClip, 0.1f);
@@ -306,6 +319,7 @@ TEST_F(TutorialScene, BackingUnderTheParkedTrailerCouplesItWithoutAnError) {
   truck->brakeInput = 0.3f;  // the pedals swap in reverse
   for (int i = 0; i < 1500 && !truck->attachedTrailer; ++i) h.frames(1, 0.02f);
   truck->brakeInput = 0;
+  EXPECT_EQ(&truck->screen(), static_cast<ScreenController*>(screen)) << "the truck is not bound to the tutorial";
   ASSERT_TRUE(truck->attachedTrailer) << "the truck never coupled; it stands at " << truck->transform().position().x
                                        << ", " << truck->transform().position().y << ", "
                                        << truck->transform().position().z << ", trailer at " << nose.z;

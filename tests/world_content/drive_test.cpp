@@ -143,3 +143,34 @@ TEST(Drive, HeavierTrucksWithMoreTorqueDifferAgainstTheClock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Drive, EveryTrailerCouplesToEveryTruckAndFollowsIt) {
+  for (const TruckSpec& truckSpec : fleetTable())
+    for (const TrailerSpec& trailerSpec : trailerTable()) {
+      SCOPED_TRACE(truckSpec.label + " with " + trailerSpec.name);
+      DriveRig rig;
+      GameController::CurrentTrailer = trailerSpec.number;
+      rig.scene(false);
+      rig.spawn(truckSpec.number, {0, 0, 0}, 0);
+      Vec3 hitch = rig.truck->transform().transformPoint(trailerSpec.couplingOn(truckSpec));
+      SceneObject& trailer = rig.engine().instantiate(*rig.engine().loadResource(trailerResource(trailerSpec.number)),
+                                                      hitch + Vec3{0, 0.3f, 0}, Quat::identity());
+      rig.step(0.2);
+      auto* script = trailer.get<TrailerScriptUpdated>();
+      script->AttachTrailer(*rig.truck);
+      rig.step(1);
+      rig.truck->gasInput = 0.7f;
+      rig.truck->steerInput = 0.4f;
+      rig.step(4);
+      EXPECT_TRUE(script->IsTrailerAttached);
+      EXPECT_GT(rig.truck->speed, 10);
+      Vec3 kingpin = trailer.transform().transformPoint(trailerSpec.kingpin);
+      Vec3 fifth = rig.truck->transform().transformPoint(truckSpec.fifthWheel());
+      EXPECT_LT((kingpin - fifth).length(), 0.4f) << "the kingpin rides on the fifth wheel";
+      EXPECT_GT(trailer.transform().up().y, 0.95f);
+    }
+}
+
+}  // namespace

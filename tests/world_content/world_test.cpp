@@ -6,7 +6,9 @@
 #include "content/minimap_routes.h"
 #include "content/tables.h"
 #include "content/world_environment.h"
+#include "content/vehicle_resources.h"
 #include "content/world_markers.h"
+#include "world/MiniMapProbe.h"
 #include "platform/physics.h"
 #include "support/harness.h"
 #include "world/ToggleMiniMap.h"
@@ -87,6 +89,60 @@ TEST(World, EveryRouteRunsByRoadFromTheDepotToTheFinishZone) {
       EXPECT_GE(line->childCount(), static_cast<size_t>(w.roadDistance(a.name, b.name) / kRoutePieceLength) - 2);
       rig.engine().destroy(copy);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(World, TheTrucksProbeComesBackAfterARoutePieceTakesIt) {
+  WorldRig rig;
+  SceneObject& truck = rig.engine().instantiate(*rig.engine().loadResource(truckResource(1)), {0, 0.5f, 0},
+                                                Quat::identity());
+  rig.seconds(0.1);
+  auto* probe = truck.get<MiniMapProbe>();
+  ASSERT_NE(probe, nullptr);
+  ASSERT_TRUE(probe->probe);
+  EXPECT_EQ(probe->probe->layer(), PhysicsSystem::of(rig.engine()).layerNamed("MiniMapProbe"));
+  SceneObject* first = probe->probe.get();
+  rig.engine().destroy(*first);  // as a route piece does
+  rig.seconds(0.1);
+  ASSERT_TRUE(probe->probe);
+  EXPECT_FALSE(PhysicsSystem::of(rig.engine()).layersCollide(layers::kMiniMap, layers::kVehicles));
+  EXPECT_TRUE(PhysicsSystem::of(rig.engine()).layersCollide(layers::kMiniMap, layers::kMiniMapProbe));
+}
+
+}  // namespace
+
+namespace {
+
+// Depots leave the starts, the cargo zone, the turn and the trailer's lane clear.
+TEST(World, EveryDepotLeavesRoomToPickUpTheTrailer) {
+  WorldRig rig;
+  SceneObject& env = rig.engine().instantiate(*rig.engine().loadResource(kEnvironmentResource));
+  struct Area {
+    float x0, x1, z0, z1;
+  };
+  const Area clear[] = {{-40, 40, -44, 12}, {-9, 9, 10, 40}};  // the depot's frame: gate at -z
+  for (const LocationSpec& l : worldTable().locations) {
+    SCOPED_TRACE(l.name);
+    Transform* buildings = env.transform().find("Depots/" + l.name + "/Buildings");
+    ASSERT_NE(buildings, nullptr);
+    std::vector<std::pair<Vec3, Vec3>> boxes;  // centre and half size, in the depot's frame
+    for (BoxCollider* b : buildings->object().getAll<BoxCollider>()) boxes.push_back({b->center, b->size * 0.5f});
+    for (size_t i = 0; i < buildings->childCount(); ++i) {
+      Transform& t = *buildings->child(i);
+      for (BoxCollider* b : t.object().getAll<BoxCollider>()) {
+        float r = std::max(b->size.x, b->size.z) * 0.75f;  // turned: a generous square round it
+        boxes.push_back({t.localPosition() + b->center, {r, b->size.y / 2, r}});
+      }
+    }
+    for (auto [c, h] : boxes)
+      for (const Area& a : clear)
+        EXPECT_FALSE(c.x + h.x > a.x0 && c.x - h.x < a.x1 && c.z + h.z > a.z0 && c.z - h.z < a.z1)
+            << "a building at (" << c.x << ", " << c.z << ") stands in the way";
+    for (const Pose& p : l.startingPoints) EXPECT_TRUE(worldTable().onRoad(p.position)) << "starts on the yard";
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "content/job_map.h"
 #include "content/ui_kit_widgets.h"
+#include "content/ui_style.h"
 #include "home/GamePlayUIController.h"
 #include "home/MainTutorialNotification.h"
 #include "home/MyUpgradePrice.h"
@@ -32,9 +33,9 @@ std::string upper(std::string s) {
 Place at(Vec2 anchor, Vec2 position, Vec2 size) { return {anchor, position, size}; }
 Place centred(Vec2 position, Vec2 size) { return {{0.5f, 0.5f}, position, size}; }
 
-kit::ButtonStyle back() { return {P().panelLight, 30, P().text, "Escape", "Esc"}; }
+kit::ButtonStyle back() { return {P().panelLight, 30, "Escape", "Esc"}; }
 kit::ButtonStyle accent(const std::string& key = "", const std::string& hint = "") {
-  return {P().accent, 38, P().dark, key, hint};
+  return {P().accent, 38, key, hint};
 }
 
 // A panel that fills the screen without a picture of its own (the showroom
@@ -61,7 +62,10 @@ void slideIn(SceneObject& panel, const std::vector<std::pair<SceneObject*, Vec2>
   panel.addWith<TransitionComunicator>([&](TransitionComunicator& c) { c.ChildWithTransitions = transitions; });
 }
 
+// A screen title over the showroom, on a plate that keeps it readable
+// whatever the sky behind it.
 Text& title(Engine& e, SceneObject& parent, const std::string& words, Vec2 position = {0, -70}) {
+  ui::plate(e, parent, "TitlePlate", {0.5f, 1}, position, {1100, 100});
   return kit::label(e, "Title", parent, at({0.5f, 1}, position, {1100, 90}), words, {54, P().text});
 }
 
@@ -95,6 +99,7 @@ void buildMainScreen(Engine& e, SceneObject& canvas, GP& ui) {
   header.get<RectTransform>()->anchorMin = {0, 1};
   header.get<RectTransform>()->anchorMax = {1, 1};
   header.get<RectTransform>()->sizeDelta = {0, 160};
+  ui::plate(e, header, "TitlePlate", {0, 0.5f}, {290, -10}, {560, 160});
   kit::label(e, "GameTitle", header, at({0, 0.5f}, {290, 12}, {520, 90}), "OSTREVINE", {68, P().accent});
   kit::label(e, "Tagline", header, at({0, 0.5f}, {290, -48}, {520, 40}), "CARGO HAULING",
              {28, P().muted});
@@ -119,7 +124,7 @@ void buildMainScreen(Engine& e, SceneObject& canvas, GP& ui) {
     y -= 118;
   }
 
-  kit::button(e, "HornBtn", main, at({0, 0}, {130, 80}, {200, 90}), "HORN", {P().panelLight, 32, P().text, "H", "H"})
+  kit::button(e, "HornBtn", main, at({0, 0}, {130, 80}, {200, 90}), "HORN", {P().panelLight, 32, "H", "H"})
       .bindClick(ui, &GP::PlayHorn);
   kit::button(e, "QuitBtn", main, at({0, 0}, {350, 80}, {200, 90}), "QUIT", {P().danger, 32})
       .bindClick(ui, &GP::QuitGame);
@@ -244,19 +249,19 @@ void buildGarage(Engine& e, SceneObject& canvas, GP& ui) {
   browse.setActive(false);
   ui.FooterChangeTruck = browse;
   kit::button(e, "PreviousTruckBtn", browse, centred({-385, 0}, {150, 110}), "<",
-              {P().panelLight, 56, P().text, "Left", "<"})
+              {P().panelLight, 56, "Left", "<"})
       .bindClick(ui, &GP::TViewTrucks, -1);
   kit::button(e, "NextTruckBtn", browse, centred({385, 0}, {150, 110}), ">",
-              {P().panelLight, 56, P().text, "Right", ">"})
+              {P().panelLight, 56, "Right", ">"})
       .bindClick(ui, &GP::TViewTrucks, +1);
   Button& select = kit::button(e, "SelectTruckBtn", browse, centred({0, 0}, {440, 110}), "SELECT", accent());
   select.bindClick(ui, &GP::TSelectThisTruck);
   ui.SelectTruckObj = select.object();
   SceneObject& selected = kit::panel(e, "SelectedTruck", browse, centred({0, 0}, {440, 110}), P().ok);
-  kit::caption(e, selected, "SELECTED", {38, P().text});
+  kit::caption(e, selected, "SELECTED", {38, P().dark});
   ui.SelectedTruckObj = selected;
   // Its first text is the price; the second says what it is.
-  Button& buy = kit::button(e, "BuyWithCashBtn", browse, centred({0, 0}, {440, 110}), "0", {P().gold, 40, P().dark});
+  Button& buy = kit::button(e, "BuyWithCashBtn", browse, centred({0, 0}, {440, 110}), "0", {P().gold, 40});
   buy.object().findChild("Text")->get<RectTransform>()->anchoredPosition = {0, 16};
   kit::label(e, "Caption", buy.object(), centred({0, -30}, {420, 34}), "BUY WITH GOLD", {24, P().dark});
   buy.bindClick(ui, &GP::TPurchaseThisTruckWithCash);
@@ -270,7 +275,7 @@ void buildGarage(Engine& e, SceneObject& canvas, GP& ui) {
   SceneObject& box = kit::panel(e, "Box", popUp, centred({0, 0}, {760, 360}), P().panelLight);
   kit::label(e, "Heading", box, centred({0, 110}, {700, 70}), "OOPS!", {50, P().danger});
   ui.NotEnoughCurrencyText = kit::label(e, "NotEnoughCurrencyText", box, centred({0, 20}, {700, 80}), "", {40});
-  kit::button(e, "OkBtn", box, centred({0, -110}, {260, 90}), "OK", {P().accent, 36, P().dark, "Escape", "Esc"})
+  kit::button(e, "OkBtn", box, centred({0, -110}, {260, 90}), "OK", {P().accent, 36, "Escape", "Esc"})
       .bindClick(ui, &GP::BackFrom, std::string("NotEnoughCurrency"));
 }
 
@@ -327,7 +332,8 @@ LocationMap locationMap(Engine& e, SceneObject& panel, GP& ui, const std::vector
     marker.setActive(false);
     out.markers.emplace_back(marker);
     Button& b = kit::button(e, names[i], buttons, centred({p.x, p.y - 18}, {240, 74}), upper(names[i]),
-                            {P().panel, 28, P().text});
+                            {P().panel, 28});
+    b.get<ui::ButtonLook>()->chosen = true;  // the picked place takes no clicks: it reads as chosen
     if (finish) b.bindClick(ui, &GP::SelectDestination, names[i]);
     else b.bindClick(ui, &GP::SelectLocation, names[i]);
     out.buttons.emplace_back(b);
@@ -342,10 +348,10 @@ void buildJobSetUp(Engine& e, SceneObject& canvas, GP& ui, const HomeInterfaceOp
   title(e, trailers, "CHOOSE A TRAILER");
   backButton(e, trailers).bindClick(ui, &GP::BackFrom, std::string("Trailers"));
   kit::button(e, "PreviousTrailerBtn", trailers, at({0, 0.5f}, {130, 0}, {150, 150}), "<",
-              {P().panelLight, 60, P().text, "Left", "<"})
+              {P().panelLight, 60, "Left", "<"})
       .bindClick(ui, &GP::SelectTrailer, -1);
   kit::button(e, "NextTrailerBtn", trailers, at({1, 0.5f}, {-130, 0}, {150, 150}), ">",
-              {P().panelLight, 60, P().text, "Right", ">"})
+              {P().panelLight, 60, "Right", ">"})
       .bindClick(ui, &GP::SelectTrailer, +1);
   kit::button(e, "SelectTrailerBtn", trailers, at({0.5f, 0}, {0, 110}, {480, 120}), "TAKE THIS TRAILER",
               accent("Return", "Enter"))
@@ -450,7 +456,7 @@ void buildSettings(Engine& e, SceneObject& canvas, GP& ui) {
   for (const Tab& tab : tabs) {
     Button& b = kit::button(e, std::string(tab.name) + "SecBtn", card, at({0.5f, 1}, {x, -160}, {230, 74}), tab.words,
                             {P().action, 28});
-    b.disabledColor = P().accent;  // the open section's tab reads as chosen
+    b.get<ui::ButtonLook>()->chosen = true;  // the open section's tab takes no clicks: it reads as chosen
     b.bindClick(ui, &GP::OpenSettingSec, std::string(tab.name));
     ui.*tab.button = b;
     ui.*tab.section = section(e, (std::string(tab.name) + "Sec").c_str(), card);
@@ -483,7 +489,8 @@ void buildSettings(Engine& e, SceneObject& canvas, GP& ui) {
                         {"TiltBtn", "TILT", "Tilt", &GP::TiltBtn, &GP::TiltSidesHolder, 430}};
   for (const Type& t : types) {
     Button& b = kit::button(e, t.name, control, centred({t.x, 90}, {380, 96}), t.words, {P().action, 32});
-    b.disabledColor = P().accent;  // the chosen type: pressed, with its drop shadow
+    // The chosen type takes no clicks and has its drop shadow on: the
+    // kit's button look shows it as chosen.
     b.object().addWith<Shadow>([](Shadow& s) {
       s.effectColor = {0, 0, 0, 0.7f};
       s.effectDistance = {6, -6};
@@ -566,7 +573,7 @@ void buildFeedback(Engine& e, SceneObject& canvas, GP& ui) {
 
 void buildTopLayer(Engine& e, SceneObject& top, GP& ui) {
   Button& skip = kit::button(e, "SkipIntroBtn", top, at({1, 0}, {-190, 80}, {280, 90}), "SKIP  >>",
-                             {P().panelLight, 32, P().text, "Escape", "Esc"});
+                             {P().panelLight, 32, "Escape", "Esc"});
   skip.bindClick(ui, &GP::SkipIntro);
   skip.object().setActive(false);
   ui.SkipIntroBtn = skip.object();

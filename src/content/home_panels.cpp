@@ -341,6 +341,23 @@ LocationMap locationMap(Engine& e, SceneObject& panel, GP& ui, const std::vector
   return out;
 }
 
+// A job set-up screen: the showroom dimmed behind a map, its title on top.
+SceneObject& mapScreen(Engine& e, SceneObject& canvas, const std::string& name, const std::string& words) {
+  SceneObject& o = screen(e, name, canvas);
+  addImage(o, Color{0.03f, 0.05f, 0.08f, 0.55f}, SpriteKind::Solid);
+  title(e, o, words);
+  return o;
+}
+
+// The step's confirm button, bottom right, hidden until a place is picked.
+Ref<SceneObject> confirmButton(Engine& e, SceneObject& panel, const std::string& name, const std::string& words, GP& ui,
+                               void (GP::*op)()) {
+  Button& b = kit::button(e, name, panel, at({1, 0}, {-230, 90}, {380, 110}), words, accent("Return", "Enter"));
+  b.bindClick(ui, op);
+  b.object().setActive(false);
+  return Ref<SceneObject>(b.object());
+}
+
 void buildJobSetUp(Engine& e, SceneObject& canvas, GP& ui, const HomeInterfaceOptions& options) {
   // Trailer choice: the trailer models stand in the showroom behind it.
   SceneObject& trailers = screen(e, "TrailerSlectionPanel", canvas);
@@ -357,38 +374,25 @@ void buildJobSetUp(Engine& e, SceneObject& canvas, GP& ui, const HomeInterfaceOp
               accent("Return", "Enter"))
       .bindClick(ui, &GP::SelectTrailerAndGo);
 
-  SceneObject& start = screen(e, "LocationPanel", canvas);
-  addImage(start, Color{0.03f, 0.05f, 0.08f, 0.55f}, SpriteKind::Solid);
+  SceneObject& start = mapScreen(e, canvas, "LocationPanel", "WHERE DO YOU START?");
   ui.LocationPanel = start;
-  title(e, start, "WHERE DO YOU START?");
   backButton(e, start).bindClick(ui, &GP::BackFrom, std::string("Location"));
   LocationMap starts = locationMap(e, start, ui, options.locations, false);
   ui.StartingLocationBtns = starts.buttons;
   ui.StartingLocationHighlighting = starts.markers;
-  Button& confirmStart = kit::button(e, "LocationSelectedBtn", start, at({1, 0}, {-230, 90}, {380, 110}),
-                                     "CONFIRM START", accent("Return", "Enter"));
-  confirmStart.bindClick(ui, &GP::LocationSelected);
-  confirmStart.object().setActive(false);
-  ui.LocationSelectedBtn = confirmStart.object();
+  ui.LocationSelectedBtn = confirmButton(e, start, "LocationSelectedBtn", "CONFIRM START", ui, &GP::LocationSelected);
 
-  SceneObject& finish = screen(e, "DestinationPanel", canvas);
-  addImage(finish, Color{0.03f, 0.05f, 0.08f, 0.55f}, SpriteKind::Solid);
+  SceneObject& finish = mapScreen(e, canvas, "DestinationPanel", "WHERE TO?");
   ui.DestinationPanel = finish;
-  title(e, finish, "WHERE TO?");
   backButton(e, finish).bindClick(ui, &GP::BackFrom, std::string("Destination"));
   LocationMap finishes = locationMap(e, finish, ui, options.locations, true);
   ui.DestinationLocationBtns = finishes.buttons;
   ui.DestinationLocationHighlighting = finishes.markers;
-  Button& confirmFinish = kit::button(e, "DestinationSelectedBtn", finish, at({1, 0}, {-230, 90}, {380, 110}),
-                                      "FIND A JOB", accent("Return", "Enter"));
-  confirmFinish.bindClick(ui, &GP::DestinationSelected);
-  confirmFinish.object().setActive(false);
-  ui.DestinationSelectedBtn = confirmFinish.object();
+  ui.DestinationSelectedBtn = confirmButton(e, finish, "DestinationSelectedBtn", "FIND A JOB", ui,
+                                            &GP::DestinationSelected);
 
-  SceneObject& search = screen(e, "SearchingJobPanel", canvas);
-  addImage(search, Color{0.03f, 0.05f, 0.08f, 0.55f}, SpriteKind::Solid);
+  SceneObject& search = mapScreen(e, canvas, "SearchingJobPanel", "SEARCHING FOR A JOB...");
   ui.SearchingJobPanel = search;
-  title(e, search, "SEARCHING FOR A JOB...");
   kit::button(e, "BackBtn", search, at({0, 1}, {130, -70}, {200, 80}), "HOME", back())
       .bindClick(ui, &GP::BackToMain);
   SceneObject& holder = kit::element(e, "JobMapHolder", search, centred({0, -30}, kJobMapSize));

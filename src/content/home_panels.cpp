@@ -293,18 +293,7 @@ Vec2 mapPosition(const std::string& name, size_t index, size_t count) {
 SceneObject& mapPicture(Engine& e, SceneObject& parent) {
   SceneObject& map = kit::element(e, "Map", parent, centred({0, -30}, kJobMapSize));
   addImage(map, {0.35f, 0.55f, 0.75f, 1}, SpriteKind::Rounded).cornerRadius = 24;
-  struct Patch { Vec2 at, size; Color color; };
-  const Patch patches[] = {
-      {{-300, 0}, {520, 520}, {0.56f, 0.7f, 0.45f}},  {{250, 40}, {620, 440}, {0.6f, 0.72f, 0.46f}},
-      {{-60, 210}, {360, 200}, {0.66f, 0.62f, 0.5f}}, {{420, -160}, {260, 220}, {0.7f, 0.68f, 0.52f}},
-  };
-  int i = 0;
-  for (const Patch& p : patches) {
-    SceneObject& land = kit::element(e, "Land (" + std::to_string(i++) + ")", map, centred(p.at, p.size));
-    Image& img = addImage(land, p.color, SpriteKind::Rounded);
-    img.cornerRadius = 120;
-    img.raycastTarget = false;
-  }
+  addMapLand(e, map);
   return map;
 }
 

@@ -37,17 +37,6 @@ SceneObject& element(Engine& e, const std::string& name, SceneObject& parent, Ve
   return createElement(e, name, parent, anchor, position, size);
 }
 
-Text& label(Engine& e, SceneObject& parent, const std::string& words, float fontSize, Color color = ui::palette::ink) {
-  SceneObject& o = createElement(e, "Label", parent);
-  o.get<RectTransform>()->stretchToParent();
-  return o.addWith<Text>([&](Text& t) {
-    t.text = words;
-    t.fontSize = fontSize;
-    t.color = color;
-    t.alignment = TextAnchor::MiddleCenter;
-  });
-}
-
 SceneObject& textButton(Engine& e, const std::string& name, SceneObject& parent, Vec2 position,
                         const std::string& words, Vec2 anchor = {0.5f, 0.5f}) {
   return ui::button(e, parent, name, words, ui::ButtonRole::Secondary, anchor, position, {320, 80}).object();
@@ -57,13 +46,13 @@ SceneObject& textButton(Engine& e, const std::string& name, SceneObject& parent,
 SceneObject& slidingPanel(Engine& e, SceneObject& canvas) {
   SceneObject& panel = element(e, "Panel", canvas, {-420, 40}, {720, 640});
   auto& title = element(e, "Title", panel, {0, 250}, {640, 90});
-  label(e, title, "Job board", 48);
+  ui::label(e, title, "Label", "Job board", 48);
   auto& card = element(e, "Card", panel, {0, 10}, {640, 340});
   addImage(card, kCardColor);
-  label(e, card, "Haul 12 t of timber\nto the river port", 34);
+  ui::label(e, card, "Label", "Haul 12 t of timber\nto the river port", 34);
   auto& footer = element(e, "Footer", panel, {0, -250}, {640, 80});
   addImage(footer, kAccent);
-  label(e, footer, "Reward 450 gold", 32, ui::palette::inkDark);
+  ui::label(e, footer, "Label", "Reward 450 gold", 32, ui::palette::inkDark);
 
   auto& titleSlide = title.addWith<UITransition>([](UITransition& u) {
     u.OutPosition = {0, 900};
@@ -92,7 +81,7 @@ SceneObject& notification(Engine& e, SceneObject& canvas) {
   SceneObject& note = element(e, "Notification", canvas, {0, 100}, {640, 90}, {0.5f, 1});
   note.get<RectTransform>()->pivot = {0.5f, 1};
   addImage(note, kAccent);
-  label(e, note, "Trailer attached!", 34, ui::palette::inkDark);
+  ui::label(e, note, "Label", "Trailer attached!", 34, ui::palette::inkDark);
   note.addWith<PopUpTransition>([](PopUpTransition& p) {
     p.Xpos = 0;
     p.PopUpTime = 2;
@@ -105,11 +94,11 @@ void pulseAndShake(Engine& e, SceneObject& canvas) {
   addImage(pulse, kAccent, SpriteKind::Solid);
   pulse.addWith<ScaleUpDown>([](ScaleUpDown& s) { s.Easytype = Ease::InOutSine; });
   auto& caption = element(e, "PulseCaption", canvas, {300, 120}, {300, 40});
-  label(e, caption, "pulse", 26);
+  ui::label(e, caption, "Label", "pulse", 26);
 
   SceneObject& shaker = element(e, "Shaker", canvas, {620, 250}, {140, 140});
   addImage(shaker, ui::palette::danger);
-  label(e, shaker, "!", 80);
+  ui::label(e, shaker, "Label", "!", 80);
   shaker.addWith<Shake>([](Shake& s) {
     s.ShakeDuration = 1;
     s.ShakeStrength = 0.25f;
@@ -118,7 +107,7 @@ void pulseAndShake(Engine& e, SceneObject& canvas) {
     s.ShakeFade = true;
   });
   auto& caption2 = element(e, "ShakeCaption", canvas, {620, 120}, {300, 40});
-  label(e, caption2, "shake", 26);
+  ui::label(e, caption2, "Label", "shake", 26);
 }
 
 // A round heads-up-display button with the pressed look and its outline ring.
@@ -129,7 +118,7 @@ SceneObject& hudButton(Engine& e, const std::string& name, SceneObject& hud, Vec
   addImage(ring, Color(1, 1, 1, 0.6f));
   auto& face = addImage(o, kHudGrey);
   o.add<Button>();
-  auto& text = label(e, o, words, 28, ui::palette::inkDark);
+  auto& text = ui::label(e, o, "Label", words, 28, ui::palette::inkDark);
   lists.images.push_back(&face);
   lists.texts.push_back(&text);
   auto& look = o.addWith<OnPressed>([&](OnPressed& p) {
@@ -152,7 +141,7 @@ void headsUpDisplay(Engine& e, SceneObject& canvas) {
   hudButton(e, "Horn", hud, {-120, -60}, "HORN", Color(0.2f, 0.7f, 0.3f, 1), lists);
 
   auto& speed = element(e, "Speed", hud, {180, -40}, {300, 90});
-  lists.texts.push_back(&label(e, speed, "42 km/h", 56));
+  lists.texts.push_back(&ui::label(e, speed, "Label", "42 km/h", 56));
   auto& fuel = element(e, "Fuel", hud, {180, -110}, {260, 24});
   lists.images.push_back(&addImage(fuel, kAccent, SpriteKind::Solid));
 

@@ -3,16 +3,50 @@
 #include "autopilot/AutopilotEntry.h"
 #include "autopilot/JobDriver.h"
 #include "platform/autopilot_hook.h"
+#include "platform/ui.h"
 #include "run/PlayController.h"
 
 namespace ov::app {
 
 namespace {
 
+// Each panel stays up a moment before its button is clicked: a panel the
+// autopilot answered within its first frame would never be drawn, so a
+// person watching (and a script waiting for it) would not see the choice.
+constexpr double kPanelDwell = 0.8;  // s of unscaled time (the cargo choice stops the game clock)
+
+class PacedPanels : public autopilot::JobPanels {
+ public:
+  explicit PacedPanels(std::vector<std::string> buttons) : buttons_(std::move(buttons)) {}
+
+  bool answer(Engine& engine) override {
+    while (next_ < buttons_.size()) {
+      SceneObject* o = engine.find(buttons_[next_]);
+      Button* b = o ? o->get<Button>() : nullptr;
+      if (!b || !b->acceptsClicks()) return false;  // not shown yet
+      double now = engine.time().unscaledTime;
+      if (shownAt_ < 0) shownAt_ = now;
+      if (now - shownAt_ < kPanelDwell) return false;
+      if (!UiSystem::of(engine).clickButton(buttons_[next_]).ok) return false;
+      ++next_;
+      shownAt_ = -1;
+    }
+    return true;
+  }
+  bool started() const override { return next_ > 0 || shownAt_ >= 0; }
+
+ private:
+  std::vector<std::string> buttons_;
+  size_t next_ = 0;
+  double shownAt_ = -1;
+};
+
 autopilot::JobDriver& engageWith(Engine& engine, const AutopilotChoice& choice) {
   autopilot::JobDriver& driver = autopilot::engage(engine);
   driver.options.jobIndex = choice.jobIndex;
   driver.options.tough = choice.tough;
+  if (!driver.panels)
+    driver.panels = std::make_unique<PacedPanels>(autopilot::runPanelButtons(choice.jobIndex, choice.tough));
   return driver;
 }
 

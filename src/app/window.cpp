@@ -13,6 +13,16 @@ bool invisibleDriver(const char* name) {
   return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
 }
 
+// A display server that is starting or busy (many windows opening at once)
+// may turn a connection away for a moment: try again for about two seconds.
+bool initVideo(Uint32 subsystems) {
+  for (int tries = 0;; ++tries) {
+    if (SDL_InitSubSystem(subsystems) == 0) return true;
+    if (tries >= 40) return false;
+    SDL_Delay(50);
+  }
+}
+
 }  // namespace
 
 std::string displayProblem() {
@@ -31,13 +41,7 @@ std::string displayProblem() {
     if (!set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     else if (!set("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
   }
-  // A display server started a moment ago may not take connections yet.
-  bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  for (int tries = 0; !up && tries < 20; ++tries) {
-    SDL_Delay(50);
-    up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  }
-  if (!up)
+  if (!initVideo(SDL_INIT_VIDEO))
     return std::string("no display to open a window on (") + SDL_GetError() + "); run with --headless to play without one";
   const char* driver = SDL_GetCurrentVideoDriver();
   bool invisible = invisibleDriver(driver) && !(asked && *asked && invisibleDriver(asked));
@@ -53,7 +57,7 @@ std::unique_ptr<GlWindow> GlWindow::open(int width, int height, bool hidden, std
     error = problem;
     return nullptr;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (!initVideo(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
     error = std::string("cannot start the video system: ") + SDL_GetError();
     return nullptr;
   }

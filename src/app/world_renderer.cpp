@@ -722,7 +722,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
   };
   for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
     if (!r->enabled() || !view.camera->draws(r->object().layer()) || (forShadows && !r->castShadows)) continue;
-    if ((r->mesh == MeshKind::Custom && !r->customMesh) || (r->mesh == MeshKind::Terrain && !r->terrain)) continue;
+    if (r->mesh == MeshKind::Custom && !r->customMesh) continue;
     Mat4 model;
     r->transform().worldMatrix(model.m);
     Vec3 s = r->transform().lossyScale();
@@ -750,7 +750,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
       return true;
     };
     int drawn = 0, coarse = 0;
-    if (r->mesh == MeshKind::Terrain) {
+    if (r->mesh == MeshKind::Terrain && r->terrain) {
       TerrainModel& t = terrainFor(r->terrain);
       const float cellPixelsAtOne = r->terrain->cellSize * scale * view.pixelsPerMetreAtOne * lodBias;
       for (size_t i = 0; i < t.chunks.size(); ++i) {
@@ -778,7 +778,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
         add(g, inst, near);
         ++drawn;
       }
-    } else {
+    } else {  // the generated meshes (a terrain without heights: one flat cell)
       Geometry& full = generatedGeometry(r->mesh, 0);
       if (shows(full.boundsCentre, full.boundsRadius)) {
         int detail = 0;

@@ -2,7 +2,6 @@
 
 #include "platform/engine.h"
 #include "platform/ui.h"
-#include "run/PlayController.h"
 
 namespace ov::autopilot {
 
@@ -19,31 +18,6 @@ bool ButtonPanels::answer(Engine& engine) {
     ++next_;
   }
   return true;
-}
-
-bool RunPanels::answer(Engine& engine) {
-  auto* run = engine.findObjectOfType<PlayController>();
-  if (!run) return false;
-  auto shown = [](const Ref<SceneObject>& panel) { return panel && panel->activeInHierarchy(); };
-  switch (step_) {
-    case 0:  // the cargo panel opens when the truck enters the zone
-      if (!shown(run->JobCargoSelectionPanel)) return false;
-      run->SelectJobCargo(jobIndex_ < int(run->jobDetails.size()) ? jobIndex_ : 0);
-      step_ = 1;
-      return false;
-    case 1:
-      if (!run->LetsPlayBtn || !run->LetsPlayBtn->activeInHierarchy()) return false;
-      run->OnBtnClick("LetsPlay");
-      step_ = 2;
-      return false;
-    case 2:
-      if (!shown(run->ModeSelectionPanel)) return false;
-      run->OnBtnClick(tough_ ? "ToughMode" : "EasyMode");
-      step_ = 3;
-      return true;
-    default:
-      return true;
-  }
 }
 
 }  // namespace ov::autopilot

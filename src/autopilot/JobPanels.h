@@ -39,19 +39,4 @@ class ButtonPanels : public JobPanels {
 // "EasyMode" or "ToughMode".
 std::vector<std::string> runPanelButtons(int jobIndex, bool tough);
 
-// Answers the run's own panels through the operations their buttons call:
-// the job entry `jobIndex` (SelectJobCargo), "LetsPlay", then "EasyMode" or
-// "ToughMode". Works whatever the buttons' objects are named.
-class RunPanels : public JobPanels {
- public:
-  explicit RunPanels(int jobIndex = 0, bool tough = false) : jobIndex_(jobIndex), tough_(tough) {}
-  bool answer(Engine& engine) override;
-  bool started() const override { return step_ > 0; }
-
- private:
-  int jobIndex_;
-  bool tough_;
-  int step_ = 0;
-};
-
 }  // namespace ov::autopilot

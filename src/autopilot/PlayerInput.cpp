@@ -14,7 +14,9 @@ bool playerIsDriving(Engine& engine) {
   auto* system = engine.system<VehicleSystem>();
   if (!system || !system->mobileControllerEnabled) return false;
   const MobileInputs& m = system->mobile;
-  return m.gas > 0 || m.brake > 0 || m.handbrake > 0 || std::fabs(m.steer) > 0.05f;
+  if (m.gas > 0 || m.brake > 0 || m.handbrake > 0) return true;
+  // Tilt steering follows the pointer wherever it rests, so it is no sign of a driver.
+  return system->mobileController != MobileController::Gyro && std::fabs(m.steer) > 0.05f;
 }
 
 }  // namespace ov::autopilot

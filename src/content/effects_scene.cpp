@@ -157,9 +157,11 @@ void headsUpDisplay(Engine& e, SceneObject& canvas) {
   lists.images.push_back(&addImage(fuel, kAccent, SpriteKind::Solid));
 
   auto& toggle = element(e, "TransparencyButton", hud, {330, 120}, {90, 90});
-  auto& toggleImage = addImage(toggle, Color::white());
+  // The control tints the button and its first child alike: a ring round a gear.
+  auto& toggleImage = addImage(toggle, Color::white(), SpriteKind::Icon);
+  toggleImage.iconName = ui::icons::Ring;
   toggle.add<Button>();
-  ui::icon(e, toggle, "Icon", ui::icons::Settings, {0.5f, 0.5f}, {0, 0}, {60, 60}, ui::palette::inkDark);
+  ui::icon(e, toggle, "Icon", ui::icons::Settings, {0.5f, 0.5f}, {0, 0}, {46, 46}, Color::white());
 
   auto& sliderObject = element(e, "TransparencySlider", hud, {0, 120}, {520, 36});
   addImage(sliderObject, Color(0.3f, 0.3f, 0.3f, 1));

@@ -1,8 +1,8 @@
 #pragma once
-// The run's markers laid out from a world table: per location the starting
-// points (with their ToggleStartingPoint), the trailer's marker, the finish
-// zone (hidden, tagged "FinishPoint") and the "SelectCargo" zone; the fuel
-// stations ("RefillPetrol") and the mud and water patches of the roads.
+// The run's markers laid out from a world table other than the shipped one
+// (a test's small world): per location the starting points (with their
+// ToggleStartingPoint), the trailer's marker, the finish zone (hidden, tagged
+// "FinishPoint") and the "SelectCargo" zone.
 #include "content/tables.h"
 #include "platform/engine.h"
 
@@ -13,9 +13,5 @@ struct RunMarkers {
 };
 
 RunMarkers buildRunMarkers(Engine& e, SceneObject& parent, const WorldSpec& world);
-
-// A trigger box with a flat pad that shows where it is.
-SceneObject& triggerZone(Engine& e, Transform& parent, const std::string& name, const std::string& tag, Pose pose,
-                         Vec3 size, Color color);
 
 }  // namespace ov::content

@@ -49,13 +49,13 @@ void PlayModeMirrors::onFrame() {
 void PlayModeMirrors::alternate() {
   auto* player = engine().findObjectOfType<TruckPlayer>();
   if (!player || !player->SideMirrorLeft || !player->SideMirrorRight) return;
-  Camera* leftCamera = player->SideMirrorLeft->get<Camera>();
-  Camera* rightCamera = player->SideMirrorRight->get<Camera>();
-  if (!leftCamera || !rightCamera) return;
+  Camera* leftView = player->SideMirrorLeft->get<Camera>();
+  Camera* rightView = player->SideMirrorRight->get<Camera>();
+  if (!leftView || !rightView) return;
   bool both = player->SideMirrorLeft->activeSelf() && player->SideMirrorRight->activeSelf();
   leftTurn_ = !leftTurn_;
-  leftCamera->setEnabled(!both || leftTurn_);
-  rightCamera->setEnabled(!both || !leftTurn_);
+  leftView->setEnabled(!both || leftTurn_);
+  rightView->setEnabled(!both || !leftTurn_);
 }
 
 }  // namespace ov::content

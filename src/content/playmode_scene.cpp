@@ -9,7 +9,6 @@
 #include "content/playmode_mirrors.h"
 #include "content/playmode_panels.h"
 #include "content/playmode_scene.h"
-#include "content/playmode_world.h"
 #include "content/scenes.h"
 #include "content/tables.h"
 #include "content/world_markers.h"
@@ -84,7 +83,6 @@ std::vector<float> heightOffsets() {
 }  // namespace
 
 void buildPlayModeScene(Engine& e, const WorldSpec& world) {
-  registerMissingRunResources(e, world);
   e.createObject("GameController").addWith<GameController>([](GameController& g) { g.TotalCash = firstRunGold(); });
   addAudioController(e);
   e.createObject("HandOver").addWith<PlayModeHandOver>([&](PlayModeHandOver& h) { h.world = &world; });

@@ -527,6 +527,13 @@ WorldSpec parseWorld(const std::string& jsonText, const std::vector<TrailerSpec>
   });
   checkConnected(w, file);
   parseFeatures(w, root, file);
+  if (root.contains("forests"))
+    for (const json& j : topList(root, "forests", file)) {
+      Entry e(j, file, "forest " + std::to_string(w.forests.size() + 1));
+      ForestSpec f{e.xz("at"), e.positive("radius"), e.integer("trees")};
+      if (f.trees < 1 || f.trees > 400) e.fail("'trees' must be from 1 to 400");
+      w.forests.push_back(f);
+    }
   for (auto& f : w.features) {
     f.pose = poseAlong(w.roads[f.road], f.at, f.side);
     f.pose.position.y = w.terrainHeight(f.pose.position.x, f.pose.position.z);

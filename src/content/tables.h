@@ -102,6 +102,13 @@ struct RoadFeature {
   Pose pose;         // worked out from the road
 };
 
+// A stand of trees away from the roads, always in view from afar.
+struct ForestSpec {
+  Vec2 at;
+  float radius = 100;
+  int trees = 30;
+};
+
 // The terrain's heights on a regular grid; one grid serves physics and drawing.
 struct TerrainGrid {
   float minX = 0, minZ = 0, cell = 10;
@@ -120,6 +127,7 @@ struct WorldSpec {
   std::vector<RoadEdge> roads;
   std::vector<Pose> fuelStations;
   std::vector<RoadFeature> features;
+  std::vector<ForestSpec> forests;
   std::shared_ptr<const TerrainGrid> terrain;
 
   const LocationSpec* location(std::string_view name) const;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "content/hud_kit.h"
+#include "content/ui_style.h"
 #include "tutorial/InstructionLift.h"
 #include "tutorial/TruckTutorial.h"
 #include "tutorial/TruckTutorialWalkThrough.h"
@@ -12,14 +13,13 @@ namespace ov::content {
 
 namespace {
 
-using namespace hud;
-
-// Between the steering wheel and the pedals, above the handbrake, on either
-// control side (canvas units of the 1280x720 layout).
-constexpr Vec2 kPanelSize{400, 212};
-constexpr Vec2 kPanelCentre{12, 150 + 212 / 2};  // from the bottom centre
+// On the look kit's canvas (1920x1080 units, width and height blended): the
+// panel sits right of the steering wheel, left of the pedals and above the
+// handbrake of the driving display at 1280x720, 800x600 and 1920x1080.
+constexpr Vec2 kPanelSize{700, 400};
+constexpr Vec2 kPanelCentre{158, 215 + 400 / 2};  // from the bottom centre
+constexpr float kPad = 28;
 const Color kOverlay{0, 0, 0, 0.55f};
-const Color kInk{0.05f, 0.05f, 0.07f, 1};
 
 // The first descendant with the name, depth first, active or not.
 SceneObject* descendant(SceneObject& root, const std::string& name) {
@@ -43,19 +43,20 @@ std::vector<Ref<SceneObject>> controlsOf(const InstructionSpec& spec, SceneObjec
 
 SceneObject& buildPanel(Engine& e, SceneObject& overlay, const InstructionSpec& spec, size_t index, size_t count,
                         TruckTutorialWalkThrough& walk) {
-  SceneObject& panel = box(e, overlay, spec.name + "Instruction", {0.5f, 0}, kPanelCentre, kPanelSize, kPanel);
-  box(e, panel, "Accent", {0.5f, 1}, {0, -3}, {kPanelSize.x - 24, 4}, kAccent, SpriteKind::Solid);
-  label(e, panel, "Title", {0, 1}, {16 + 140, -26}, {280, 32}, spec.title, 23, TextAnchor::MiddleLeft, kAccent).bold =
-      true;
-  label(e, panel, "Step", {1, 1}, {-56, -26}, {90, 30}, std::to_string(index + 1) + " / " + std::to_string(count), 18,
-        TextAnchor::MiddleRight, kDim);
-  Text& body = label(e, panel, "Text", {0.5f, 1}, {0, -46 - 56}, {kPanelSize.x - 32, 112}, spec.text, 19,
-                     TextAnchor::UpperLeft);
+  SceneObject& panel = ui::panel(e, overlay, spec.name + "Instruction", {0.5f, 0}, kPanelCentre, kPanelSize);
+  Text& title = ui::label(e, panel, "Title", spec.title, ui::type::heading, ui::palette::accent, TextAnchor::MiddleLeft,
+                          true);
+  ui::place(title.object(), {0, 1}, {1, 1}, {-2 * kPad - 120, 56}, {-60, -kPad - 28});
+  Text& step = ui::label(e, panel, "Step", std::to_string(index + 1) + " / " + std::to_string(count), ui::type::small,
+                         ui::palette::inkMuted, TextAnchor::MiddleRight);
+  ui::place(step.object(), {1, 1}, {1, 1}, {120, 56}, {-kPad - 60, -kPad - 28});
+  Text& body = ui::label(e, panel, "Text", spec.text, ui::type::body, ui::palette::ink, TextAnchor::UpperLeft);
+  ui::place(body.object(), {0, 0}, {1, 1}, {-2 * kPad, -(kPad + 64 + kPad + 64 + 16)}, {0, (64 + 16 - 64) / 2.0f});
   body.lineSpacing = 1.1f;
   bool last = index + 1 == count;
-  Button& next = button(e, panel, "Next", {1, 0}, {-84, 28}, {148, 40}, last ? "DONE" : "NEXT", "Return", "ENTER",
-                        kAccent, 18);
-  next.object().findChild("Text")->get<Text>()->color = kInk;
+  Button& next = ui::button(e, panel, "Next", last ? "DONE  [ENTER]" : "NEXT  [ENTER]", ui::ButtonRole::Primary,
+                            {1, 0}, {-kPad - 150, kPad + 32}, {300, 64});
+  hud::key(next, "Return", "ENTER");
   next.bindClick(walk, &TruckTutorialWalkThrough::SetInstruction);
   panel.setActive(false);  // the start-up shows the first one, the walk-through the others
   return panel;
@@ -65,8 +66,10 @@ SceneObject& buildPanel(Engine& e, SceneObject& overlay, const InstructionSpec& 
 
 void buildInstructionPanels(Engine& e, const TutorialSpec& table, SceneObject& hudRoot, SceneObject& playPanel,
                             TruckTutorial& screen, TruckTutorialWalkThrough& walk, TutorialSystem& lifter) {
-  SceneObject& layer = canvas(e, "TutorialCanvas", kTutorialOverlayOrder);
-  SceneObject& overlay = fill(e, layer, "TempInstructionsHolder", kOverlay);
+  SceneObject& layer = ui::canvas(e, "TutorialCanvas", kTutorialOverlayOrder);
+  SceneObject& overlay = createElement(e, "TempInstructionsHolder", layer);
+  overlay.get<RectTransform>()->stretchToParent();
+  addImage(overlay, kOverlay, SpriteKind::Solid);
   for (size_t i = 0; i < table.panels.size(); ++i) {
     const InstructionSpec& spec = table.panels[i];
     SceneObject& panel = buildPanel(e, overlay, spec, i, table.panels.size(), walk);
@@ -80,10 +83,10 @@ void buildInstructionPanels(Engine& e, const TutorialSpec& table, SceneObject& h
   overlay.setActive(false);  // shown when the loading ends
   screen.TempInstructionsHolder = overlay;
 
-  Button& letsGo = button(e, playPanel, "LetsGo", {0.5f, 0}, {kPanelCentre.x, 90},
-                          {300, 80}, "LET'S GO", "Return",
-                          "ENTER", kAccent, 28);
-  letsGo.object().findChild("Text")->get<Text>()->color = kInk;
+  // On the display's own canvas (1280x720 units), below the truck's coupling point.
+  Button& letsGo = ui::button(e, playPanel, "LetsGo", "LET'S GO", ui::ButtonRole::Primary, {0.5f, 0}, {0, 90},
+                              {300, 80});
+  hud::key(letsGo, "Return", "ENTER");
   letsGo.bindClick<DrivingScreen, const std::string&>(screen, &DrivingScreen::OnBtnClick, "LetsGo");
   letsGo.object().setActive(false);
   screen.LetsGo = letsGo.object();

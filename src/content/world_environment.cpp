@@ -22,47 +22,11 @@ namespace ov::content {
 
 namespace {
 
-constexpr int kTileCells = 50;         // terrain tile: 50 x 50 cells
 constexpr float kRoadPiece = 400;      // metres of road per drawn piece
 constexpr float kPropCull = 700;       // small scenery is not drawn beyond this
 
 std::function<float(float, float)> groundOf(const WorldSpec& w) {
   return [&w](float x, float z) { return w.terrainHeight(x, z); };
-}
-
-Color groundColor(const TerrainGrid& g, int c, int r, float slope) {
-  float h = g.at(c, r);
-  float n = std::sin(c * 0.37f + r * 0.11f) * std::cos(r * 0.29f - c * 0.07f);  // patchiness
-  Color grass{0.33f + 0.04f * n, 0.5f + 0.06f * n, 0.22f};
-  if (h < g.seaLevel + 0.5f) return {0.55f, 0.52f, 0.42f};     // sea bed
-  if (h < g.seaLevel + 2.2f) return {0.82f, 0.76f, 0.55f};     // beach
-  if (slope > 0.45f) return {0.5f, 0.47f, 0.42f};              // rock
-  if (slope > 0.25f) return lerp(grass, Color{0.45f, 0.4f, 0.3f}, (slope - 0.25f) * 5);
-  if (h > 45) return lerp(grass, Color{0.4f, 0.45f, 0.3f}, std::min(1.0f, (h - 45) / 20));
-  return grass;
-}
-
-// One tile of the terrain: the physics grid's own triangles, coloured by height and slope.
-std::shared_ptr<const MeshData> terrainTile(const TerrainGrid& g, int c0, int r0) {
-  auto mesh = std::make_shared<MeshData>();
-  const int c1 = std::min(g.columns - 1, c0 + kTileCells), r1 = std::min(g.rows - 1, r0 + kTileCells);
-  const int w = c1 - c0 + 1;
-  for (int r = r0; r <= r1; ++r)
-    for (int c = c0; c <= c1; ++c) {
-      float hl = g.at(std::max(0, c - 1), r), hr = g.at(std::min(g.columns - 1, c + 1), r);
-      float hd = g.at(c, std::max(0, r - 1)), hu = g.at(c, std::min(g.rows - 1, r + 1));
-      Vec3 n = Vec3{hl - hr, 2 * g.cell, hd - hu}.normalized();
-      mesh->positions.push_back({g.minX + c * g.cell, g.at(c, r), g.minZ + r * g.cell});
-      mesh->normals.push_back(n);
-      mesh->colors.push_back(groundColor(g, c, r, std::sqrt(1 - n.y * n.y) / std::max(0.05f, n.y)));
-    }
-  for (int r = 0; r < r1 - r0; ++r)
-    for (int c = 0; c < c1 - c0; ++c) {
-      uint32_t a = r * w + c, b = a + 1, d = a + w, e = d + 1;  // split like the physics grid
-      mesh->indices.insert(mesh->indices.end(), {a, d, b, b, d, e});
-    }
-  mesh->computeBounds();
-  return mesh;
 }
 
 void buildTerrain(Engine& e, SceneObject& env, const WorldSpec& w) {
@@ -80,13 +44,27 @@ void buildTerrain(Engine& e, SceneObject& env, const WorldSpec& w) {
     h.size = {(g.columns - 1) * g.cell, 0, (g.rows - 1) * g.cell};
   });
   ground.add<GameOver>();
-  auto& tiles = child(e, &env.transform(), "TerrainTiles");
-  for (int r = 0; r < g.rows - 1; r += kTileCells)
-    for (int c = 0; c < g.columns - 1; c += kTileCells) {
-      auto& tile = meshPart(e, &tiles.transform(), "Tile " + std::to_string(c) + "," + std::to_string(r),
-                            terrainTile(g, c, r), Material{"Ground", Color::white()});
-      tile.get<MeshRenderer>()->castShadows = false;
-    }
+  // Drawn from the same heights; the renderer splits it into chunks and
+  // draws far chunks coarser.
+  static std::shared_ptr<HeightField> drawnField;
+  if (!drawnField || drawnField->heights.size() != g.heights.size()) {
+    drawnField = std::make_shared<HeightField>();
+    drawnField->columns = g.columns;
+    drawnField->rows = g.rows;
+    drawnField->cellSize = g.cell;
+    drawnField->heights = g.heights;
+  }
+  const float sizeX = (g.columns - 1) * g.cell, sizeZ = (g.rows - 1) * g.cell;
+  auto& look = child(e, &env.transform(), "TerrainMesh", {g.minX + sizeX / 2, 0, g.minZ + sizeZ / 2});
+  look.addWith<MeshRenderer>([&](MeshRenderer& m) {
+    m.mesh = MeshKind::Terrain;
+    m.terrain = drawnField;
+    m.material().name = "Ground";
+    m.material().color = Color(0.62f, 0.78f, 0.5f);
+    m.material().texture = SurfaceTexture::Grass;
+    m.material().textureScale = 6;
+    m.castShadows = false;
+  });
   // The sea west of the coast.
   MeshBuilder sea;
   sea.quad({g.minX - 3000, g.seaLevel, g.minZ - 3000}, {g.minX - 3000, g.seaLevel, g.minZ + g.rows * g.cell + 3000},
@@ -265,6 +243,74 @@ void buildFeatures(Engine& e, SceneObject& env, const WorldSpec& w) {
   }
 }
 
+// One tree into a merged mesh: a trunk and two cones of crown.
+void tree(MeshBuilder& m, Vec3 base, float height, Color crown) {
+  m.cylinder(base + Vec3{0, height * 0.2f, 0}, 0.3f, height * 0.4f, Color(0.38f, 0.26f, 0.15f), 6);
+  m.cone(base + Vec3{0, height * 0.25f, 0}, 2.4f, height * 0.55f, crown, 8);
+  m.cone(base + Vec3{0, height * 0.55f, 0}, 1.7f, height * 0.45f, crown, 8);
+}
+
+struct Random {
+  uint32_t seed;
+  float operator()() {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / float(1 << 24);
+  }
+};
+
+// Stands of trees across the land, each one mesh drawn from afar.
+void buildForests(Engine& e, SceneObject& env, const WorldSpec& w) {
+  auto& forests = child(e, &env.transform(), "Forests");
+  Random random{12345u};
+  int index = 0;
+  for (const ForestSpec& f : w.forests) {
+    MeshBuilder m;
+    Vec3 centre{f.at.x, w.terrainHeight(f.at.x, f.at.y), f.at.y};
+    for (int i = 0; i < f.trees; ++i) {
+      float a = random() * 2 * kPi, r = std::sqrt(random()) * f.radius;
+      Vec3 at{f.at.x + std::cos(a) * r, 0, f.at.y + std::sin(a) * r};
+      if (w.onRoad(at, 12)) continue;
+      at.y = w.terrainHeight(at.x, at.z);
+      if (at.y < w.terrain->seaLevel + 1) continue;
+      tree(m, at - centre, 7 + random() * 7, Color(0.12f + random() * 0.08f, 0.3f + random() * 0.14f, 0.13f));
+    }
+    auto& stand = child(e, &forests.transform(), "Forest " + std::to_string(++index), centre);
+    meshPart(e, &stand.transform(), "Trees", m.build(), Material{"Forest", Color::white()}, 2500);
+  }
+}
+
+// Scattered trees along every road, clear of the road, the depots and the
+// roadside features.
+void buildRoadsideTrees(Engine& e, SceneObject& env, const WorldSpec& w) {
+  auto& rows = child(e, &env.transform(), "RoadsideTrees");
+  Random random{777u};
+  int index = 0;
+  for (const RoadEdge& r : w.roads)
+    for (const auto& line : roadPieces(r)) {
+      MeshBuilder m;
+      Vec3 origin = line.front();
+      std::vector<std::pair<Vec3, float>> trunks;  // base and height, in the piece's space
+      for (size_t i = 1; i < line.size(); i += 6)
+        for (float side : {-1.0f, 1.0f}) {
+          if (random() < 0.45f) continue;
+          Vec3 dir = (line[i] - line[i - 1]).normalized();
+          Vec3 at = line[i] + Vec3{dir.z, 0, -dir.x} * (side * (r.width / 2 + 14 + random() * 30));
+          bool clear = !w.onRoad(at, 8);
+          for (const RoadFeature& f : w.features) clear = clear && (f.pose.position - at).length() > 45;
+          if (!clear) continue;
+          at.y = w.terrainHeight(at.x, at.z);
+          float height = 7 + random() * 6;
+          tree(m, at - origin, height, Color(0.12f + random() * 0.1f, 0.3f + random() * 0.15f, 0.12f));
+          trunks.push_back({at - origin, height});
+        }
+      if (m.empty()) continue;
+      auto& piece = child(e, &rows.transform(), "Trees " + std::to_string(++index), origin);
+      meshPart(e, &piece.transform(), "Trees", m.build(), Material{"Roadside trees", Color::white()}, 900);
+      for (auto [base, height] : trunks) solid(piece, base + Vec3{0, height * 0.2f, 0}, {0.6f, height * 0.4f, 0.6f});
+      piece.add<GameOver>();
+    }
+}
+
 // A wood: trees over its ground, kept off the roads.
 SceneObject& buildWood(Engine& e, const RoadFeature& f) {
   const WorldSpec& w = worldTable();
@@ -275,20 +321,14 @@ SceneObject& buildWood(Engine& e, const RoadFeature& f) {
   trunks.add<GameOver>();
   uint32_t seed = 2166136261u;
   for (char c : f.name) seed = (seed ^ static_cast<uint8_t>(c)) * 16777619u;
-  auto random = [&] {
-    seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) / float(1 << 24);
-  };
+  Random random{seed};
   for (int i = 0; i < 90; ++i) {
     Vec3 local{(random() - 0.5f) * f.size, 0, (random() - 0.5f) * f.size};
     Vec3 world = f.pose.position + local;
     if (w.onRoad(world, 6)) continue;
     local.y = w.terrainHeight(world.x, world.z) - f.pose.position.y;
     float height = 6 + random() * 6;
-    Color crown{0.12f + random() * 0.08f, 0.32f + random() * 0.14f, 0.14f};
-    m.cylinder(local + Vec3{0, height * 0.2f, 0}, 0.3f, height * 0.4f, Color(0.38f, 0.26f, 0.15f), 6);
-    m.cone(local + Vec3{0, height * 0.25f, 0}, 2.4f, height * 0.55f, crown, 8);
-    m.cone(local + Vec3{0, height * 0.55f, 0}, 1.7f, height * 0.45f, crown, 8);
+    tree(m, local, height, Color(0.12f + random() * 0.08f, 0.32f + random() * 0.14f, 0.14f));
     solid(trunks, local + Vec3{0, height * 0.2f, 0}, {0.6f, height * 0.4f, 0.6f});
   }
   meshPart(e, &wood.transform(), "Trees", m.build(), Material{"Wood " + f.name, Color::white()}, kPropCull);
@@ -304,6 +344,8 @@ SceneObject& buildEnvironment(Engine& engine) {
   buildRoads(engine, env, w);
   buildDepots(engine, env, w);
   buildFeatures(engine, env, w);
+  buildForests(engine, env, w);
+  buildRoadsideTrees(engine, env, w);
   return env;
 }
 

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <mutex>
 #include <random>
-#include <regex>
 
 namespace ov::files {
 
@@ -174,15 +173,32 @@ void resetWriteFailures() {
   gFirstWriteFailure.clear();
 }
 
+// "<name>.tmp" from older builds, "<name>.tmp-<pid>-<n>-<salt>" now.
+static bool temporaryOfOurs(const std::string& name) {
+  size_t at = name.rfind(".tmp");
+  if (at == std::string::npos || at == 0) return false;
+  std::string rest = name.substr(at + 4);
+  if (rest.empty()) return true;
+  // -digits-digits-hex
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  auto isHex = [&](char c) { return isDigit(c) || (c >= 'a' && c <= 'f'); };
+  size_t i = 0;
+  for (int field = 0; field < 3; ++field) {
+    if (i >= rest.size() || rest[i] != '-') return false;
+    size_t start = ++i;
+    while (i < rest.size() && (field < 2 ? isDigit(rest[i]) : isHex(rest[i]))) ++i;
+    if (i == start) return false;
+  }
+  return i == rest.size();
+}
+
 std::vector<std::string> removeStaleTemporaries(const std::string& dir) {
-  // "<name>.tmp" from older builds, "<name>.tmp-<pid>-<n>-<salt>" now.
-  static const std::regex ours(R"(.+\.tmp(-[0-9]+-[0-9]+-[0-9a-f]+)?)");
   std::vector<std::string> removed;
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     std::error_code typeError;
-    if (!std::regex_match(name, ours) || !it->is_regular_file(typeError)) continue;
+    if (!temporaryOfOurs(name) || !it->is_regular_file(typeError)) continue;
     std::error_code removeError;
     if (fs::remove(it->path(), removeError)) removed.push_back(name);
   }

@@ -37,7 +37,7 @@ enum class GamepadButton {
 //   Start "Escape"                 Back "L" (headlights)
 //   DpadUp "F" (drive)             DpadDown "R" (reverse)
 //   DpadLeft "X" (hazard lights)   DpadRight "B" (seat belt)
-//   LeftStick "I" (engine)         RightStick "M" (minimap size)
+//   LeftStick "I" (engine)         RightStick "M" (the big map)
 const char* gamepadKeyFor(GamepadButton button);
 
 // Stick and trigger shaping: raw axis values -1..1 (triggers 0..1) to the

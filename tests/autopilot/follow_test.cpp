@@ -84,7 +84,13 @@ TEST_F(HandOverTest, ThePlayersInputTakesTheTruckBackAndEngagingHandsItOverAgain
   pilot->drive(testRoad());
   h.seconds(3, 0.02f);
   EXPECT_GT(pilot->forwardSpeed(), 1.0f);
-  VehicleSystem::of(e()).mobile.brake = 1;
+  // Tilt steering follows the resting pointer: no sign of a driver.
+  auto& system = VehicleSystem::of(e());
+  system.mobileController = MobileController::Gyro;
+  system.mobile.steer = 0.6f;
+  h.frames(1, 0.02f);
+  EXPECT_TRUE(pilot->engaged());
+  system.mobile.brake = 1;
   h.frames(1, 0.02f);
   EXPECT_EQ(pilot->state(), Autopilot::State::PlayerDriving);
   EXPECT_EQ(tookOver, 2);

@@ -46,6 +46,11 @@ struct Pair {
   bool tough = false;
 };
 
+// Names the pair in a failing test's line instead of its bytes.
+void PrintTo(const Pair& p, std::ostream* os) {
+  *os << p.from << " -> " << p.to << ", trailer " << p.trailer << (p.tough ? ", tough" : ", easy");
+}
+
 std::vector<Pair> pairs() {
   std::vector<Pair> out;
   const auto& world = content::worldTable();
@@ -69,6 +74,8 @@ struct RunResult {
   double seconds = 0;
   int32_t paid = 0, total = 0, expected = 0;
   int startingPoint = -1;
+  int refuels = 0;
+  float fuelLeft = 0;
 };
 
 class RunJobTest : public ::testing::Test {
@@ -77,7 +84,9 @@ class RunJobTest : public ::testing::Test {
   Engine& e() { return h.engine(); }
 
   // A job as the home scene hands it over, then the run driven by the autopilot.
-  RunResult drive(const std::string& from, const std::string& to, int trailer, bool tough, int32_t gold = 500) {
+  // fuel < 0: a full tank.
+  RunResult drive(const std::string& from, const std::string& to, int trailer, bool tough, int32_t gold = 500,
+                  float fuel = -1) {
     content::registerContent(e());
     const content::TruckSpec& spec = content::fleetTable().front();
     GameController::StartingLocation = from;
@@ -89,7 +98,7 @@ class RunJobTest : public ::testing::Test {
     GameController::IsFromPlay = false;
     GameController::CurrentJobIndex = 0;
     e().prefs().setString(pref::kIsTruckTutorial, pref::kNo);
-    e().prefs().setFloat(pref::fuelKey(0), spec.TruckFuelCapacity);
+    e().prefs().setFloat(pref::fuelKey(0), fuel < 0 ? spec.TruckFuelCapacity : fuel);
     e().loadSceneNow(content::kPlayModeSceneName);
     GameController::Instance().SetTotalCash(gold);
     PlayController& run = *e().findObjectOfType<PlayController>(true);
@@ -117,6 +126,8 @@ class RunJobTest : public ::testing::Test {
         if (entry.level == LogLevel::Error) std::printf("  logged: %s\n", entry.text.c_str());
     r.failure = driver.failure();
     r.seconds = driver.seconds();
+    r.refuels = driver.refuels();
+    r.fuelLeft = VehicleSystem::of(e()).activePlayerVehicle()->fuelTank;
     r.paid = GameController::Instance().GetTotalCash() - gold;
     r.total = run.TotalJobGold;
     r.expected = run.StoppedAtCheckPointReward + GameController::JobRewardAmount - run.RecklessDeduction -
@@ -134,6 +145,16 @@ TEST_F(RunJobTest, DrivesAJobInTheRunAndIsPaidByTheFormula) {
   EXPECT_EQ(r.total, r.expected);
   EXPECT_GT(r.paid, 0);
   EXPECT_EQ(GameController::ToughOrEasyMode, kEasyMode);
+  EXPECT_EQ(r.refuels, 0);
+}
+
+TEST_F(RunJobTest, RefillsAtTheRoadsFuelStationWhenTheTankRunsLow) {
+  float low = content::fleetTable().front().TruckFuelCapacity * 0.1f;
+  RunResult r = drive("Harbour", "Quarry", 1, false, 500, low);
+  ASSERT_TRUE(r.completed) << r.failure;
+  EXPECT_EQ(r.refuels, 1);
+  EXPECT_EQ(r.paid, r.total - 100);  // the refill's price, then the job's pay
+  EXPECT_GT(r.fuelLeft, low);
 }
 
 }  // namespace

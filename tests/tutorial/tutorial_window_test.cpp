@@ -23,10 +23,6 @@ using namespace ov::testing;
 
 namespace {
 
-constexpr double kAboutUsDone = 9.3;        // three lines, three seconds each
-constexpr double kFirstPanel = 9.4 + 2 + 2 + 3;  // LetsGo, the boot's loading, the tutorial's and a margin for a busy machine
-constexpr double kPanelStep = 0.6;
-
 std::string panelPath(const content::InstructionSpec& spec) {
   return "TutorialCanvas/TempInstructionsHolder/" + spec.name + "Instruction";
 }
@@ -80,19 +76,23 @@ TEST(TutorialWindow, AFirstStartStepsThroughEveryPanelAndAsksForTheHomeScene) {
 
   const auto& panels = content::tutorialTable().panels;
   const PanelRects rects = panelRects();
+  // Each step waits for what it needs, so a busy machine only makes it slower.
   std::ostringstream script;
-  script << kAboutUsDone << " screenshot " << dir.file("about.png") << "\n"
-         << kAboutUsDone + 0.1 << " click BootCanvas/AboutUsPanel/LetsGo\n";
-  double t = kFirstPanel;
-  for (size_t i = 0; i < panels.size(); ++i, t += kPanelStep) {
-    script << t << " screenshot " << dir.file("panel" + std::to_string(i) + ".png") << "\n"
-           << t + kPanelStep / 2 << " click " << panelPath(panels[i]) << "/Next\n";
+  script << "0 wait 20 shown BootCanvas/AboutUsPanel/LetsGo\n"
+         << "+0.3 screenshot " << dir.file("about.png") << "\n"
+         << "+0.1 click BootCanvas/AboutUsPanel/LetsGo\n";
+  for (size_t i = 0; i < panels.size(); ++i) {
+    const std::string next = panelPath(panels[i]) + "/Next";
+    script << "+0 wait 30 interactable " << next << "\n"
+           << "+0.3 screenshot " << dir.file("panel" + std::to_string(i) + ".png") << "\n"
+           << "+0.1 click " << next << "\n";
   }
-  script << t << " screenshot " << dir.file("letsgo.png") << "\n"
-         << t + 0.2 << " click HUD/PlayPanel/LetsGo\n"
-         << t + 0.6 << " screenshot " << dir.file("loading.png") << "\n"
-         << t + 4.5 << " screenshot " << dir.file("home.png") << "\n"
-         << t + 4.6 << " quit\n";
+  script << "+0 wait 10 interactable HUD/PlayPanel/LetsGo\n"
+         << "+0.3 screenshot " << dir.file("letsgo.png") << "\n"
+         << "+0.1 click HUD/PlayPanel/LetsGo\n"
+         << "+0.4 screenshot " << dir.file("loading.png") << "\n"
+         << "+4 screenshot " << dir.file("home.png") << "\n"
+         << "+0.1 quit\n";
   std::ofstream(dir.file("play.txt")) << script.str();
   ProgramResult r = runGame({"--size", "1280x720", "--data-dir", dir.file("data"), "--script", dir.file("play.txt"),
                              "--seconds", "90"},

@@ -99,15 +99,27 @@ TEST_F(DesktopWindow, EscapeAndALostFocusClickThePauseButton) {
     ~Unfilter() { SDL_SetEventFilter(nullptr, nullptr); }
   } unfilter;
   auto& probe = e.createObject("Probe").add<FrameProbe>();
-  // Set once the window's event loop runs (starting it clears filters).
-  probe.at[1] = [] { SDL_SetEventFilter(dropOtherFocusChanges, nullptr); };
+  // Set once the window's event loop runs (starting it clears filters); a
+  // real focus change before that is counted out with `before`.
+  int before = 0;
+  probe.at[1] = [] {
+    SDL_SetEventFilter(dropOtherFocusChanges, nullptr);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);  // whatever the display did before
+  };
+  probe.at[4] = [&] { before = clicks; };
   probe.at[5] = [] { pushKey(SDLK_ESCAPE, true); };
   probe.at[7] = [] { pushKey(SDLK_ESCAPE, false); };
-  probe.at[10] = [&] { EXPECT_EQ(clicks, 1) << "Escape did not click"; pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); };
-  probe.at[14] = [&] { EXPECT_EQ(clicks, 2) << "losing the focus did not click"; pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); };
+  probe.at[10] = [&] {
+    EXPECT_EQ(clicks - before, 1) << "Escape did not click";
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  };
+  probe.at[14] = [&] {
+    EXPECT_EQ(clicks - before, 2) << "losing the focus did not click";
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  };
   probe.at[16] = [&] { e.quit(); };
   EXPECT_EQ(runWindow(e, options(20)), kExitOk);
-  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(clicks - before, 2);
   EXPECT_TRUE(e.input().focused());
 }
 

@@ -1,0 +1,49 @@
+// The tutorial table: the shipped one reads, and a broken one stops with a
+// message naming the file, the entry and the fault.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "content/tutorial_table.h"
+
+using namespace ov::content;
+
+namespace {
+
+TEST(TutorialTable, TheShippedTableHasAPanelForEveryControlTaught) {
+  const TutorialSpec& spec = tutorialTable();
+  EXPECT_EQ(spec.truck, 1);
+  std::vector<std::string> lifted;
+  for (const InstructionSpec& p : spec.panels) lifted.insert(lifted.end(), p.lift.begin(), p.lift.end());
+  for (const char* control : {"EngineStartOrStop", "Gas", "SteeringControls", "Drive", "Reverse", "Handbrake",
+                              "SeatBelt", "Light", "LeftIndicator", "HazardLight", "RightIndicator", "SideMirrors",
+                              "Horn", "Camera", "SpeedChangeHolder", "Weather", "MiniMapView"})
+    EXPECT_NE(std::find(lifted.begin(), lifted.end(), control), lifted.end()) << "no panel explains " << control;
+}
+
+TEST(TutorialTable, ABrokenTableNamesTheEntryAndTheFault) {
+  const std::string panel = R"({"name": "Horn", "title": "HORN", "text": "Honk.", "lift": ["Horn"]})";
+  struct Case {
+    std::string json, message;
+  };
+  const Case cases[] = {
+      {"[1, 2]", "tutorial.json: table: not a JSON object"},
+      {R"({"truck": 1, "trailer": 1})", "panels: missing"},
+      {R"({"truck": 0, "trailer": 1, "panels": [)" + panel + "]}", "truck: missing or not a number"},
+      {R"({"truck": 1, "trailer": 1, "panels": [{"name": "Horn", "text": "Honk.", "lift": []}]})",
+       "panel 1 'Horn': 'title' is missing"},
+      {R"({"truck": 1, "trailer": 1, "panels": [{"name": "Horn", "title": "H", "text": "x", "lift": "Horn"}]})",
+       "panel 1 'Horn': 'lift' is missing or not a list"},
+      {R"({"truck": 1, "trailer": 1, "panels": [)" + panel + "," + panel + "]}", "panel 'Horn': the name is used twice"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parseTutorialTable(c.json, "tutorial.json");
+      ADD_FAILURE() << "accepted: " << c.json;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace

@@ -11,6 +11,9 @@ bool playerIsDriving(Engine& engine) {
   const Input& in = engine.input();
   for (const char* key : {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space"})
     if (in.keyHeld(key)) return true;
+  // Dead zones are applied where the pad is read, so any value left is the player's.
+  const GamepadState& pad = in.gamepad();
+  if (pad.connected && (pad.gas > 0 || pad.brake > 0 || std::fabs(pad.steer) > 0.05f)) return true;
   auto* system = engine.system<VehicleSystem>();
   if (!system || !system->mobileControllerEnabled) return false;
   const MobileInputs& m = system->mobile;

@@ -94,6 +94,20 @@ TEST_F(HandOverTest, ThePlayersInputTakesTheTruckBackAndEngagingHandsItOverAgain
   h.frames(1, 0.02f);
   EXPECT_EQ(pilot->state(), Autopilot::State::PlayerDriving);
   EXPECT_EQ(tookOver, 2);
+  system.mobile.brake = 0;
+
+  // A gamepad's stick takes it back too.
+  pilot->engage();
+  pilot->drive(testRoad());
+  h.frames(2, 0.02f);
+  ASSERT_TRUE(pilot->engaged());
+  GamepadState pad;
+  pad.connected = true;
+  pad.steer = -0.4f;
+  e().input().setGamepad(pad);
+  h.frames(1, 0.02f);
+  EXPECT_EQ(pilot->state(), Autopilot::State::PlayerDriving);
+  EXPECT_EQ(tookOver, 3);
 }
 
 }  // namespace

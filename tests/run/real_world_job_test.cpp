@@ -67,3 +67,31 @@ TEST(RealWorldJob, TheShortestRouteIsDrivenCoupledAndPaid) {
 }
 
 }  // namespace
+
+// Every job the cargo panel lists can be hauled by the chosen trailer: the
+// trailer carries a model of its cargo kind.
+TEST(RealWorldJob, TheCargoPanelListsOnlyJobsTheTrailerCarries) {
+  for (const auto& trailer : content::trailerTable()) {
+    SCOPED_TRACE(trailer.name);
+    Harness h;
+    Engine& e = h.engine();
+    content::registerContent(e);
+    GameController::StartingLocation = content::worldTable().locations.at(0).name;
+    GameController::DestinationLocation = content::worldTable().locations.at(1).name;
+    GameController::CurrentTrailer = trailer.number;
+    GameController::IsRestarting = false;
+    e.prefs().setString(pref::kIsTruckTutorial, pref::kNo);
+    e.loadSceneNow(content::kPlayModeSceneName);
+    h.seconds(3, 1.0f / 60);
+    PlayController& run = *e.findObjectOfType<PlayController>(true);
+    auto* cargo = e.findObjectOfType<VehicleCargoSetup>(true);
+    ASSERT_NE(cargo, nullptr);
+    ASSERT_FALSE(run.jobDetails.empty());
+    for (const auto& job : run.jobDetails) {
+      std::string kind{JobDetail::nameOf(job->cargoItems)};
+      bool modelled = false;
+      for (const auto& item : cargo->MyCargoItems) modelled = modelled || (item && item->name() == kind);
+      EXPECT_TRUE(modelled) << kind << " is listed but " << trailer.name << " has no model of it";
+    }
+  }
+}

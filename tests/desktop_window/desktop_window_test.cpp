@@ -2,6 +2,8 @@
 // a lost focus reach the buttons through the window's own events, a scripted
 // pointer press holds until its release line, F11 switches to fullscreen, and
 // the window's size and fullscreen choice are kept for the next start.
+// OV_RUN_ALONE: focus changes of other windows on the shared display would
+// click the pause button too.
 #include <gtest/gtest.h>
 #include <SDL2/SDL.h>
 

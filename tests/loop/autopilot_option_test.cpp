@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "content/tables.h"
+#include "loop/listed_jobs.h"
 #include "support/harness.h"
 #include "support/run_program.h"
 
@@ -24,8 +25,10 @@ int32_t savedGold(const TempDir& dir) {
   return nlohmann::json::parse(r.out).at("TotalCash").get<int32_t>();
 }
 
-// The run on its own starts at the world's first location.
-int32_t reward(size_t job) { return content::worldTable().locations.front().jobs.at(job).reward; }
+// The run on its own starts at the world's first location, with trailer 1.
+int32_t reward(size_t job) {
+  return testing::listedJobs(content::worldTable().locations.front().name, 1).at(job).reward;
+}
 
 TEST(AutopilotOption, ARunStartedAloneCompletesAJobAndIsPaid) {
   TempDir dir;

@@ -15,6 +15,8 @@ namespace {
 // person watching (and a script waiting for it) would not see the choice.
 constexpr double kPanelDwell = 0.8;  // s of unscaled time (the cargo choice stops the game clock)
 
+constexpr const char* kFirstJob = "Job (1)";
+
 class PacedPanels : public autopilot::JobPanels {
  public:
   explicit PacedPanels(std::vector<std::string> buttons) : buttons_(std::move(buttons)) {}
@@ -22,6 +24,12 @@ class PacedPanels : public autopilot::JobPanels {
   bool answer(Engine& engine) override {
     while (next_ < buttons_.size()) {
       SceneObject* o = engine.find(buttons_[next_]);
+      if (!o && next_ == 0 && buttons_[0] != kFirstJob && engine.find("JobCargoSelectionPanel")) {
+        // The list is the trailer's: a job number past its end takes the first.
+        engine.log().warning("Autopilot: this run lists no '" + buttons_[0] + "'; taking '" + kFirstJob + "'");
+        buttons_[0] = kFirstJob;
+        continue;
+      }
       Button* b = o ? o->get<Button>() : nullptr;
       if (!b || !b->acceptsClicks()) return false;  // not shown yet
       double now = engine.time().unscaledTime;

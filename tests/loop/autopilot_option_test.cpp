@@ -56,6 +56,19 @@ TEST(AutopilotOption, TheJobAndModeNamedAreTheOnesChosen) {
   EXPECT_LT(paid, reward(2) + kBonusBelow);
 }
 
+TEST(AutopilotOption, AJobPastTheListTakesTheFirst) {
+  TempDir dir;
+  std::ofstream(dir.file("end.txt")) << "0 wait 900 shown CompletePanel\n+0 quit\n";
+  auto r = testing::runGame({"--headless", "--scene", "PlayMode", "--autopilot", "--autopilot-job", "99", "--script",
+                             dir.file("end.txt"), "--data-dir", dir.file("data")},
+                            dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("lists no 'Job (99)'"), std::string::npos) << r.err;
+  int32_t paid = savedGold(dir) - kFirstRunGold;
+  EXPECT_GE(paid, reward(0));
+  EXPECT_LT(paid, reward(0) + kBonusBelow);
+}
+
 TEST(AutopilotOption, BadChoicesAreUsageErrors) {
   TempDir dir;
   for (std::vector<std::string> args : {std::vector<std::string>{"--autopilot-job", "0"},

@@ -1018,7 +1018,7 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
 
 WorldRenderer::LocalLights WorldRenderer::localLights(Engine& engine, const Camera& camera) {
   LocalLights lights;
-  for (Light* l : engine.findObjectsOfType<Light>()) {
+  for (Light* l : RenderEnvironment::of(engine).lights()) {
     if (lights.count == kMaxLocalLights) break;
     if (!l->enabled() || l->type == LightType::Directional || !camera.draws(l->object().layer())) continue;
     Vec3 p = l->transform().position(), d = l->transform().forward();

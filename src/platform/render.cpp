@@ -435,9 +435,31 @@ float RenderEnvironment::fogAmount(float distance) const {
   return 0;
 }
 
+RenderEnvironment::RenderEnvironment(Engine& engine) : engine_(engine) {
+  // Lights enabled before the environment existed.
+  for (Light* light : engine_.findObjectsOfType<Light>())
+    if (light->enabled()) lights_.push_back(light);
+}
+
+void RenderEnvironment::lightEnabled(Light& light) {
+  if (std::find(lights_.begin(), lights_.end(), &light) == lights_.end()) lights_.push_back(&light);
+}
+
+void RenderEnvironment::lightDisabled(Light& light) { std::erase(lights_, &light); }
+
+// The environment is made when the world first needs it; a light never adds
+// a system itself, as that could happen in the middle of a frame.
+void Light::onEnable() {
+  if (auto* env = engine().system<RenderEnvironment>()) env->lightEnabled(*this);
+}
+
+void Light::onDisable() {
+  if (auto* env = engine().system<RenderEnvironment>()) env->lightDisabled(*this);
+}
+
 void RenderEnvironment::afterFrame() {
-  for (auto* light : engine_.findObjectsOfType<Light>()) {
-    if (!light->enabled() || light->type != LightType::Directional) continue;
+  for (auto* light : lights_) {
+    if (light->type != LightType::Directional) continue;
     sunDirection = light->transform().forward();
     sunColor = light->color;
     sunIntensity = light->intensity;

@@ -159,6 +159,9 @@ class Light : public Component {
   float range = 10;       // point and spot
   float spotAngle = 30;   // full cone angle, degrees
   bool castsShadows = true;  // directional only
+
+  void onEnable() override;
+  void onDisable() override;
 };
 
 // --- Particles ---------------------------------------------------------------
@@ -240,7 +243,7 @@ enum class FogMode { Linear, Exponential, ExponentialSquared };
 // The sky system writes it; the renderer reads it every frame.
 class RenderEnvironment : public EngineSystem {
  public:
-  explicit RenderEnvironment(Engine& engine) : engine_(engine) {}
+  explicit RenderEnvironment(Engine& engine);
   static RenderEnvironment& of(Engine& engine);
 
   Color skyColor{0.45f, 0.65f, 0.9f, 1};      // overhead
@@ -270,8 +273,15 @@ class RenderEnvironment : public EngineSystem {
   // Takes the sun from the active directional light, if there is one.
   void afterFrame() override;
 
+  // The enabled lights of active objects, in the order they were enabled:
+  // kept here so that nothing walks the scene for them every frame.
+  const std::vector<Light*>& lights() const { return lights_; }
+  void lightEnabled(Light& light);
+  void lightDisabled(Light& light);
+
  private:
   Engine& engine_;
+  std::vector<Light*> lights_;
 };
 
 }  // namespace ov

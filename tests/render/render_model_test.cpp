@@ -198,6 +198,27 @@ TEST(EnvironmentModel, FogModesAndTheSunFollowsTheDirectionalLight) {
   EXPECT_NEAR(env.sunDirection.y, -1, 1e-4);
   EXPECT_FLOAT_EQ(env.sunIntensity, 0.25f);
   EXPECT_EQ(env.sunColor, (Color{1, 0.5f, 0.2f, 1}));
+
+  // A sun switched off is no longer followed; another one, made before the
+  // environment existed in a fresh engine, is found all the same.
+  sun.setActive(false);
+  SceneObject& lamp = e.createObject("Lamp");
+  lamp.addWith<Light>([](Light& l) {
+    l.type = LightType::Point;
+    l.intensity = 3;
+  });
+  env.sunIntensity = 0.9f;
+  h.frames(1);
+  EXPECT_FLOAT_EQ(env.sunIntensity, 0.9f);
+  EXPECT_EQ(env.lights().size(), 1u);
+
+  Harness fresh;
+  SceneObject& early = fresh.engine().createObject("Early Sun");
+  early.addWith<Light>([](Light& l) { l.intensity = 0.5f; });
+  fresh.frames(1);
+  RenderEnvironment& later = RenderEnvironment::of(fresh.engine());
+  fresh.frames(1);
+  EXPECT_FLOAT_EQ(later.sunIntensity, 0.5f);
 }
 
 }  // namespace

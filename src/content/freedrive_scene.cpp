@@ -13,6 +13,7 @@
 #include "content/minimap_view.h"
 #include "content/scenes.h"
 #include "content/tables.h"
+#include "content/ui_style.h"
 #include "content/vehicle_resources.h"
 #include "content/world_environment.h"
 #include "content/world_markers.h"
@@ -143,11 +144,19 @@ class FreeDrive : public Component {
   }
 };
 
+// A look-kit button in the column's small caption size.
+Button& sideButton(Engine& e, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+                   const std::string& caption) {
+  Button& b = ui::button(e, parent, name, caption, ui::ButtonRole::Secondary, anchor, position, size);
+  b.object().findChild("Text")->get<Text>()->fontSize = ui::type::small;
+  return b;
+}
+
 void locationButtons(Engine& e, SceneObject& hud, FreeDrive& drive) {
   auto& column = createElement(e, "Locations", hud, {0, 0.5f}, {110, 120}, {180, 420});
   float y = 175;
   for (const LocationSpec& l : worldTable().locations) {
-    Button& b = button(e, column, "Go " + l.name, {0.5f, 0.5f}, {0, y}, {180, 58}, l.name);
+    Button& b = sideButton(e, column, "Go " + l.name, {0.5f, 0.5f}, {0, y}, {180, 58}, l.name);
     Ref<FreeDrive> target(drive);
     b.onClick.add([target, name = l.name] {
       if (target) target->driveFrom(name);
@@ -155,16 +164,16 @@ void locationButtons(Engine& e, SceneObject& hud, FreeDrive& drive) {
     y -= 70;
   }
   Ref<FreeDrive> target(drive);
-  button(e, column, "Go Road", {0.5f, 0.5f}, {0, y}, {180, 58}, "ROAD").onClick.add([target] {
+  sideButton(e, column, "Go Road", {0.5f, 0.5f}, {0, y}, {180, 58}, "ROAD").onClick.add([target] {
     if (target) target->driveOnNextRoad();
   });
-  button(e, column, "Next Truck", {0.5f, 0.5f}, {0, y - 70}, {180, 58}, "TRUCK").onClick.add([target] {
+  sideButton(e, column, "Next Truck", {0.5f, 0.5f}, {0, y - 70}, {180, 58}, "TRUCK").onClick.add([target] {
     if (target) target->nextTruck();
   });
-  button(e, hud, "NextTimeOfDay", {0.5f, 1}, {-260, -50}, {150, 50}, "TIME").onClick.add([target] {
+  sideButton(e, hud, "NextTimeOfDay", {0.5f, 1}, {-260, -50}, {150, 50}, "TIME").onClick.add([target] {
     if (target) target->nextTimeOfDay();
   });
-  button(e, hud, "NextWeather", {0.5f, 1}, {260, -50}, {150, 50}, "WEATHER").onClick.add([target] {
+  sideButton(e, hud, "NextWeather", {0.5f, 1}, {260, -50}, {150, 50}, "WEATHER").onClick.add([target] {
     if (target) target->nextWeather();
   });
 }

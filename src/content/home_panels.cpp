@@ -5,6 +5,7 @@
 
 #include "content/job_map.h"
 #include "content/ui_kit_widgets.h"
+#include "content/ui_style.h"
 #include "home/GamePlayUIController.h"
 #include "home/MainTutorialNotification.h"
 #include "home/MyUpgradePrice.h"
@@ -32,9 +33,9 @@ std::string upper(std::string s) {
 Place at(Vec2 anchor, Vec2 position, Vec2 size) { return {anchor, position, size}; }
 Place centred(Vec2 position, Vec2 size) { return {{0.5f, 0.5f}, position, size}; }
 
-kit::ButtonStyle back() { return {P().panelLight, 30, P().text, "Escape", "Esc"}; }
+kit::ButtonStyle back() { return {P().panelLight, 30, "Escape", "Esc"}; }
 kit::ButtonStyle accent(const std::string& key = "", const std::string& hint = "") {
-  return {P().accent, 38, P().dark, key, hint};
+  return {P().accent, 38, key, hint};
 }
 
 // A panel that fills the screen without a picture of its own (the showroom
@@ -61,7 +62,10 @@ void slideIn(SceneObject& panel, const std::vector<std::pair<SceneObject*, Vec2>
   panel.addWith<TransitionComunicator>([&](TransitionComunicator& c) { c.ChildWithTransitions = transitions; });
 }
 
+// A screen title over the showroom, on a plate that keeps it readable
+// whatever the sky behind it.
 Text& title(Engine& e, SceneObject& parent, const std::string& words, Vec2 position = {0, -70}) {
+  ui::plate(e, parent, "TitlePlate", {0.5f, 1}, position, {1100, 100});
   return kit::label(e, "Title", parent, at({0.5f, 1}, position, {1100, 90}), words, {54, P().text});
 }
 
@@ -95,6 +99,7 @@ void buildMainScreen(Engine& e, SceneObject& canvas, GP& ui) {
   header.get<RectTransform>()->anchorMin = {0, 1};
   header.get<RectTransform>()->anchorMax = {1, 1};
   header.get<RectTransform>()->sizeDelta = {0, 160};
+  ui::plate(e, header, "TitlePlate", {0, 0.5f}, {290, -10}, {560, 160});
   kit::label(e, "GameTitle", header, at({0, 0.5f}, {290, 12}, {520, 90}), "OSTREVINE", {68, P().accent});
   kit::label(e, "Tagline", header, at({0, 0.5f}, {290, -48}, {520, 40}), "CARGO HAULING",
              {28, P().muted});
@@ -119,7 +124,7 @@ void buildMainScreen(Engine& e, SceneObject& canvas, GP& ui) {
     y -= 118;
   }
 
-  kit::button(e, "HornBtn", main, at({0, 0}, {130, 80}, {200, 90}), "HORN", {P().panelLight, 32, P().text, "H", "H"})
+  kit::button(e, "HornBtn", main, at({0, 0}, {130, 80}, {200, 90}), "HORN", {P().panelLight, 32, "H", "H"})
       .bindClick(ui, &GP::PlayHorn);
   kit::button(e, "QuitBtn", main, at({0, 0}, {350, 80}, {200, 90}), "QUIT", {P().danger, 32})
       .bindClick(ui, &GP::QuitGame);
@@ -244,19 +249,19 @@ void buildGarage(Engine& e, SceneObject& canvas, GP& ui) {
   browse.setActive(false);
   ui.FooterChangeTruck = browse;
   kit::button(e, "PreviousTruckBtn", browse, centred({-385, 0}, {150, 110}), "<",
-              {P().panelLight, 56, P().text, "Left", "<"})
+              {P().panelLight, 56, "Left", "<"})
       .bindClick(ui, &GP::TViewTrucks, -1);
   kit::button(e, "NextTruckBtn", browse, centred({385, 0}, {150, 110}), ">",
-              {P().panelLight, 56, P().text, "Right", ">"})
+              {P().panelLight, 56, "Right", ">"})
       .bindClick(ui, &GP::TViewTrucks, +1);
   Button& select = kit::button(e, "SelectTruckBtn", browse, centred({0, 0}, {440, 110}), "SELECT", accent());
   select.bindClick(ui, &GP::TSelectThisTruck);
   ui.SelectTruckObj = select.object();
   SceneObject& selected = kit::panel(e, "SelectedTruck", browse, centred({0, 0}, {440, 110}), P().ok);
-  kit::caption(e, selected, "SELECTED", {38, P().text});
+  kit::caption(e, selected, "SELECTED", {38, P().dark});
   ui.SelectedTruckObj = selected;
   // Its first text is the price; the second says what it is.
-  Button& buy = kit::button(e, "BuyWithCashBtn", browse, centred({0, 0}, {440, 110}), "0", {P().gold, 40, P().dark});
+  Button& buy = kit::button(e, "BuyWithCashBtn", browse, centred({0, 0}, {440, 110}), "0", {P().gold, 40});
   buy.object().findChild("Text")->get<RectTransform>()->anchoredPosition = {0, 16};
   kit::label(e, "Caption", buy.object(), centred({0, -30}, {420, 34}), "BUY WITH GOLD", {24, P().dark});
   buy.bindClick(ui, &GP::TPurchaseThisTruckWithCash);
@@ -270,7 +275,7 @@ void buildGarage(Engine& e, SceneObject& canvas, GP& ui) {
   SceneObject& box = kit::panel(e, "Box", popUp, centred({0, 0}, {760, 360}), P().panelLight);
   kit::label(e, "Heading", box, centred({0, 110}, {700, 70}), "OOPS!", {50, P().danger});
   ui.NotEnoughCurrencyText = kit::label(e, "NotEnoughCurrencyText", box, centred({0, 20}, {700, 80}), "", {40});
-  kit::button(e, "OkBtn", box, centred({0, -110}, {260, 90}), "OK", {P().accent, 36, P().dark, "Escape", "Esc"})
+  kit::button(e, "OkBtn", box, centred({0, -110}, {260, 90}), "OK", {P().accent, 36, "Escape", "Esc"})
       .bindClick(ui, &GP::BackFrom, std::string("NotEnoughCurrency"));
 }
 
@@ -288,18 +293,7 @@ Vec2 mapPosition(const std::string& name, size_t index, size_t count) {
 SceneObject& mapPicture(Engine& e, SceneObject& parent) {
   SceneObject& map = kit::element(e, "Map", parent, centred({0, -30}, kJobMapSize));
   addImage(map, {0.35f, 0.55f, 0.75f, 1}, SpriteKind::Rounded).cornerRadius = 24;
-  struct Patch { Vec2 at, size; Color color; };
-  const Patch patches[] = {
-      {{-300, 0}, {520, 520}, {0.56f, 0.7f, 0.45f}},  {{250, 40}, {620, 440}, {0.6f, 0.72f, 0.46f}},
-      {{-60, 210}, {360, 200}, {0.66f, 0.62f, 0.5f}}, {{420, -160}, {260, 220}, {0.7f, 0.68f, 0.52f}},
-  };
-  int i = 0;
-  for (const Patch& p : patches) {
-    SceneObject& land = kit::element(e, "Land (" + std::to_string(i++) + ")", map, centred(p.at, p.size));
-    Image& img = addImage(land, p.color, SpriteKind::Rounded);
-    img.cornerRadius = 120;
-    img.raycastTarget = false;
-  }
+  addMapLand(e, map);
   return map;
 }
 
@@ -327,12 +321,30 @@ LocationMap locationMap(Engine& e, SceneObject& panel, GP& ui, const std::vector
     marker.setActive(false);
     out.markers.emplace_back(marker);
     Button& b = kit::button(e, names[i], buttons, centred({p.x, p.y - 18}, {240, 74}), upper(names[i]),
-                            {P().panel, 28, P().text});
+                            {P().panel, 28});
+    b.get<ui::ButtonLook>()->chosen = true;  // the picked place takes no clicks: it reads as chosen
     if (finish) b.bindClick(ui, &GP::SelectDestination, names[i]);
     else b.bindClick(ui, &GP::SelectLocation, names[i]);
     out.buttons.emplace_back(b);
   }
   return out;
+}
+
+// A job set-up screen: the showroom dimmed behind a map, its title on top.
+SceneObject& mapScreen(Engine& e, SceneObject& canvas, const std::string& name, const std::string& words) {
+  SceneObject& o = screen(e, name, canvas);
+  addImage(o, Color{0.03f, 0.05f, 0.08f, 0.55f}, SpriteKind::Solid);
+  title(e, o, words);
+  return o;
+}
+
+// The step's confirm button, bottom right, hidden until a place is picked.
+Ref<SceneObject> confirmButton(Engine& e, SceneObject& panel, const std::string& name, const std::string& words, GP& ui,
+                               void (GP::*op)()) {
+  Button& b = kit::button(e, name, panel, at({1, 0}, {-230, 90}, {380, 110}), words, accent("Return", "Enter"));
+  b.bindClick(ui, op);
+  b.object().setActive(false);
+  return Ref<SceneObject>(b.object());
 }
 
 void buildJobSetUp(Engine& e, SceneObject& canvas, GP& ui, const HomeInterfaceOptions& options) {
@@ -342,47 +354,34 @@ void buildJobSetUp(Engine& e, SceneObject& canvas, GP& ui, const HomeInterfaceOp
   title(e, trailers, "CHOOSE A TRAILER");
   backButton(e, trailers).bindClick(ui, &GP::BackFrom, std::string("Trailers"));
   kit::button(e, "PreviousTrailerBtn", trailers, at({0, 0.5f}, {130, 0}, {150, 150}), "<",
-              {P().panelLight, 60, P().text, "Left", "<"})
+              {P().panelLight, 60, "Left", "<"})
       .bindClick(ui, &GP::SelectTrailer, -1);
   kit::button(e, "NextTrailerBtn", trailers, at({1, 0.5f}, {-130, 0}, {150, 150}), ">",
-              {P().panelLight, 60, P().text, "Right", ">"})
+              {P().panelLight, 60, "Right", ">"})
       .bindClick(ui, &GP::SelectTrailer, +1);
   kit::button(e, "SelectTrailerBtn", trailers, at({0.5f, 0}, {0, 110}, {480, 120}), "TAKE THIS TRAILER",
               accent("Return", "Enter"))
       .bindClick(ui, &GP::SelectTrailerAndGo);
 
-  SceneObject& start = screen(e, "LocationPanel", canvas);
-  addImage(start, Color{0.03f, 0.05f, 0.08f, 0.55f}, SpriteKind::Solid);
+  SceneObject& start = mapScreen(e, canvas, "LocationPanel", "WHERE DO YOU START?");
   ui.LocationPanel = start;
-  title(e, start, "WHERE DO YOU START?");
   backButton(e, start).bindClick(ui, &GP::BackFrom, std::string("Location"));
   LocationMap starts = locationMap(e, start, ui, options.locations, false);
   ui.StartingLocationBtns = starts.buttons;
   ui.StartingLocationHighlighting = starts.markers;
-  Button& confirmStart = kit::button(e, "LocationSelectedBtn", start, at({1, 0}, {-230, 90}, {380, 110}),
-                                     "CONFIRM START", accent("Return", "Enter"));
-  confirmStart.bindClick(ui, &GP::LocationSelected);
-  confirmStart.object().setActive(false);
-  ui.LocationSelectedBtn = confirmStart.object();
+  ui.LocationSelectedBtn = confirmButton(e, start, "LocationSelectedBtn", "CONFIRM START", ui, &GP::LocationSelected);
 
-  SceneObject& finish = screen(e, "DestinationPanel", canvas);
-  addImage(finish, Color{0.03f, 0.05f, 0.08f, 0.55f}, SpriteKind::Solid);
+  SceneObject& finish = mapScreen(e, canvas, "DestinationPanel", "WHERE TO?");
   ui.DestinationPanel = finish;
-  title(e, finish, "WHERE TO?");
   backButton(e, finish).bindClick(ui, &GP::BackFrom, std::string("Destination"));
   LocationMap finishes = locationMap(e, finish, ui, options.locations, true);
   ui.DestinationLocationBtns = finishes.buttons;
   ui.DestinationLocationHighlighting = finishes.markers;
-  Button& confirmFinish = kit::button(e, "DestinationSelectedBtn", finish, at({1, 0}, {-230, 90}, {380, 110}),
-                                      "FIND A JOB", accent("Return", "Enter"));
-  confirmFinish.bindClick(ui, &GP::DestinationSelected);
-  confirmFinish.object().setActive(false);
-  ui.DestinationSelectedBtn = confirmFinish.object();
+  ui.DestinationSelectedBtn = confirmButton(e, finish, "DestinationSelectedBtn", "FIND A JOB", ui,
+                                            &GP::DestinationSelected);
 
-  SceneObject& search = screen(e, "SearchingJobPanel", canvas);
-  addImage(search, Color{0.03f, 0.05f, 0.08f, 0.55f}, SpriteKind::Solid);
+  SceneObject& search = mapScreen(e, canvas, "SearchingJobPanel", "SEARCHING FOR A JOB...");
   ui.SearchingJobPanel = search;
-  title(e, search, "SEARCHING FOR A JOB...");
   kit::button(e, "BackBtn", search, at({0, 1}, {130, -70}, {200, 80}), "HOME", back())
       .bindClick(ui, &GP::BackToMain);
   SceneObject& holder = kit::element(e, "JobMapHolder", search, centred({0, -30}, kJobMapSize));
@@ -450,7 +449,7 @@ void buildSettings(Engine& e, SceneObject& canvas, GP& ui) {
   for (const Tab& tab : tabs) {
     Button& b = kit::button(e, std::string(tab.name) + "SecBtn", card, at({0.5f, 1}, {x, -160}, {230, 74}), tab.words,
                             {P().action, 28});
-    b.disabledColor = P().accent;  // the open section's tab reads as chosen
+    b.get<ui::ButtonLook>()->chosen = true;  // the open section's tab takes no clicks: it reads as chosen
     b.bindClick(ui, &GP::OpenSettingSec, std::string(tab.name));
     ui.*tab.button = b;
     ui.*tab.section = section(e, (std::string(tab.name) + "Sec").c_str(), card);
@@ -483,7 +482,8 @@ void buildSettings(Engine& e, SceneObject& canvas, GP& ui) {
                         {"TiltBtn", "TILT", "Tilt", &GP::TiltBtn, &GP::TiltSidesHolder, 430}};
   for (const Type& t : types) {
     Button& b = kit::button(e, t.name, control, centred({t.x, 90}, {380, 96}), t.words, {P().action, 32});
-    b.disabledColor = P().accent;  // the chosen type: pressed, with its drop shadow
+    // The chosen type takes no clicks and has its drop shadow on: the
+    // kit's button look shows it as chosen.
     b.object().addWith<Shadow>([](Shadow& s) {
       s.effectColor = {0, 0, 0, 0.7f};
       s.effectDistance = {6, -6};
@@ -566,7 +566,7 @@ void buildFeedback(Engine& e, SceneObject& canvas, GP& ui) {
 
 void buildTopLayer(Engine& e, SceneObject& top, GP& ui) {
   Button& skip = kit::button(e, "SkipIntroBtn", top, at({1, 0}, {-190, 80}, {280, 90}), "SKIP  >>",
-                             {P().panelLight, 32, P().text, "Escape", "Esc"});
+                             {P().panelLight, 32, "Escape", "Esc"});
   skip.bindClick(ui, &GP::SkipIntro);
   skip.object().setActive(false);
   ui.SkipIntroBtn = skip.object();

@@ -24,24 +24,6 @@ SceneObject& placed(Engine& e, const std::string& name, SceneObject& parent, Vec
   return o;
 }
 
-void addLand(Engine& e, SceneObject& map) {
-  struct Patch { Vec2 at, size; Color color; };
-  const Patch patches[] = {
-      {{-300, 0}, {520, 520}, {0.56f, 0.7f, 0.45f}},  {{250, 40}, {620, 440}, {0.6f, 0.72f, 0.46f}},
-      {{-60, 210}, {360, 200}, {0.66f, 0.62f, 0.5f}}, {{420, -160}, {260, 220}, {0.7f, 0.68f, 0.52f}},
-  };
-  int i = 0;
-  for (const Patch& p : patches) {
-    SceneObject& land = placed(e, "Land (" + std::to_string(i++) + ")", map, p.at, p.size);
-    land.addWith<Image>([&](Image& img) {
-      img.sprite = SpriteKind::Rounded;
-      img.cornerRadius = 120;
-      img.color = p.color;
-      img.raycastTarget = false;
-    });
-  }
-}
-
 void addLabel(Engine& e, SceneObject& map, const JobMapLocation& location) {
   SceneObject& label = placed(e, std::string(location.name) + " Label", map,
                               location.position + Vec2{0, -kMarkerSize * 0.75f}, {240, 40});
@@ -102,6 +84,24 @@ SceneObject& addJobTaken(Engine& e, SceneObject& map) {
 
 }  // namespace
 
+void addMapLand(Engine& e, SceneObject& map) {
+  struct Patch { Vec2 at, size; Color color; };
+  const Patch patches[] = {
+      {{-300, 0}, {520, 520}, {0.56f, 0.7f, 0.45f}},  {{250, 40}, {620, 440}, {0.6f, 0.72f, 0.46f}},
+      {{-60, 210}, {360, 200}, {0.66f, 0.62f, 0.5f}}, {{420, -160}, {260, 220}, {0.7f, 0.68f, 0.52f}},
+  };
+  int i = 0;
+  for (const Patch& p : patches) {
+    SceneObject& land = placed(e, "Land (" + std::to_string(i++) + ")", map, p.at, p.size);
+    land.addWith<Image>([&](Image& img) {
+      img.sprite = SpriteKind::Rounded;
+      img.cornerRadius = 120;
+      img.color = p.color;
+      img.raycastTarget = false;
+    });
+  }
+}
+
 JobMap buildJobMap(Engine& e, SceneObject& parent) {
   JobMap out;
   SceneObject& map = createElement(e, "JobMap", parent);
@@ -111,7 +111,7 @@ JobMap buildJobMap(Engine& e, SceneObject& parent) {
     img.cornerRadius = 24;
     img.color = {0.35f, 0.55f, 0.75f, 1};  // the sea
   });
-  addLand(e, map);
+  addMapLand(e, map);
   for (const auto& location : kJobMapLocations) addLabel(e, map, location);
   std::vector<Ref<SceneObject>> markers;
   for (const auto& location : kJobMapLocations) markers.emplace_back(addMarker(e, map, location));

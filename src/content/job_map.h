@@ -37,6 +37,10 @@ struct JobMap {
   JobSearch* search = nullptr;
 };
 
+// The land patches on a map picture (the sea is the map's own image): the
+// job map and the home scene's location maps show the same land.
+void addMapLand(Engine& engine, SceneObject& map);
+
 // Builds the map under an interface element (a panel of a canvas).
 JobMap buildJobMap(Engine& engine, SceneObject& parent);
 

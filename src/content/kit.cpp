@@ -252,38 +252,4 @@ std::shared_ptr<const MeshData> MeshBuilder::build() {
   return out;
 }
 
-// --- interface -----------------------------------------------------------------------------
-
-Text& label(Engine& e, SceneObject& parent, const std::string& text, float size, Color color) {
-  SceneObject& o = createElement(e, "Text", parent);
-  o.get<RectTransform>()->stretchToParent();
-  return o.addWith<Text>([&](Text& t) {
-    t.text = text;
-    t.fontSize = size;
-    t.alignment = TextAnchor::MiddleCenter;
-    t.color = color;
-  });
-}
-
-Button& button(Engine& e, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-               const std::string& caption, Color color) {
-  SceneObject& o = createElement(e, name, parent, anchor, position, size);
-  addImage(o, color);
-  label(e, o, caption);
-  return o.add<Button>();
-}
-
-Slider& gauge(Engine& e, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-              Color fill) {
-  SceneObject& o = createElement(e, name, parent, anchor, position, size);
-  addImage(o, Color(0, 0, 0, 0.5f));
-  SceneObject& f = createElement(e, "Fill", o);
-  f.get<RectTransform>()->stretchToParent();
-  addImage(f, fill, SpriteKind::Solid);
-  return o.addWith<Slider>([&](Slider& s) {
-    s.interactable = false;
-    s.fillRect = f.get<RectTransform>();
-  });
-}
-
 }  // namespace ov::content

@@ -1,7 +1,7 @@
 #pragma once
-// The one kit of builders every scene and resource uses: parts with meshes
-// and colliders, trigger zones, merged meshes for big scenery, and the
-// interface pieces (labels, buttons, gauges).
+// The one kit of builders every scene and resource uses for the world: parts
+// with meshes and colliders, trigger zones and merged meshes for big scenery.
+// Interface pieces (labels, buttons, gauges) are the look kit's: ui_style.h.
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,16 +66,5 @@ class MeshBuilder {
   void triangle(uint32_t a, uint32_t b, uint32_t c);
   MeshData data_;
 };
-
-// --- interface -----------------------------------------------------------------------------
-
-// A text filling its parent element.
-Text& label(Engine& e, SceneObject& parent, const std::string& text, float size = 26, Color color = Color::white());
-// A rounded button with a caption, anchored and placed in its parent.
-Button& button(Engine& e, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-               const std::string& caption, Color color = Color(0.15f, 0.15f, 0.18f, 0.8f));
-// A read-only bar (a slider with a fill).
-Slider& gauge(Engine& e, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-              Color fill);
 
 }  // namespace ov::content

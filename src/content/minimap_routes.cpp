@@ -5,6 +5,7 @@
 #include "content/kit.h"
 #include "content/layers.h"
 #include "content/tables.h"
+#include "content/ui_style.h"
 #include "platform/engine.h"
 #include "world/SetLayer.h"
 #include "world/ToggleMiniMap.h"
@@ -70,7 +71,7 @@ std::vector<Ref<SceneObject>> buildMiniMapBigLocations(Engine& engine, SceneObje
     Vec2 anchor{(l.center.x - g.minX) / sizeX, (l.center.z - g.minZ) / sizeZ};
     SceneObject& marker = createElement(engine, l.name, bigMap, anchor, {0, 0}, {150, 56});
     addImage(marker, Color(0.1f, 0.1f, 0.12f, 0.85f));
-    label(engine, marker, l.name, 24);  // the child "Text"
+    ui::label(engine, marker, "Text", l.name, 24);  // the child "Text"
     marker.setActive(false);
     markers.emplace_back(marker);
   }

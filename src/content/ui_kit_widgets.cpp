@@ -1,6 +1,7 @@
 #include "content/ui_kit_widgets.h"
 
-#include "content/kit.h"
+#include <algorithm>
+
 #include "presentation/OnPressed.h"
 
 namespace ov::content::kit {
@@ -21,8 +22,9 @@ SceneObject& filling(Engine& e, const std::string& name, SceneObject& parent) {
 }
 
 SceneObject& panel(Engine& e, const std::string& name, SceneObject& parent, const Place& place, Color color) {
-  SceneObject& o = element(e, name, parent, place);
-  addImage(o, color, SpriteKind::Rounded).cornerRadius = 18;
+  // The look kit's card (outline and radius), in the colour asked for.
+  SceneObject& o = ui::panel(e, parent, name, place.anchor, place.position, place.size);
+  o.get<Image>()->color = color;
   return o;
 }
 
@@ -36,9 +38,17 @@ SceneObject& overlay(Engine& e, const std::string& name, SceneObject& parent, Co
 namespace {
 
 Text& styled(Text& t, const LabelStyle& style) {
+  t.fontSize = std::max(style.size, ui::kMinTextUnits);
   t.alignment = style.alignment;
   t.bold = style.bold;
   return t;
+}
+
+ui::ButtonRole roleOf(Color face) {
+  auto same = [&](Color c) { return c.r == face.r && c.g == face.g && c.b == face.b; };
+  if (same(palette().accent) || same(palette().gold)) return ui::ButtonRole::Primary;
+  if (same(palette().danger)) return ui::ButtonRole::Danger;
+  return ui::ButtonRole::Secondary;
 }
 
 }  // namespace
@@ -50,34 +60,24 @@ Text& label(Engine& e, const std::string& name, SceneObject& parent, const Place
   SceneObject& o = element(e, name, parent, place);
   return styled(o.addWith<Text>([&](Text& t) {
     t.text = words;
-    t.fontSize = style.size;
     t.color = style.color;
   }),
                 style);
 }
 
 Text& caption(Engine& e, SceneObject& parent, const std::string& words, const LabelStyle& style) {
-  return styled(content::label(e, parent, words, style.size, style.color), style);
+  return styled(ui::label(e, parent, "Text", words, style.size, style.color), style);
 }
 
 Button& button(Engine& e, const std::string& name, SceneObject& parent, const Place& place,
                const std::string& words, const ButtonStyle& style) {
-  // A white face: the button's tints give it its colour, pressed and chosen
-  // looks included.
-  Button& b = content::button(e, parent, name, place.anchor, place.position, place.size, words, Color::white());
+  Button& b = ui::button(e, parent, name, words, roleOf(style.face), place.anchor, place.position, place.size);
   SceneObject& o = b.object();
-  o.get<Image>()->cornerRadius = 16;
-  b.normalColor = style.face;
-  b.pressedColor = lerp(style.face, Color::black(), 0.3f).withAlpha(1);
-  b.disabledColor = lerp(style.face, palette().panel, 0.55f).withAlpha(0.9f);
   Text& text = *o.findChild("Text")->get<Text>();
-  text.fontSize = style.fontSize;
-  text.color = style.textColor;
-  text.bold = true;
+  text.fontSize = std::max(style.fontSize, ui::kMinTextUnits);
   if (words.empty()) text.object().setActive(false);
-  // The pressed look: a ring flashing out from the face (the face's tint
-  // comes from the button, so the driving display's transparency setting
-  // never reaches the menus).
+  // Pressing also flashes a ring out from the face (the menus' touch
+  // feedback on top of the kit's sunk body).
   SceneObject& ring = filling(e, "Outline", o);
   addImage(ring, Color{1, 1, 1, 0.35f}, SpriteKind::Rounded).cornerRadius = 22;
   ring.get<Image>()->raycastTarget = false;
@@ -110,7 +110,7 @@ SceneObject& dot(Engine& e, const std::string& name, SceneObject& parent, Vec2 p
 Slider& slider(Engine& e, const std::string& name, SceneObject& parent, const Place& place, float min, float max,
                Color fill) {
   SceneObject& o = element(e, name, parent, place);
-  addImage(o, palette().panelLight, SpriteKind::Rounded).cornerRadius = place.size.y * 0.5f;
+  addImage(o, ui::palette::secondaryPressed, SpriteKind::Rounded).cornerRadius = place.size.y * 0.5f;
   SceneObject& area = filling(e, "Fill Area", o);
   SceneObject& fillObj = filling(e, "Fill", area);
   Image& fillImage = addImage(fillObj, fill, SpriteKind::Rounded);

@@ -1,28 +1,32 @@
 #pragma once
-// Interface builders for menu screens: placed elements, panels, labels,
-// buttons with the pressed look and an optional key, sliders and option
-// strips. One palette keeps the menus coherent. Coordinates are canvas units
-// of a 1920x1080 reference canvas (y up, anchors in the parent).
+// Menu-screen conveniences over the look kit (ui_style.h): elements placed
+// by one Place, labels that sit on the named element itself (scene code finds
+// them by name), buttons with an optional key, guide dots, sliders and option
+// strips. Colours, type sizes and button looks are the look kit's; this layer
+// only names them for the menus. Coordinates are canvas units of the
+// 1920x1080 reference canvas (y up, anchors in the parent).
 #include <string>
 #include <utility>
 
+#include "content/ui_style.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
 namespace ov::content::kit {
 
+// The look kit's palette under the names the menus use.
 struct Palette {
-  Color backdrop{0.05f, 0.07f, 0.10f, 0.96f};  // full-screen overlays
-  Color panel{0.08f, 0.11f, 0.16f, 0.90f};     // cards and bars
-  Color panelLight{0.16f, 0.21f, 0.29f, 0.95f};
-  Color accent{0.98f, 0.66f, 0.16f, 1};        // the main action
-  Color action{0.22f, 0.50f, 0.86f, 1};        // ordinary buttons
-  Color danger{0.86f, 0.27f, 0.22f, 1};
-  Color ok{0.20f, 0.66f, 0.32f, 1};
-  Color text{0.96f, 0.97f, 0.99f, 1};
-  Color muted{0.70f, 0.75f, 0.82f, 1};
-  Color dark{0.08f, 0.08f, 0.10f, 1};
-  Color gold{1.0f, 0.82f, 0.25f, 1};
+  Color backdrop = ui::palette::backdrop;         // full-screen overlays
+  Color panel = ui::palette::panel;               // cards and bars
+  Color panelLight{0.15f, 0.21f, 0.30f, 0.97f};  // rows inside a card (between panel and secondary)
+  Color accent = ui::palette::accent;             // the main action
+  Color action = ui::palette::secondary;          // ordinary buttons
+  Color danger = ui::palette::danger;
+  Color ok = ui::palette::chosen;
+  Color text = ui::palette::ink;
+  Color muted = ui::palette::inkMuted;
+  Color dark = ui::palette::inkDark;
+  Color gold = ui::palette::accent;
 };
 const Palette& palette();
 
@@ -56,17 +60,16 @@ Text& label(Engine& e, const std::string& name, SceneObject& parent, const Place
 Text& caption(Engine& e, SceneObject& parent, const std::string& words, const LabelStyle& style = {});
 
 struct ButtonStyle {
-  ButtonStyle(Color face_ = palette().action, float fontSize_ = 32, Color textColor_ = palette().text,
-              std::string key_ = {}, std::string hint_ = {})
-      : face(face_), fontSize(fontSize_), textColor(textColor_), key(std::move(key_)), hint(std::move(hint_)) {}
-  Color face;
+  ButtonStyle(Color face_ = palette().action, float fontSize_ = 32, std::string key_ = {}, std::string hint_ = {})
+      : face(face_), fontSize(fontSize_), key(std::move(key_)), hint(std::move(hint_)) {}
+  Color face;        // picks the role (see button())
   float fontSize;
-  Color textColor;
   std::string key;   // a key that clicks it ("Escape"), or none
   std::string hint;  // how the key shows in key lists ("Esc")
 };
-// A rounded button whose face tints on press and shows a growing ring; its
-// caption is the child "Text".
+// The look kit's button (ui::button) in the role its face names: accent or
+// gold is Primary, danger is Danger, anything else Secondary. Its caption is
+// the child "Text", in the role's ink; pressing it also flashes a ring.
 Button& button(Engine& e, const std::string& name, SceneObject& parent, const Place& place,
                const std::string& words, const ButtonStyle& style = {});
 // A small round dot (a guide notification), hidden.

@@ -1,13 +1,17 @@
 // Every registered scene drawn in a real window at three sizes: no interface
 // element is cut off by the window's edge, no text is smaller than 16 px at
 // 720p, and every text stands out from what is drawn behind it by a contrast
-// of at least 4.5:1, measured on the pixels of the frame.
+// of at least 4.5:1, measured on the pixels of the frame. Scenes whose
+// screens open only on the player's clicks (the home scene) are measured on
+// each of those screens too.
 //
 // OV_SCREENS_DIR=dir keeps the pictures (docs/screens/ holds the 1280x720 set).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -17,6 +21,7 @@
 #include "app/window.h"
 #include "content/content.h"
 #include "content/ui_style.h"
+#include "home/GamePlayUIController.h"
 #include "platform/ui.h"
 #include "support/harness.h"
 #include "support/window.h"
@@ -32,7 +37,57 @@ constexpr double kSettleSeconds = 2.5;  // long enough for screens to slide and 
 // Scenes built before the look kit: their type-size and contrast findings
 // are printed, not failed, until their screens are rebuilt with the kit
 // (take a scene off this list then). The edge check holds for them too.
-const std::set<std::string> kAwaitingTheLook = {"GamePlay", "PlayTutorial"};
+const std::set<std::string> kAwaitingTheLook = {"PlayTutorial"};
+
+// Screens a scene shows only after the player acts, opened one after the
+// other from where the scene settles and measured like its first frame.
+struct View {
+  const char* name;
+  std::function<void(Engine&)> open;
+};
+
+GamePlayUIController& home(Engine& e) { return *e.findObjectOfType<GamePlayUIController>(true); }
+
+const std::map<std::string, std::vector<View>>& laterViews() {
+  static const std::map<std::string, std::vector<View>> views = {
+      {"GamePlay",
+       {{"main", [](Engine& e) { home(e).SkipIntro(); }},
+        {"garage", [](Engine& e) { home(e).OnGarageClick(); }},
+        {"garage-browse", [](Engine& e) { home(e).TOnChangeTruckClick(); }},
+        {"settings",
+         [](Engine& e) {
+           home(e).BackFrom("Truck");  // browsing back to the garage's first view
+           home(e).BackFrom("Truck");  // and out of the garage
+           home(e).OnSettingsClick();
+         }},
+        {"settings-controls", [](Engine& e) { home(e).OpenSettingSec("Control"); }},
+        {"settings-sound", [](Engine& e) { home(e).OpenSettingSec("Sound"); }},
+        {"settings-privacy", [](Engine& e) { home(e).OpenSettingSec("Privacy"); }},
+        {"settings-about", [](Engine& e) { home(e).OpenSettingSec("AboutUs"); }},
+        {"settings-reset", [](Engine& e) { home(e).OpenSettingSec("Reset"); }},
+        {"feedback",
+         [](Engine& e) {
+           home(e).BackFrom("Settings");
+           home(e).OnFeedbackClick();
+         }},
+        {"trailer",
+         [](Engine& e) {
+           home(e).BackFrom("Feedback");
+           home(e).OnNextClick();
+         }},
+        {"start",
+         [](Engine& e) {
+           home(e).SelectTrailerAndGo();
+           home(e).SelectLocation("Harbour");
+         }},
+        {"destination",
+         [](Engine& e) {
+           home(e).LocationSelected();
+           home(e).SelectDestination("Oilfield");
+         }}}},
+  };
+  return views;
+}
 
 // A text under an opaque element drawn after it (a panel over the screen,
 // the tutorial's overlay) is not on view and is not measured.
@@ -114,41 +169,53 @@ TEST_P(SceneScreens, NothingIsCutOffAndEveryTextIsLargeAndClearEnough) {
     int dw = 0, dh = 0;
     window->drawableSize(dw, dh);
     ASSERT_EQ(dw, size.width) << "the window came up at " << dw << "x" << dh;
-    renderer.drawFrame();
-    PixelImage img = readWindowPixels(dw, dh);
-    if (keep && size.width == 1280) writePng(std::string(keep) + "/" + scene + ".png", img);
-    else if (keep) writePng(std::string(keep) + "/" + scene + "-" + std::to_string(size.width) + ".png", img);
-
-    const Rect frame{0, 0, static_cast<float>(dw), static_cast<float>(dh)};
     const bool strict = !kAwaitingTheLook.count(scene);
-    auto finding = [&](bool ok, const std::string& what) {
-      if (ok) return;
-      if (strict) ADD_FAILURE() << what;
-      else std::cout << "[ look ] " << scene << " " << size.width << "x" << size.height << ": " << what << "\n";
-    };
-    const std::vector<UiDrawItem> items = ui.drawList();
-    for (size_t index = 0; index < items.size(); ++index) {
-      const UiDrawItem& item = items[index];
-      if (item.color.a < 0.05f && item.effects.empty()) continue;
-      const Rect& r = item.rect;
-      bool covers = r.x <= 0.5f && r.y <= 0.5f && r.xMax() >= frame.width - 0.5f && r.yMax() >= frame.height - 0.5f;
-      bool inside = r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= frame.width + 0.5f && r.yMax() <= frame.height + 0.5f;
-      bool outside = r.xMax() <= 0 || r.yMax() <= 0 || r.x >= frame.width || r.y >= frame.height;
-      EXPECT_TRUE(covers || inside || outside)
-          << describe(item) << " is cut off by the window's edge: " << r.x << "," << r.y << " " << r.width << "x"
-          << r.height;
-      if (!item.text || item.text->text.empty() || item.color.a < 0.9f || outside || hidden(items, index)) continue;
-      const std::string name = describe(item) + " ('" + item.text->text + "')";
-      float px = item.text->fontSize * item.unitScale;
-      if (size.width == 1280) finding(px >= 16.0f - 1e-3f, name + " is " + std::to_string(px) + " px at 720p");
-      Measured m = measureText(img, r, item.color);
-      if (m.glyphPixels < 4) {
-        finding(false, name + " is not visible on the frame");
-        continue;
+    const auto views = laterViews().find(scene);
+    std::vector<View> shown{{"", {}}};
+    if (views != laterViews().end()) shown.insert(shown.end(), views->second.begin(), views->second.end());
+    for (const View& view : shown) {
+      if (view.open) {
+        view.open(e);
+        h.seconds(kSettleSeconds);
       }
-      finding(m.median >= content::ui::kMinContrast,
-              name + " has a contrast of " + std::to_string(m.median) + " against its backing");
-      finding(m.low >= 3.0f, name + " has patches of low contrast (" + std::to_string(m.low) + ") behind it");
+      const std::string where = view.name[0] ? std::string(" (") + view.name + ")" : std::string();
+      SCOPED_TRACE(where);
+      renderer.drawFrame();
+      PixelImage img = readWindowPixels(dw, dh);
+      std::string picture = scene + (view.name[0] ? std::string("-") + view.name : std::string());
+      if (keep && size.width == 1280) writePng(std::string(keep) + "/" + picture + ".png", img);
+      else if (keep) writePng(std::string(keep) + "/" + picture + "-" + std::to_string(size.width) + ".png", img);
+
+      const Rect frame{0, 0, static_cast<float>(dw), static_cast<float>(dh)};
+      auto finding = [&](bool ok, const std::string& what) {
+        if (ok) return;
+        if (strict) ADD_FAILURE() << what;
+        else std::cout << "[ look ] " << scene << where << " " << size.width << "x" << size.height << ": " << what << "\n";
+      };
+      const std::vector<UiDrawItem> items = ui.drawList();
+      for (size_t index = 0; index < items.size(); ++index) {
+        const UiDrawItem& item = items[index];
+        if (item.color.a < 0.05f && item.effects.empty()) continue;
+        const Rect& r = item.rect;
+        bool covers = r.x <= 0.5f && r.y <= 0.5f && r.xMax() >= frame.width - 0.5f && r.yMax() >= frame.height - 0.5f;
+        bool inside = r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= frame.width + 0.5f && r.yMax() <= frame.height + 0.5f;
+        bool outside = r.xMax() <= 0 || r.yMax() <= 0 || r.x >= frame.width || r.y >= frame.height;
+        EXPECT_TRUE(covers || inside || outside)
+            << describe(item) << " is cut off by the window's edge: " << r.x << "," << r.y << " " << r.width << "x"
+            << r.height;
+        if (!item.text || item.text->text.empty() || item.color.a < 0.9f || outside || hidden(items, index)) continue;
+        const std::string name = describe(item) + " ('" + item.text->text + "')";
+        float px = item.text->fontSize * item.unitScale;
+        if (size.width == 1280) finding(px >= 16.0f - 1e-3f, name + " is " + std::to_string(px) + " px at 720p");
+        Measured m = measureText(img, r, item.color);
+        if (m.glyphPixels < 4) {
+          finding(false, name + " is not visible on the frame");
+          continue;
+        }
+        finding(m.median >= content::ui::kMinContrast,
+                name + " has a contrast of " + std::to_string(m.median) + " against its backing");
+        finding(m.low >= 3.0f, name + " has patches of low contrast (" + std::to_string(m.low) + ") behind it");
+      }
     }
   }
 }

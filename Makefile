@@ -7,6 +7,7 @@
 #   make kill-trials [TRIALS=200]        two copies killed together, N times: no torn or empty file
 #   make fuzz [FUZZ_SECONDS=30]          build the fuzz targets with clang and run them briefly
 #   make fuzz-corpus                     fold new fuzzer finds into tests/fuzz/corpus/
+#   make demo                            the whole game played by the autopilot in a window, in real time
 BUILD ?= build
 GENERATOR := Ninja
 CMAKE_FLAGS ?=
@@ -17,7 +18,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 TRIALS ?= 200
 
-.PHONY: deps configure build run test bench fuzz fuzz-build fuzz-corpus clean sanitize install kill-trials
+.PHONY: deps configure build run test bench demo fuzz fuzz-build fuzz-corpus clean sanitize install kill-trials
 
 deps:
 	@bash scripts/install-deps.sh
@@ -43,6 +44,11 @@ test: build
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benches
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; bash scripts/with-display.sh $$b --benchmark_min_time=0.2 || exit 1; done
+
+# A fresh profile from the first start round three jobs (the loop test's
+# script); on the current display, or a private Xvfb one when there is none.
+demo: build
+	bash scripts/with-display.sh ./$(BUILD)/test_loop_window --gtest_also_run_disabled_tests --gtest_filter='LoopDemo.*'
 
 install: build
 	cmake --install $(BUILD) --prefix "$(PREFIX)"

@@ -16,7 +16,8 @@ std::string defaultDataDir() {
 
 std::string usage() {
   return "usage: ostrevine [--headless] [--data-dir DIR] [--seconds S] [--log FILE] [--scene NAME]\n"
-         "                 [--script FILE] [--size WxH] [--dump-prefs] [--dump-save] [--version] [--help]\n";
+         "                 [--script FILE] [--size WxH] [--dump-prefs] [--dump-save] [--version] [--help]\n"
+         "                 [--autopilot] [--autopilot-job N] [--autopilot-mode easy|tough]\n";
 }
 
 static bool parseSeconds(const std::string& text, double& out) {
@@ -65,6 +66,21 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     else if (a == "--dump-save") o.dumpSave = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
+    else if (a == "--autopilot") o.autopilot = true;
+    else if (a == "--autopilot-job") {
+      if (!value(v)) return r;
+      if (!parseDimension(v, 1, 99, o.autopilotJob)) {
+        r.error = "bad value for --autopilot-job: '" + v + "' (a job number from 1)";
+        return r;
+      }
+    } else if (a == "--autopilot-mode") {
+      if (!value(v)) return r;
+      if (v != "easy" && v != "tough") {
+        r.error = "bad value for --autopilot-mode: '" + v + "' (easy or tough)";
+        return r;
+      }
+      o.autopilotTough = v == "tough";
+    }
     else if (a == "--data-dir") { if (!value(o.dataDir)) return r; }
     else if (a == "--log") { if (!value(o.logFile)) return r; }
     else if (a == "--scene") { if (!value(o.scene)) return r; }

@@ -19,6 +19,9 @@ struct Options {
   bool version = false;
   int width = 1280, height = 720;
   bool sizeGiven = false;        // --size was given: it wins over the window's kept size
+  bool autopilot = false;        // hand every run's truck to the autopilot
+  int autopilotJob = 1;          // the cargo job it picks, also for the script line (from 1)
+  bool autopilotTough = false;   // the mode it picks: easy unless "tough"
 };
 
 struct ParseResult {

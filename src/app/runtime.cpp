@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/audio_device.h"
+#include "app/autopilot_wiring.h"
 #include "app/desktop_services.h"
 #include "app/desktop_settings.h"
 #include "app/frame_limiter.h"
@@ -20,7 +21,6 @@
 #include "app/script.h"
 #include "app/window.h"
 #include "content/content.h"
-#include "platform/autopilot_hook.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -109,7 +109,8 @@ std::unique_ptr<Engine> makeEngine(const Options& options) {
   attachLogSinks(*engine, options);
   UiSystem::of(*engine).setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   RenderEnvironment::of(*engine);
-  AutopilotHook::of(*engine);  // systems are added before the first frame
+  // Systems are added before the first frame.
+  wireAutopilot(*engine, {options.autopilot, options.autopilotJob - 1, options.autopilotTough});
   content::registerContent(*engine);
   std::string first = options.scene.empty() ? content::firstSceneName() : options.scene;
   if (!engine->hasScene(first)) {

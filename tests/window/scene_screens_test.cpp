@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <iostream>
-#include <set>
 #include <sstream>
 
 #include "app/renderer.h"
@@ -34,10 +32,6 @@ namespace {
 
 constexpr double kSettleSeconds = 2.5;  // long enough for screens to slide and fade in
 
-// Scenes built before the look kit: their type-size and contrast findings
-// are printed, not failed, until their screens are rebuilt with the kit
-// (take a scene off this list then). The edge check holds for them too.
-const std::set<std::string> kAwaitingTheLook = {"PlayTutorial"};
 
 // Screens a scene shows only after the player acts, opened one after the
 // other from where the scene settles and measured like its first frame.
@@ -169,7 +163,6 @@ TEST_P(SceneScreens, NothingIsCutOffAndEveryTextIsLargeAndClearEnough) {
     int dw = 0, dh = 0;
     window->drawableSize(dw, dh);
     ASSERT_EQ(dw, size.width) << "the window came up at " << dw << "x" << dh;
-    const bool strict = !kAwaitingTheLook.count(scene);
     const auto views = laterViews().find(scene);
     std::vector<View> shown{{"", {}}};
     if (views != laterViews().end()) shown.insert(shown.end(), views->second.begin(), views->second.end());
@@ -188,9 +181,7 @@ TEST_P(SceneScreens, NothingIsCutOffAndEveryTextIsLargeAndClearEnough) {
 
       const Rect frame{0, 0, static_cast<float>(dw), static_cast<float>(dh)};
       auto finding = [&](bool ok, const std::string& what) {
-        if (ok) return;
-        if (strict) ADD_FAILURE() << what;
-        else std::cout << "[ look ] " << scene << where << " " << size.width << "x" << size.height << ": " << what << "\n";
+        if (!ok) ADD_FAILURE() << what;
       };
       const std::vector<UiDrawItem> items = ui.drawList();
       for (size_t index = 0; index < items.size(); ++index) {

@@ -139,19 +139,6 @@ void buildFuel(Engine& e, PlayController& run, DrivingHud& hud) {
 
 // --- the job's choices -------------------------------------------------------------------
 
-// The jobs of a location that the chosen trailer can carry: a job whose cargo
-// has no model on the trailer would haul nothing. A location offering the
-// trailer nothing (a test world of its own) lists every job.
-std::vector<JobSpec> jobsForTrailer(const LocationSpec& start, int trailerNumber) {
-  const auto& trailers = trailerTable();
-  auto spec = std::find_if(trailers.begin(), trailers.end(), [&](const TrailerSpec& t) { return t.number == trailerNumber; });
-  if (spec == trailers.end()) return start.jobs;
-  std::vector<JobSpec> carried;
-  for (const JobSpec& job : start.jobs)
-    if (std::find(spec->cargoKinds.begin(), spec->cargoKinds.end(), job.cargo) != spec->cargoKinds.end())
-      carried.push_back(job);
-  return carried.empty() ? start.jobs : carried;
-}
 
 void buildJobChoice(Engine& e, PlayController& run, DrivingHud& hud, const LocationSpec& start, RunPanels& out) {
   // On the left, so that the cargo preview shows on the right.
@@ -160,7 +147,7 @@ void buildJobChoice(Engine& e, PlayController& run, DrivingHud& hud, const Locat
   SceneObject& c = card(panel);
   label(e, c, "From", {0.5f, 1}, {0, -76}, {660, 30}, "JOBS AT " + start.name, 18, TextAnchor::MiddleCenter, kDim);
   int index = 0;
-  for (const JobSpec& job : jobsForTrailer(start, GameController::CurrentTrailer)) {
+  for (const JobSpec& job : jobsCarriedBy(start, GameController::CurrentTrailer)) {
     auto cargo = JobDetail::cargoItemNamed(job.cargo);
     if (!cargo) throw std::runtime_error("job '" + job.title + "' of " + start.name + " names no cargo kind '" + job.cargo + "'");
     float y = -130 - 64.0f * float(index);

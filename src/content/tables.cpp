@@ -569,6 +569,17 @@ const Spec& numbered(const std::vector<Spec>& table, int number, const char* wha
 const TruckSpec& truckSpec(int number) { return numbered(fleetTable(), number, "truck"); }
 const TrailerSpec& trailerSpec(int number) { return numbered(trailerTable(), number, "trailer"); }
 
+std::vector<JobSpec> jobsCarriedBy(const LocationSpec& location, int trailerNumber) {
+  const auto& trailers = trailerTable();
+  auto spec = std::find_if(trailers.begin(), trailers.end(), [&](const TrailerSpec& t) { return t.number == trailerNumber; });
+  if (spec == trailers.end()) return location.jobs;
+  std::vector<JobSpec> carried;
+  for (const JobSpec& job : location.jobs)
+    if (std::find(spec->cargoKinds.begin(), spec->cargoKinds.end(), job.cargo) != spec->cargoKinds.end())
+      carried.push_back(job);
+  return carried.empty() ? location.jobs : carried;
+}
+
 void loadAllTables() {
   fleetTable();
   trailerTable();

@@ -148,6 +148,10 @@ const WorldSpec& worldTable();                   // data/world.json (jobs inside
 // One entry by its number from 1; an unknown number throws, naming it.
 const TruckSpec& truckSpec(int number);
 const TrailerSpec& trailerSpec(int number);
+// The jobs of a location that a trailer can carry (a job whose cargo has no
+// model on the trailer would haul nothing); every job when the trailer is
+// unknown or carries none of them (a test world of its own).
+std::vector<JobSpec> jobsCarriedBy(const LocationSpec& location, int trailerNumber);
 
 // The parsers behind the tables, for tests: each throws std::runtime_error
 // "<file>: <entry>: <fault>" on a malformed or inconsistent table.

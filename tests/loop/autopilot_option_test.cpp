@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "content/tables.h"
-#include "loop/listed_jobs.h"
 #include "support/harness.h"
 #include "support/run_program.h"
 
@@ -27,7 +26,7 @@ int32_t savedGold(const TempDir& dir) {
 
 // The run on its own starts at the world's first location, with trailer 1.
 int32_t reward(size_t job) {
-  return testing::listedJobs(content::worldTable().locations.front().name, 1).at(job).reward;
+  return content::jobsCarriedBy(content::worldTable().locations.front(), 1).at(job).reward;
 }
 
 TEST(AutopilotOption, ARunStartedAloneCompletesAJobAndIsPaid) {

@@ -13,7 +13,6 @@
 #include "app/runtime.h"
 #include "app/script.h"
 #include "content/tables.h"
-#include "loop/listed_jobs.h"
 #include "loop/loop_script.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -102,7 +101,7 @@ TEST(Loop, AFreshProfileGoesRoundTheWholeGameAndIsPaidForEachJob) {
     SCOPED_TRACE("job " + std::to_string(i + 1) + " from " + p.from);
     EXPECT_EQ(p.from, jobs[i].from);
     EXPECT_EQ(p.trailer, 1 + jobs[i].trailerSteps) << "the trailer chosen at home is the one hauled";
-    EXPECT_EQ(p.jobReward, testing::listedJobs(p.from, p.trailer).front().reward) << "the first job listed is taken";
+    EXPECT_EQ(p.jobReward, content::jobsCarriedBy(*content::worldTable().location(p.from), p.trailer).front().reward) << "the first job listed is taken";
     EXPECT_EQ(p.rewarded, p.jobReward);
     EXPECT_LE(p.deduction, 0) << "shown as a deduction";
     EXPECT_EQ(p.total, p.rewarded + p.deduction + p.bonus) << "reward - deductions + on-time bonus";

@@ -38,7 +38,7 @@ double peakMegabytes() {
 // to the complete panel (negative: it did not get there).
 double driveJob(Engine& e, const std::string& from, const std::string& to) {
   content::registerContent(e);
-  const content::TruckSpec& truck = content::fleetTable().front();
+  const content::TruckEntry& truck = content::fleetTable().front();
   GameController::StartingLocation = from;
   GameController::DestinationLocation = to;
   GameController::CurrentTrailer = 1;

@@ -182,7 +182,7 @@ void WorldFrame(benchmark::State& state) {
   }
   Engine engine(EngineOptions{dataDir});
   content::registerContent(engine);
-  const content::WorldSpec& world = content::worldTable();
+  const content::WorldTable& world = content::worldTable();
   const auto location = static_cast<size_t>(state.range(0));
   if (location >= world.locations.size() || !engine.loadResource("GamePlay/Environment")) {
     state.SkipWithError("the world has no such location, or no environment");

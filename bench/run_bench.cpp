@@ -33,7 +33,7 @@ namespace {
 // A run of the first job of the first location, coupled and under way.
 PlayController& startRun(Engine& e) {
   content::registerContent(e);
-  const content::WorldSpec& world = content::worldTable();
+  const content::WorldTable& world = content::worldTable();
   GameController::StartingLocation = world.locations.at(0).name;
   GameController::DestinationLocation = world.locations.at(1).name;
   GameController::CurrentTrailer = 1;

@@ -5,8 +5,8 @@
 
 namespace ov::content {
 
-std::optional<autopilot::JobSite> jobSiteFor(const WorldSpec& world, std::string_view from, std::string_view to) {
-  const LocationSpec* start = world.location(from);
+std::optional<autopilot::JobSite> jobSiteFor(const WorldTable& world, std::string_view from, std::string_view to) {
+  const LocationEntry* start = world.location(from);
   if (!start || !world.location(to)) return std::nullopt;
   autopilot::JobSite site;
   site.from = std::string(from);

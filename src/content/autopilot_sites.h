@@ -14,7 +14,7 @@ class Engine;
 namespace ov::content {
 
 // Nothing when either location is unknown or no road joins them.
-std::optional<autopilot::JobSite> jobSiteFor(const WorldSpec& world, std::string_view from, std::string_view to);
+std::optional<autopilot::JobSite> jobSiteFor(const WorldTable& world, std::string_view from, std::string_view to);
 // Sets the autopilot's job-site source: the run's chosen start and destination
 // in the world table; the cargo zone only while the scene's "SelectCargo" zone waits.
 void registerAutopilotSites(Engine& engine);

@@ -140,7 +140,7 @@ void oilfield(Site& s) {
   s.mesh.cone({55, 24, 40}, 0.9f, 2.5f, Color(1, 0.55f, 0.1f), 8);
 }
 
-void yardAndFence(Site& s, const LocationSpec& l) {
+void yardAndFence(Site& s, const LocationEntry& l) {
   const float hx = l.yardSize.x / 2, hz = l.yardSize.z / 2;
   const Color post(0.5f, 0.5f, 0.52f), rail(0.7f, 0.7f, 0.72f);
   auto fence = [&](Vec3 a, Vec3 b) {
@@ -164,7 +164,7 @@ void yardAndFence(Site& s, const LocationSpec& l) {
 
 }  // namespace
 
-void buildDepot(Engine& e, SceneObject& depot, const LocationSpec& l) {
+void buildDepot(Engine& e, SceneObject& depot, const LocationEntry& l) {
   Site s{e, depot, {}, nullptr};
   yardAndFence(s, l);
   if (l.theme == "harbour") harbour(s);

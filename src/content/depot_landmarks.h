@@ -17,6 +17,6 @@ class MeshBuilder;
 // Adds the yard's paving, fence and the theme's landmarks under `depot` (an
 // object at the yard's centre, turned like it); solid buildings get colliders
 // that lose the run when cargo strikes them.
-void buildDepot(Engine& engine, SceneObject& depot, const LocationSpec& location);
+void buildDepot(Engine& engine, SceneObject& depot, const LocationEntry& location);
 
 }  // namespace ov::content

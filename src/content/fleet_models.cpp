@@ -23,7 +23,7 @@ Quat alongZ() { return Quat::angleAxis(90, Vec3::right()); }
 Quat alongX() { return Quat::angleAxis(90, Vec3::forward()); }
 
 // The cab (and bonnet) with windows on its front and sides.
-void cab(MeshBuilder& m, const TruckSpec& t, const TruckLayout& l) {
+void cab(MeshBuilder& m, const TruckEntry& t, const TruckLayout& l) {
   const float h = t.look.cabHeight, y0 = 1.05f, f = l.front;
   const Color paint = t.look.paint;
   float cabFront = f;
@@ -54,7 +54,7 @@ void cab(MeshBuilder& m, const TruckSpec& t, const TruckLayout& l) {
   for (int i = -2; i <= 2; ++i) m.box({i * 0.3f, y0 + h + 0.13f, cabFront - 0.42f}, {0.14f, 0.06f, 0.08f}, kLens);
 }
 
-void chassis(MeshBuilder& m, const TruckSpec& t, const TruckLayout& l) {
+void chassis(MeshBuilder& m, const TruckEntry& t, const TruckLayout& l) {
   const Color bumper = t.look.chromeBumper ? kChrome : t.look.trim;
   m.box({0, 0.95f, (l.front + l.rear) / 2}, {1.1f, 0.3f, l.front - l.rear}, kSteel);
   m.box({0, 0.82f, l.front + 0.06f}, {2.45f, 0.32f, 0.22f}, bumper);
@@ -94,7 +94,7 @@ std::shared_ptr<const MeshData> wheelMesh(float radius) {
   return mesh;
 }
 
-void trailerBody(MeshBuilder& m, const TrailerSpec& t, const TrailerLayout& l) {
+void trailerBody(MeshBuilder& m, const TrailerEntry& t, const TrailerLayout& l) {
   const Color deck{0.45f, 0.33f, 0.2f}, paint = t.paint;
   const float z0 = -5.5f, z1 = 5.0f, mid = (z0 + z1) / 2;
   if (t.body == "lowboy") {
@@ -130,7 +130,7 @@ void trailerBody(MeshBuilder& m, const TrailerSpec& t, const TrailerLayout& l) {
 
 }  // namespace
 
-TruckLayout truckLayout(const TruckSpec& t) {
+TruckLayout truckLayout(const TruckEntry& t) {
   TruckLayout l;
   l.front = t.look.length / 2;
   l.rear = -t.look.length / 2;
@@ -146,7 +146,7 @@ TruckLayout truckLayout(const TruckSpec& t) {
   return l;
 }
 
-TrailerLayout trailerLayout(const TrailerSpec& t) {
+TrailerLayout trailerLayout(const TrailerEntry& t) {
   TrailerLayout l;
   if (t.body == "lowboy") {
     l.axleZ = {-3.85f, -5.0f};
@@ -160,7 +160,7 @@ TrailerLayout trailerLayout(const TrailerSpec& t) {
   return l;
 }
 
-void addTruckBody(Engine& e, SceneObject& root, const TruckSpec& truck) {
+void addTruckBody(Engine& e, SceneObject& root, const TruckEntry& truck) {
   TruckLayout l = truckLayout(truck);
   MeshBuilder m;
   chassis(m, truck, l);
@@ -169,7 +169,7 @@ void addTruckBody(Engine& e, SceneObject& root, const TruckSpec& truck) {
   meshPart(e, &root.transform(), "Body", m.build(), body);
 }
 
-void addTrailerBody(Engine& e, SceneObject& root, const TrailerSpec& trailer) {
+void addTrailerBody(Engine& e, SceneObject& root, const TrailerEntry& trailer) {
   MeshBuilder m;
   trailerBody(m, trailer, trailerLayout(trailer));
   Material body{"Body " + trailer.name, Color::white()};
@@ -198,7 +198,7 @@ SceneObject& displayModel(Engine& e, const std::string& name, const std::vector<
 }  // namespace
 
 SceneObject& buildTruckModel(Engine& e, int number) {
-  const TruckSpec& truck = truckSpec(number);
+  const TruckEntry& truck = truckEntry(number);
   TruckLayout l = truckLayout(truck);
   std::vector<float> axles;
   for (const AxleLayout& a : l.axles) axles.push_back(a.z);
@@ -207,7 +207,7 @@ SceneObject& buildTruckModel(Engine& e, int number) {
 }
 
 SceneObject& buildTrailerModel(Engine& e, int number) {
-  const TrailerSpec& trailer = trailerSpec(number);
+  const TrailerEntry& trailer = trailerEntry(number);
   TrailerLayout l = trailerLayout(trailer);
   return displayModel(e, "Trailer Model (" + std::to_string(number) + ")", l.axleZ, l.halfTrack, l.wheelRadius,
                       [&](SceneObject& root) { addTrailerBody(e, root, trailer); });

@@ -30,7 +30,7 @@ struct TruckLayout {
   float cabBack = 1.3f;              // where the cab ends towards the rear
   std::vector<AxleLayout> axles;
 };
-TruckLayout truckLayout(const TruckSpec& truck);
+TruckLayout truckLayout(const TruckEntry& truck);
 
 // Where a trailer's wheels and load sit.
 struct TrailerLayout {
@@ -41,11 +41,11 @@ struct TrailerLayout {
   Vec3 loadCenter;    // the centre of the load bed's top surface
   float deckLength = 10;
 };
-TrailerLayout trailerLayout(const TrailerSpec& trailer);
+TrailerLayout trailerLayout(const TrailerEntry& trailer);
 
 // The merged body of a truck or a trailer under `root` (child "Body").
-void addTruckBody(Engine& e, SceneObject& root, const TruckSpec& truck);
-void addTrailerBody(Engine& e, SceneObject& root, const TrailerSpec& trailer);
+void addTruckBody(Engine& e, SceneObject& root, const TruckEntry& truck);
+void addTrailerBody(Engine& e, SceneObject& root, const TrailerEntry& trailer);
 // A wheel's visible tyre with its rim and hub, centred on `at` (its pivot).
 SceneObject& addWheelModel(Engine& e, Transform& parent, const std::string& name, Vec3 at, float radius, bool left);
 

@@ -43,9 +43,9 @@ int currentTruckNumber(Engine& e) {
   }
 }
 
-const LocationSpec& chosenLocation() {
-  const WorldSpec& w = worldTable();
-  const LocationSpec* l = w.location(GameController::StartingLocation);
+const LocationEntry& chosenLocation() {
+  const WorldTable& w = worldTable();
+  const LocationEntry* l = w.location(GameController::StartingLocation);
   return l ? *l : w.locations.front();
 }
 
@@ -98,7 +98,7 @@ class FreeDrive : public Component {
 
   // The truck alone in the middle of the next road, heading along it.
   void driveOnNextRoad() {
-    const WorldSpec& w = worldTable();
+    const WorldTable& w = worldTable();
     road = (road + 1) % static_cast<int>(w.roads.size());
     const auto& p = w.roads[road].points;
     size_t i = p.size() / 2;
@@ -107,16 +107,16 @@ class FreeDrive : public Component {
   }
 
   void driveFrom(const std::string& location) {
-    const WorldSpec& w = worldTable();
-    const LocationSpec* l = w.location(location);
+    const WorldTable& w = worldTable();
+    const LocationEntry* l = w.location(location);
     if (!l) throw std::runtime_error("FreeDrive: no location named '" + location + "'");
     GameController::StartingLocation = l->name;
-    const LocationSpec& next = w.locations[(l - w.locations.data() + 1) % w.locations.size()];
+    const LocationEntry& next = w.locations[(l - w.locations.data() + 1) % w.locations.size()];
     GameController::DestinationLocation = next.name;
     place(l->startingPoints.front().position, l->startingPoints.front().yawDegrees);
-    const TrailerSpec& trailerSpec = trailerTable().at(GameController::CurrentTrailer - 1);
-    trailer = engine().instantiate(*engine().loadResource(trailerResource(trailerSpec.number)),
-                                   l->trailerMarker.position + Vec3{0, trailerSpec.ydiff, 0},
+    const TrailerEntry& trailerEntry = trailerTable().at(GameController::CurrentTrailer - 1);
+    trailer = engine().instantiate(*engine().loadResource(trailerResource(trailerEntry.number)),
+                                   l->trailerMarker.position + Vec3{0, trailerEntry.ydiff, 0},
                                    Quat::angleAxis(l->trailerMarker.yawDegrees, Vec3::up()));
   }
 
@@ -129,11 +129,11 @@ class FreeDrive : public Component {
     if (truck) engine().destroy(*truck);
     if (trailer) engine().destroy(*trailer);
     const int driven = number > 0 ? number : currentTruckNumber(engine());
-    const TruckSpec& spec = fleetTable().at(driven - 1);
-    GameController::ThisTruckTotalFuel = spec.TruckFuelCapacity;
-    GameController::TruckMaxSpeed = spec.TruckSpeed;
+    const TruckEntry& entry = fleetTable().at(driven - 1);
+    GameController::ThisTruckTotalFuel = entry.TruckFuelCapacity;
+    GameController::TruckMaxSpeed = entry.TruckSpeed;
     SceneObject& t = engine().instantiate(*engine().loadResource(truckResource(driven)),
-                                          at + Vec3{0, spec.Vehicle_Y_Diff, 0}, Quat::angleAxis(yaw, Vec3::up()));
+                                          at + Vec3{0, entry.Vehicle_Y_Diff, 0}, Quat::angleAxis(yaw, Vec3::up()));
     truck = t;
     if (auto* follow = engine().findObjectOfType<TruckVehicleCamera>())
       follow->SetTarget(t.get<VehicleController>());
@@ -155,7 +155,7 @@ Button& sideButton(Engine& e, SceneObject& parent, const std::string& name, Vec2
 void locationButtons(Engine& e, SceneObject& hud, FreeDrive& drive) {
   auto& column = createElement(e, "Locations", hud, {0, 0.5f}, {110, 120}, {180, 420});
   float y = 175;
-  for (const LocationSpec& l : worldTable().locations) {
+  for (const LocationEntry& l : worldTable().locations) {
     Button& b = sideButton(e, column, "Go " + l.name, {0.5f, 0.5f}, {0, y}, {180, 58}, l.name);
     Ref<FreeDrive> target(drive);
     b.onClick.add([target, name = l.name] {

@@ -198,7 +198,7 @@ void buildGarage(Engine& e, SceneObject& canvas, GP& ui) {
       .bindClick(ui, &GP::TTakeScreenshotOfTruck);
 
   SceneObject& card = kit::panel(e, "Properties", garage, at({0, 0.5f}, {290, 30}, {500, 560}), P().panel);
-  kit::label(e, "Heading", card, at({0.5f, 1}, {0, -45}, {460, 60}), "SPECIFICATIONS", {32, P().accent});
+  kit::label(e, "Heading", card, at({0.5f, 1}, {0, -45}, {460, 60}), "PROPERTIES", {32, P().accent});
   struct Row { const char* words; const char* unit; Ref<Text> GP::*text; Ref<Slider> GP::*slider; float max; };
   const Row rows[] = {
       {"WEIGHT", "kg", &GP::TruckWeightText, &GP::TruckWeightSlider, 10000},

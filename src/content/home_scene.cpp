@@ -175,7 +175,7 @@ void ensureServices(Engine& e) {
 }
 
 void fillFleet(GamePlayUIController& ui, Engine& e, SceneObject& vehicles) {
-  for (const TruckSpec& truck : fleetTable()) {
+  for (const TruckEntry& truck : fleetTable()) {
     SceneObject& model = buildTruckModel(e, truck.number);
     model.transform().setParent(&vehicles.transform(), false);
     model.transform().setLocalPosition({0, 0.2f, 0});
@@ -225,7 +225,7 @@ void buildHomeScene(Engine& e) {
   SceneObject& trailers = e.createObject("TrailersHolder", &env.transform());
   trailers.transform().setLocalPosition(kStage);
   trailers.transform().setLocalRotation(Quat::euler(0, 125, 0));  // side on to the showroom view
-  for (const TrailerSpec& trailer : trailerTable()) {
+  for (const TrailerEntry& trailer : trailerTable()) {
     SceneObject& model = buildTrailerModel(e, trailer.number);
     model.transform().setParent(&trailers.transform(), false);
     model.transform().setLocalPosition({0, 0.2f, 0});
@@ -265,7 +265,7 @@ void buildHomeScene(Engine& e) {
   ui.SfxAMG = &audio.sfxGroup();
 
   HomeInterfaceOptions options;
-  for (const LocationSpec& l : worldTable().locations) options.locations.push_back(l.name);
+  for (const LocationEntry& l : worldTable().locations) options.locations.push_back(l.name);
   options.vehicleLights = nightLights;
   HomeInterface screens = buildHomeInterface(e, ui, options);
   buildIntro(e, ui, *screens.fadeImage, settings.introSeconds);

@@ -53,20 +53,20 @@ SceneObject& buildRoute(Engine& e, const std::string& from, const std::string& t
 std::string miniMapRoutePath(const std::string& from, const std::string& to) { return "MiniMap/" + from + "/To" + to; }
 
 void registerMiniMapRoutes(Engine& engine) {
-  const WorldSpec& w = worldTable();
-  for (const LocationSpec& a : w.locations)
-    for (const LocationSpec& b : w.locations)
+  const WorldTable& w = worldTable();
+  for (const LocationEntry& a : w.locations)
+    for (const LocationEntry& b : w.locations)
       if (a.name != b.name)
         engine.registerResource(miniMapRoutePath(a.name, b.name),
                                 [from = a.name, to = b.name](Engine& e) -> SceneObject& { return buildRoute(e, from, to); });
 }
 
 std::vector<Ref<SceneObject>> buildMiniMapBigLocations(Engine& engine, SceneObject& bigMap) {
-  const WorldSpec& w = worldTable();
+  const WorldTable& w = worldTable();
   const TerrainGrid& g = *w.terrain;
   const float sizeX = (g.columns - 1) * g.cell, sizeZ = (g.rows - 1) * g.cell;
   std::vector<Ref<SceneObject>> markers;
-  for (const LocationSpec& l : w.locations) {
+  for (const LocationEntry& l : w.locations) {
     // North (+z) is up on the map, east (+x) to the right.
     Vec2 anchor{(l.center.x - g.minX) / sizeX, (l.center.z - g.minZ) / sizeZ};
     SceneObject& marker = createElement(engine, l.name, bigMap, anchor, {0, 0}, {150, 56});

@@ -10,7 +10,7 @@ void PlayModeHandOver::onCreate() {
   if (!world->location(GameController::StartingLocation)) GameController::StartingLocation = world->locations[0].name;
   if (!world->location(GameController::DestinationLocation) ||
       GameController::DestinationLocation == GameController::StartingLocation)
-    for (const LocationSpec& l : world->locations)
+    for (const LocationEntry& l : world->locations)
       if (l.name != GameController::StartingLocation) {
         GameController::DestinationLocation = l.name;
         break;
@@ -19,7 +19,7 @@ void PlayModeHandOver::onCreate() {
   int32_t index = GameController::Instance().GetTruckData(kTruckDataCurrentTruck);
   const auto& fleet = fleetTable();
   if (index >= 0 && static_cast<size_t>(index) < fleet.size()) {
-    const TruckSpec& truck = fleet[static_cast<size_t>(index)];
+    const TruckEntry& truck = fleet[static_cast<size_t>(index)];
     if (GameController::ThisTruckTotalFuel <= 0) GameController::ThisTruckTotalFuel = truck.TruckFuelCapacity;
     if (GameController::TruckMaxSpeed <= 0) GameController::TruckMaxSpeed = truck.TruckSpeed;
   }

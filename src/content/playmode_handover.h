@@ -10,7 +10,7 @@ namespace ov::content {
 
 class PlayModeHandOver : public Component {
  public:
-  const WorldSpec* world = nullptr;
+  const WorldTable* world = nullptr;
 
   void onCreate() override;
 };

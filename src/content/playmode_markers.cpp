@@ -23,13 +23,13 @@ SceneObject& zone(Engine& e, Transform& parent, const std::string& name, const s
 
 }  // namespace
 
-RunMarkers buildRunMarkers(Engine& e, SceneObject& parent, const WorldSpec& world) {
+RunMarkers buildRunMarkers(Engine& e, SceneObject& parent, const WorldTable& world) {
   Transform* root = &parent.transform();
   SceneObject& starts = child(e, root, "StartingPoint");
   SceneObject& trailers = child(e, root, "CargoTrailerPositions");
   SceneObject& finishes = child(e, root, "FinishPoints");
   SceneObject& cargoZones = child(e, root, "SelectCargoZones");
-  for (const LocationSpec& l : world.locations) {
+  for (const LocationEntry& l : world.locations) {
     SceneObject& group = child(e, &starts.transform(), l.name);
     std::vector<Ref<SceneObject>> points;
     for (const Pose& p : l.startingPoints) {

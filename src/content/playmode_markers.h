@@ -12,6 +12,6 @@ struct RunMarkers {
   Ref<SceneObject> StartingPoint, CargoTrailerPositions, FinishPoints;
 };
 
-RunMarkers buildRunMarkers(Engine& e, SceneObject& parent, const WorldSpec& world);
+RunMarkers buildRunMarkers(Engine& e, SceneObject& parent, const WorldTable& world);
 
 }  // namespace ov::content

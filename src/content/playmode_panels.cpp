@@ -46,7 +46,7 @@ SceneObject& card(SceneObject& panel) { return *panel.findChild("Card"); }
 
 // --- play panel extras --------------------------------------------------------------
 
-void buildPlayExtras(Engine& e, PlayController& run, DrivingHud& hud, RunPanels& out, const WorldSpec& world,
+void buildPlayExtras(Engine& e, PlayController& run, DrivingHud& hud, RunPanels& out, const WorldTable& world,
                      std::shared_ptr<RenderTexture> miniMap) {
   SceneObject& play = *hud.playPanel;
   run.TotalCashText.push_back(goldText(e, play, {1, 1}, {-112, -32}));
@@ -140,14 +140,14 @@ void buildFuel(Engine& e, PlayController& run, DrivingHud& hud) {
 // --- the job's choices -------------------------------------------------------------------
 
 
-void buildJobChoice(Engine& e, PlayController& run, DrivingHud& hud, const LocationSpec& start, RunPanels& out) {
+void buildJobChoice(Engine& e, PlayController& run, DrivingHud& hud, const LocationEntry& start, RunPanels& out) {
   // On the left, so that the cargo preview shows on the right.
   SceneObject& panel = screenPanel(e, *hud.canvas, "JobCargoSelectionPanel", {720, 600}, "CHOOSE A CARGO", 0.15f,
                                    {0, 0.5f}, {380, 0});
   SceneObject& c = card(panel);
   label(e, c, "From", {0.5f, 1}, {0, -76}, {660, 30}, "JOBS AT " + start.name, 18, TextAnchor::MiddleCenter, kDim);
   int index = 0;
-  for (const JobSpec& job : jobsCarriedBy(start, GameController::CurrentTrailer)) {
+  for (const JobEntry& job : jobsCarriedBy(start, GameController::CurrentTrailer)) {
     auto cargo = JobDetail::cargoItemNamed(job.cargo);
     if (!cargo) throw std::runtime_error("job '" + job.title + "' of " + start.name + " names no cargo kind '" + job.cargo + "'");
     float y = -130 - 64.0f * float(index);
@@ -348,8 +348,8 @@ void buildGameOver(Engine& e, PlayController& run, DrivingHud& hud) {
 
 }  // namespace
 
-RunPanels buildRunPanels(Engine& e, PlayController& run, DrivingHud& hud, const LocationSpec& start,
-                         const WorldSpec& world, std::shared_ptr<RenderTexture> miniMap) {
+RunPanels buildRunPanels(Engine& e, PlayController& run, DrivingHud& hud, const LocationEntry& start,
+                         const WorldTable& world, std::shared_ptr<RenderTexture> miniMap) {
   RunPanels out;
   buildFuel(e, run, hud);
   buildPlayExtras(e, run, hud, out, world, std::move(miniMap));

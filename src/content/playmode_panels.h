@@ -23,7 +23,7 @@ struct RunPanels {
 
 // Builds the panels under the display's canvas and wires them into `run`.
 // `start` gives the job entries; `world` the big map's location markers.
-RunPanels buildRunPanels(Engine& e, PlayController& run, DrivingHud& hud, const LocationSpec& start,
-                         const WorldSpec& world, std::shared_ptr<RenderTexture> miniMap);
+RunPanels buildRunPanels(Engine& e, PlayController& run, DrivingHud& hud, const LocationEntry& start,
+                         const WorldTable& world, std::shared_ptr<RenderTexture> miniMap);
 
 }  // namespace ov::content

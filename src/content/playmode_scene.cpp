@@ -76,13 +76,13 @@ MiniMapRig buildMiniMapRig(Engine& e) {
 
 std::vector<float> heightOffsets() {
   std::vector<float> out;
-  for (const TruckSpec& t : fleetTable()) out.push_back(t.Vehicle_Y_Diff);
+  for (const TruckEntry& t : fleetTable()) out.push_back(t.Vehicle_Y_Diff);
   return out;
 }
 
 }  // namespace
 
-void buildPlayModeScene(Engine& e, const WorldSpec& world) {
+void buildPlayModeScene(Engine& e, const WorldTable& world) {
   e.createObject("GameController").addWith<GameController>([](GameController& g) { g.TotalCash = firstRunGold(); });
   addAudioController(e);
   e.createObject("HandOver").addWith<PlayModeHandOver>([&](PlayModeHandOver& h) { h.world = &world; });
@@ -106,7 +106,7 @@ void buildPlayModeScene(Engine& e, const WorldSpec& world) {
 
   // The screen's start location decides which jobs it lists.
   std::string start = GameController::StartingLocation;
-  const LocationSpec* location = world.location(start);
+  const LocationEntry* location = world.location(start);
   if (!location) location = &world.locations.at(0);
 
   SceneObject& holder = e.createObject("PlayController");

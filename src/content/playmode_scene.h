@@ -6,6 +6,6 @@
 
 namespace ov::content {
 
-void buildPlayModeScene(Engine& e, const WorldSpec& world);
+void buildPlayModeScene(Engine& e, const WorldTable& world);
 
 }  // namespace ov::content

@@ -142,17 +142,17 @@ TruckLook parseLook(const Entry& e) {
 
 }  // namespace
 
-Vec3 TruckSpec::fifthWheel() const {
+Vec3 TruckEntry::fifthWheel() const {
   // Over the rear axles: a quarter of the chassis behind its middle.
   return {0, 1.25f, -look.length * 0.25f};
 }
 
-std::vector<TruckSpec> parseFleet(const std::string& jsonText, const std::string& file) {
+std::vector<TruckEntry> parseFleet(const std::string& jsonText, const std::string& file) {
   json root = parseJson(jsonText, file);
-  std::vector<TruckSpec> fleet;
+  std::vector<TruckEntry> fleet;
   for (const json& j : topList(root, "trucks", file)) {
     Entry e(j, file, "truck " + std::to_string(fleet.size() + 1));
-    TruckSpec t;
+    TruckEntry t;
     t.number = e.integer("number");
     if (t.number != static_cast<int>(fleet.size()) + 1)
       e.fail("'number' is " + std::to_string(t.number) + " where the trucks count 1, 2, 3... in order");
@@ -175,12 +175,12 @@ std::vector<TruckSpec> parseFleet(const std::string& jsonText, const std::string
   return fleet;
 }
 
-std::vector<TrailerSpec> parseTrailers(const std::string& jsonText, const std::string& file) {
+std::vector<TrailerEntry> parseTrailers(const std::string& jsonText, const std::string& file) {
   json root = parseJson(jsonText, file);
-  std::vector<TrailerSpec> trailers;
+  std::vector<TrailerEntry> trailers;
   for (const json& j : topList(root, "trailers", file)) {
     Entry e(j, file, "trailer " + std::to_string(trailers.size() + 1));
-    TrailerSpec t;
+    TrailerEntry t;
     t.number = e.integer("number");
     if (t.number != static_cast<int>(trailers.size()) + 1)
       e.fail("'number' is " + std::to_string(t.number) + " where the trailers count 1, 2, 3... in order");
@@ -209,17 +209,17 @@ std::vector<TrailerSpec> parseTrailers(const std::string& jsonText, const std::s
 
 namespace {
 
-Vec3 localToWorld(const LocationSpec& l, Vec2 local) {
+Vec3 localToWorld(const LocationEntry& l, Vec2 local) {
   float a = l.yawDegrees * kDegToRad, c = std::cos(a), s = std::sin(a);
   return {l.center.x + local.x * c + local.y * s, l.center.y, l.center.z - local.x * s + local.y * c};
 }
 
-Pose localPose(const LocationSpec& l, const Entry& e, const char* at, const char* yaw) {
+Pose localPose(const LocationEntry& l, const Entry& e, const char* at, const char* yaw) {
   return {localToWorld(l, e.xz(at)), l.yawDegrees + e.number(yaw, 0)};
 }
 
 // The depot template (or a location's own): poses in the depot's frame.
-void layOutDepot(LocationSpec& l, const Entry& d) {
+void layOutDepot(LocationEntry& l, const Entry& d) {
   l.yardSize = [&] {
     Vec2 s = d.xz("yard");
     return Vec3{s.x, 0, s.y};
@@ -251,7 +251,7 @@ float segmentDistance(Vec2 p, Vec2 a, Vec2 b, float* along = nullptr) {
   return std::sqrt(dx * dx + dz * dz);
 }
 
-bool insideYard(const LocationSpec& l, Vec3 p, float margin) {
+bool insideYard(const LocationEntry& l, Vec3 p, float margin) {
   float a = l.yawDegrees * kDegToRad, c = std::cos(a), s = std::sin(a);
   float dx = p.x - l.center.x, dz = p.z - l.center.z;
   float lx = dx * c - dz * s, lz = dx * s + dz * c;
@@ -276,15 +276,15 @@ Pose poseAlong(const RoadEdge& road, float fraction, float side) {
   return {road.points.front(), 0};
 }
 
-bool carries(const TrailerSpec& t, const std::string& cargo) {
+bool carries(const TrailerEntry& t, const std::string& cargo) {
   return std::find(t.cargoKinds.begin(), t.cargoKinds.end(), cargo) != t.cargoKinds.end();
 }
 
-void parseLocations(WorldSpec& w, const json& root, const std::vector<TrailerSpec>& trailers, const std::string& file) {
+void parseLocations(WorldTable& w, const json& root, const std::vector<TrailerEntry>& trailers, const std::string& file) {
   const json& depotTemplate = root.contains("depot") ? root.at("depot") : json();
   for (const json& j : topList(root, "locations", file)) {
     Entry e(j, file, "location " + std::to_string(w.locations.size() + 1));
-    LocationSpec l;
+    LocationEntry l;
     l.name = e.text("name");
     Entry named(j, file, "location '" + l.name + "'");
     if (w.location(l.name)) named.fail("the name is used twice");
@@ -296,22 +296,22 @@ void parseLocations(WorldSpec& w, const json& root, const std::vector<TrailerSpe
     if (l.startingPoints.size() < 2) named.fail("a depot needs at least two starting points");
     for (const json& jj : named.list("jobs")) {
       Entry je(jj, file, "location '" + l.name + "' job " + std::to_string(l.jobs.size() + 1));
-      JobSpec job{je.text("cargo"), je.integer("reward"), je.text("title")};
+      JobEntry job{je.text("cargo"), je.integer("reward"), je.text("title")};
       checkCargoKind(je, job.cargo);
       if (job.reward <= 0) je.fail("'reward' must be above 0");
-      if (std::none_of(trailers.begin(), trailers.end(), [&](const TrailerSpec& t) { return carries(t, job.cargo); }))
+      if (std::none_of(trailers.begin(), trailers.end(), [&](const TrailerEntry& t) { return carries(t, job.cargo); }))
         je.fail("cargo kind '" + job.cargo + "' is carried by no trailer");
       l.jobs.push_back(std::move(job));
     }
     if (l.jobs.empty()) named.fail("has no jobs");
-    for (const TrailerSpec& t : trailers)
-      if (std::none_of(l.jobs.begin(), l.jobs.end(), [&](const JobSpec& job) { return carries(t, job.cargo); }))
+    for (const TrailerEntry& t : trailers)
+      if (std::none_of(l.jobs.begin(), l.jobs.end(), [&](const JobEntry& job) { return carries(t, job.cargo); }))
         named.fail("offers no job for trailer " + std::to_string(t.number) + " (" + t.name + ")");
     w.locations.push_back(std::move(l));
   }
 }
 
-void parseNetwork(WorldSpec& w, const json& root, const std::string& file, std::vector<std::vector<Vec2>>& controls) {
+void parseNetwork(WorldTable& w, const json& root, const std::string& file, std::vector<std::vector<Vec2>>& controls) {
   std::set<std::string> served;
   for (const json& j : topList(root, "nodes", file)) {
     Entry e(j, file, "node " + std::to_string(w.nodes.size() + 1));
@@ -320,7 +320,7 @@ void parseNetwork(WorldSpec& w, const json& root, const std::string& file, std::
     if (w.node(n.id)) e.fail("id " + std::to_string(n.id) + " is used twice");
     n.location = e.text("location", "");
     if (!n.location.empty()) {
-      const LocationSpec* l = w.location(n.location);
+      const LocationEntry* l = w.location(n.location);
       if (!l) e.fail("names location '" + n.location + "' that the table does not have");
       if (!served.insert(n.location).second) e.fail("location '" + n.location + "' has a second node");
       n.position = l->gate;
@@ -330,7 +330,7 @@ void parseNetwork(WorldSpec& w, const json& root, const std::string& file, std::
     }
     w.nodes.push_back(n);
   }
-  for (const LocationSpec& l : w.locations)
+  for (const LocationEntry& l : w.locations)
     if (!served.count(l.name)) throw std::runtime_error(file + ": location '" + l.name + "': no road node serves it");
   for (const json& j : topList(root, "roads", file)) {
     Entry e(j, file, "road " + std::to_string(w.roads.size()));
@@ -358,7 +358,7 @@ void parseNetwork(WorldSpec& w, const json& root, const std::string& file, std::
   }
 }
 
-void parseFeatures(WorldSpec& w, const json& root, const std::string& file) {
+void parseFeatures(WorldTable& w, const json& root, const std::string& file) {
   if (!root.contains("features")) return;
   for (const json& j : topList(root, "features", file)) {
     Entry e(j, file, "feature " + std::to_string(w.features.size() + 1));
@@ -398,7 +398,7 @@ TerrainShape parseTerrainShape(const Entry& t) {
   return s;
 }
 
-void checkConnected(const WorldSpec& w, const std::string& file) {
+void checkConnected(const WorldTable& w, const std::string& file) {
   for (size_t i = 1; i < w.locations.size(); ++i)
     if (w.roadDistance(w.locations[0].name, w.locations[i].name) < 0)
       throw std::runtime_error(file + ": location '" + w.locations[i].name + "': no road leads from it to '" +
@@ -413,21 +413,21 @@ float RoadEdge::length() const {
   return sum;
 }
 
-const LocationSpec* WorldSpec::location(std::string_view name) const {
+const LocationEntry* WorldTable::location(std::string_view name) const {
   for (const auto& l : locations)
     if (l.name == name) return &l;
   return nullptr;
 }
 
-const RoadNode* WorldSpec::node(int id) const {
+const RoadNode* WorldTable::node(int id) const {
   for (const auto& n : nodes)
     if (n.id == id) return &n;
   return nullptr;
 }
 
-float WorldSpec::terrainHeight(float x, float z) const { return terrain ? terrain->heightAt(x, z) : 0; }
+float WorldTable::terrainHeight(float x, float z) const { return terrain ? terrain->heightAt(x, z) : 0; }
 
-bool WorldSpec::onRoad(Vec3 p, float margin) const {
+bool WorldTable::onRoad(Vec3 p, float margin) const {
   for (const auto& l : locations)
     if (insideYard(l, p, margin)) return true;
   Vec2 q{p.x, p.z};
@@ -442,7 +442,7 @@ bool WorldSpec::onRoad(Vec3 p, float margin) const {
 namespace {
 
 // Shortest paths by road between node ids: the edges taken, in order.
-std::vector<std::pair<const RoadEdge*, bool>> shortestEdges(const WorldSpec& w, int from, int to, float& length) {
+std::vector<std::pair<const RoadEdge*, bool>> shortestEdges(const WorldTable& w, int from, int to, float& length) {
   std::map<int, float> dist;
   std::map<int, std::pair<const RoadEdge*, int>> came;
   using Item = std::pair<float, int>;
@@ -477,7 +477,7 @@ std::vector<std::pair<const RoadEdge*, bool>> shortestEdges(const WorldSpec& w, 
   return path;
 }
 
-int nodeOf(const WorldSpec& w, std::string_view location) {
+int nodeOf(const WorldTable& w, std::string_view location) {
   for (const auto& n : w.nodes)
     if (n.location == location) return n.id;
   return -1;
@@ -485,7 +485,7 @@ int nodeOf(const WorldSpec& w, std::string_view location) {
 
 }  // namespace
 
-float WorldSpec::roadDistance(std::string_view from, std::string_view to) const {
+float WorldTable::roadDistance(std::string_view from, std::string_view to) const {
   int a = nodeOf(*this, from), b = nodeOf(*this, to);
   if (a < 0 || b < 0) return -1;
   float length = -1;
@@ -493,9 +493,9 @@ float WorldSpec::roadDistance(std::string_view from, std::string_view to) const 
   return length;
 }
 
-std::vector<Vec3> WorldSpec::route(std::string_view from, std::string_view to) const {
+std::vector<Vec3> WorldTable::route(std::string_view from, std::string_view to) const {
   int a = nodeOf(*this, from), b = nodeOf(*this, to);
-  const LocationSpec* dest = location(to);
+  const LocationEntry* dest = location(to);
   if (a < 0 || b < 0 || a == b || !dest) return {};
   float length = -1;
   auto edges = shortestEdges(*this, a, b, length);
@@ -513,9 +513,9 @@ std::vector<Vec3> WorldSpec::route(std::string_view from, std::string_view to) c
   return points;
 }
 
-WorldSpec parseWorld(const std::string& jsonText, const std::vector<TrailerSpec>& trailers, const std::string& file) {
+WorldTable parseWorld(const std::string& jsonText, const std::vector<TrailerEntry>& trailers, const std::string& file) {
   json root = parseJson(jsonText, file);
-  WorldSpec w;
+  WorldTable w;
   if (!root.is_object() || !root.contains("terrain")) throw std::runtime_error(file + ": the table has no 'terrain'");
   Entry terrain(root.at("terrain"), file, "terrain");
   TerrainShape shape = parseTerrainShape(terrain);
@@ -530,7 +530,7 @@ WorldSpec parseWorld(const std::string& jsonText, const std::vector<TrailerSpec>
   if (root.contains("forests"))
     for (const json& j : topList(root, "forests", file)) {
       Entry e(j, file, "forest " + std::to_string(w.forests.size() + 1));
-      ForestSpec f{e.xz("at"), e.positive("radius"), e.integer("trees")};
+      ForestEntry f{e.xz("at"), e.positive("radius"), e.integer("trees")};
       if (f.trees < 1 || f.trees > 400) e.fail("'trees' must be from 1 to 400");
       w.forests.push_back(f);
     }
@@ -542,40 +542,40 @@ WorldSpec parseWorld(const std::string& jsonText, const std::vector<TrailerSpec>
   return w;
 }
 
-const std::vector<TruckSpec>& fleetTable() {
-  static const std::vector<TruckSpec> fleet = parseFleet(readTable("fleet.json"));
+const std::vector<TruckEntry>& fleetTable() {
+  static const std::vector<TruckEntry> fleet = parseFleet(readTable("fleet.json"));
   return fleet;
 }
 
-const std::vector<TrailerSpec>& trailerTable() {
-  static const std::vector<TrailerSpec> trailers = parseTrailers(readTable("trailers.json"));
+const std::vector<TrailerEntry>& trailerTable() {
+  static const std::vector<TrailerEntry> trailers = parseTrailers(readTable("trailers.json"));
   return trailers;
 }
 
-const WorldSpec& worldTable() {
-  static const WorldSpec world = parseWorld(readTable("world.json"), trailerTable());
+const WorldTable& worldTable() {
+  static const WorldTable world = parseWorld(readTable("world.json"), trailerTable());
   return world;
 }
 
 namespace {
-template <class Spec>
-const Spec& numbered(const std::vector<Spec>& table, int number, const char* what) {
+template <class Entry>
+const Entry& numbered(const std::vector<Entry>& table, int number, const char* what) {
   if (number < 1 || number > static_cast<int>(table.size()))
     throw std::runtime_error(std::string("no ") + what + " numbered " + std::to_string(number) + " in the table");
   return table[static_cast<size_t>(number) - 1];
 }
 }  // namespace
 
-const TruckSpec& truckSpec(int number) { return numbered(fleetTable(), number, "truck"); }
-const TrailerSpec& trailerSpec(int number) { return numbered(trailerTable(), number, "trailer"); }
+const TruckEntry& truckEntry(int number) { return numbered(fleetTable(), number, "truck"); }
+const TrailerEntry& trailerEntry(int number) { return numbered(trailerTable(), number, "trailer"); }
 
-std::vector<JobSpec> jobsCarriedBy(const LocationSpec& location, int trailerNumber) {
+std::vector<JobEntry> jobsCarriedBy(const LocationEntry& location, int trailerNumber) {
   const auto& trailers = trailerTable();
-  auto spec = std::find_if(trailers.begin(), trailers.end(), [&](const TrailerSpec& t) { return t.number == trailerNumber; });
-  if (spec == trailers.end()) return location.jobs;
-  std::vector<JobSpec> carried;
-  for (const JobSpec& job : location.jobs)
-    if (std::find(spec->cargoKinds.begin(), spec->cargoKinds.end(), job.cargo) != spec->cargoKinds.end())
+  auto entry = std::find_if(trailers.begin(), trailers.end(), [&](const TrailerEntry& t) { return t.number == trailerNumber; });
+  if (entry == trailers.end()) return location.jobs;
+  std::vector<JobEntry> carried;
+  for (const JobEntry& job : location.jobs)
+    if (std::find(entry->cargoKinds.begin(), entry->cargoKinds.end(), job.cargo) != entry->cargoKinds.end())
       carried.push_back(job);
   return carried.empty() ? location.jobs : carried;
 }

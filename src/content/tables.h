@@ -30,7 +30,7 @@ struct TruckLook {
   bool chromeBumper = false;
 };
 
-struct TruckSpec {
+struct TruckEntry {
   int number = 0;     // 1-based: resource "Vehicles/Vehicle (number)"
   std::string label;  // "QUAD BIKE # 1"
   float TruckWeight = 0, TruckSpeed = 0, TruckTorque = 0, TruckRpm = 0, TruckFuelCapacity = 0;
@@ -42,7 +42,7 @@ struct TruckSpec {
   Vec3 fifthWheel() const;
 };
 
-struct TrailerSpec {
+struct TrailerEntry {
   int number = 0;
   std::string name;
   std::string body;  // "flatbed", "dropside" or "lowboy"
@@ -52,16 +52,16 @@ struct TrailerSpec {
   Vec3 kingpin{0, 1.25f, 4};  // the coupling point, in the trailer's space
   Color paint{0.3f, 0.3f, 0.32f};
   // The trailer's local position under a coupled truck (TrailersPos).
-  Vec3 couplingOn(const TruckSpec& truck) const { return truck.fifthWheel() - kingpin; }
+  Vec3 couplingOn(const TruckEntry& truck) const { return truck.fifthWheel() - kingpin; }
 };
 
-struct JobSpec {
+struct JobEntry {
   std::string cargo;
   int32_t reward = 0;
   std::string title;
 };
 
-struct LocationSpec {
+struct LocationEntry {
   std::string name;  // "Harbour", "Quarry", "Farmland", "Sawmill", "Market", "Oilfield"
   std::string theme;  // which landmarks stand there
   Vec3 center;
@@ -73,7 +73,7 @@ struct LocationSpec {
   Pose finishZone;
   Vec3 finishZoneSize;
   Vec3 yardSize;  // the paved depot yard (x, z), centred on `center`
-  std::vector<JobSpec> jobs;
+  std::vector<JobEntry> jobs;
   // The depot's gate on the road, in world space.
   Vec3 gate;
 };
@@ -103,7 +103,7 @@ struct RoadFeature {
 };
 
 // A stand of trees away from the roads, always in view from afar.
-struct ForestSpec {
+struct ForestEntry {
   Vec2 at;
   float radius = 100;
   int trees = 30;
@@ -121,16 +121,16 @@ struct TerrainGrid {
   float heightAt(float x, float z) const;
 };
 
-struct WorldSpec {
-  std::vector<LocationSpec> locations;
+struct WorldTable {
+  std::vector<LocationEntry> locations;
   std::vector<RoadNode> nodes;
   std::vector<RoadEdge> roads;
   std::vector<Pose> fuelStations;
   std::vector<RoadFeature> features;
-  std::vector<ForestSpec> forests;
+  std::vector<ForestEntry> forests;
   std::shared_ptr<const TerrainGrid> terrain;
 
-  const LocationSpec* location(std::string_view name) const;
+  const LocationEntry* location(std::string_view name) const;
   const RoadNode* node(int id) const;
   // Road path from a location's depot gate to another location's finish
   // zone, shortest by road; empty if none.
@@ -142,22 +142,22 @@ struct WorldSpec {
   bool onRoad(Vec3 p, float margin = 0.5f) const;
 };
 
-const std::vector<TruckSpec>& fleetTable();      // data/fleet.json, parsed once
-const std::vector<TrailerSpec>& trailerTable();  // data/trailers.json
-const WorldSpec& worldTable();                   // data/world.json (jobs inside)
+const std::vector<TruckEntry>& fleetTable();      // data/fleet.json, parsed once
+const std::vector<TrailerEntry>& trailerTable();  // data/trailers.json
+const WorldTable& worldTable();                   // data/world.json (jobs inside)
 // One entry by its number from 1; an unknown number throws, naming it.
-const TruckSpec& truckSpec(int number);
-const TrailerSpec& trailerSpec(int number);
+const TruckEntry& truckEntry(int number);
+const TrailerEntry& trailerEntry(int number);
 // The jobs of a location that a trailer can carry (a job whose cargo has no
 // model on the trailer would haul nothing); every job when the trailer is
 // unknown or carries none of them (a test world of its own).
-std::vector<JobSpec> jobsCarriedBy(const LocationSpec& location, int trailerNumber);
+std::vector<JobEntry> jobsCarriedBy(const LocationEntry& location, int trailerNumber);
 
 // The parsers behind the tables, for tests: each throws std::runtime_error
 // "<file>: <entry>: <fault>" on a malformed or inconsistent table.
-std::vector<TruckSpec> parseFleet(const std::string& jsonText, const std::string& file = "fleet.json");
-std::vector<TrailerSpec> parseTrailers(const std::string& jsonText, const std::string& file = "trailers.json");
-WorldSpec parseWorld(const std::string& jsonText, const std::vector<TrailerSpec>& trailers,
+std::vector<TruckEntry> parseFleet(const std::string& jsonText, const std::string& file = "fleet.json");
+std::vector<TrailerEntry> parseTrailers(const std::string& jsonText, const std::string& file = "trailers.json");
+WorldTable parseWorld(const std::string& jsonText, const std::vector<TrailerEntry>& trailers,
                      const std::string& file = "world.json");
 // Reads and checks all three tables at once (start-up calls it).
 void loadAllTables();

@@ -30,27 +30,27 @@ SceneObject* descendant(SceneObject& root, const std::string& name) {
   return nullptr;
 }
 
-std::vector<Ref<SceneObject>> controlsOf(const InstructionSpec& spec, SceneObject& hudRoot) {
+std::vector<Ref<SceneObject>> controlsOf(const InstructionEntry& entry, SceneObject& hudRoot) {
   std::vector<Ref<SceneObject>> out;
-  for (const std::string& name : spec.lift) {
+  for (const std::string& name : entry.lift) {
     SceneObject* control = descendant(hudRoot, name);
     if (!control)
-      throw std::runtime_error("instruction '" + spec.name + "' lifts '" + name + "', which the heads-up display lacks");
+      throw std::runtime_error("instruction '" + entry.name + "' lifts '" + name + "', which the heads-up display lacks");
     out.emplace_back(*control);
   }
   return out;
 }
 
-SceneObject& buildPanel(Engine& e, SceneObject& overlay, const InstructionSpec& spec, size_t index, size_t count,
+SceneObject& buildPanel(Engine& e, SceneObject& overlay, const InstructionEntry& entry, size_t index, size_t count,
                         TruckTutorialWalkThrough& walk) {
-  SceneObject& panel = ui::panel(e, overlay, spec.name + "Instruction", {0.5f, 0}, kPanelCentre, kPanelSize);
-  Text& title = ui::label(e, panel, "Title", spec.title, ui::type::heading, ui::palette::accent, TextAnchor::MiddleLeft,
+  SceneObject& panel = ui::panel(e, overlay, entry.name + "Instruction", {0.5f, 0}, kPanelCentre, kPanelSize);
+  Text& title = ui::label(e, panel, "Title", entry.title, ui::type::heading, ui::palette::accent, TextAnchor::MiddleLeft,
                           true);
   ui::place(title.object(), {0, 1}, {1, 1}, {-2 * kPad - 120, 56}, {-60, -kPad - 28});
   Text& step = ui::label(e, panel, "Step", std::to_string(index + 1) + " / " + std::to_string(count), ui::type::small,
                          ui::palette::inkMuted, TextAnchor::MiddleRight);
   ui::place(step.object(), {1, 1}, {1, 1}, {120, 56}, {-kPad - 60, -kPad - 28});
-  Text& body = ui::label(e, panel, "Text", spec.text, ui::type::body, ui::palette::ink, TextAnchor::UpperLeft);
+  Text& body = ui::label(e, panel, "Text", entry.text, ui::type::body, ui::palette::ink, TextAnchor::UpperLeft);
   ui::place(body.object(), {0, 0}, {1, 1}, {-2 * kPad, -(kPad + 64 + kPad + 64 + 16)}, {0, (64 + 16 - 64) / 2.0f});
   body.lineSpacing = 1.1f;
   bool last = index + 1 == count;
@@ -64,16 +64,16 @@ SceneObject& buildPanel(Engine& e, SceneObject& overlay, const InstructionSpec& 
 
 }  // namespace
 
-void buildInstructionPanels(Engine& e, const TutorialSpec& table, SceneObject& hudRoot, SceneObject& playPanel,
+void buildInstructionPanels(Engine& e, const TutorialTable& table, SceneObject& hudRoot, SceneObject& playPanel,
                             TruckTutorial& screen, TruckTutorialWalkThrough& walk, TutorialSystem& lifter) {
   SceneObject& layer = ui::canvas(e, "TutorialCanvas", kTutorialOverlayOrder);
   SceneObject& overlay = createElement(e, "TempInstructionsHolder", layer);
   overlay.get<RectTransform>()->stretchToParent();
   addImage(overlay, kOverlay, SpriteKind::Solid);
   for (size_t i = 0; i < table.panels.size(); ++i) {
-    const InstructionSpec& spec = table.panels[i];
-    SceneObject& panel = buildPanel(e, overlay, spec, i, table.panels.size(), walk);
-    std::vector<Ref<SceneObject>> controls = controlsOf(spec, hudRoot);
+    const InstructionEntry& entry = table.panels[i];
+    SceneObject& panel = buildPanel(e, overlay, entry, i, table.panels.size(), walk);
+    std::vector<Ref<SceneObject>> controls = controlsOf(entry, hudRoot);
     panel.addWith<InstructionLift>([&](InstructionLift& lift) {
       lift.System = lifter;
       lift.Controls = controls;

@@ -22,7 +22,7 @@ inline constexpr int kTutorialOverlayOrder = 1;
 // Builds the overlay with its panels (all hidden) and sets the screen's
 // TempInstructionsHolder and LetsGo and the walk-through's Instructions. The
 // controls are found by name under `hud`; a missing one throws naming it.
-void buildInstructionPanels(Engine& e, const TutorialSpec& table, SceneObject& hud, SceneObject& playPanel,
+void buildInstructionPanels(Engine& e, const TutorialTable& table, SceneObject& hud, SceneObject& playPanel,
                             TruckTutorial& screen, TruckTutorialWalkThrough& walk, TutorialSystem& lifter);
 
 }  // namespace ov::content

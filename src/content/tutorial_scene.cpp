@@ -57,7 +57,7 @@ void addMirrorCameras(Engine& e, SceneObject& truck, const DrivingHud& hud) {
 }
 
 void buildTutorial(Engine& e) {
-  const TutorialSpec& table = tutorialTable();
+  const TutorialTable& table = tutorialTable();
   // Opened straight from the command line the game state is not there yet:
   // it comes to life as in the boot scene, with the first-run gold.
   if (!GameController::instance()) {

@@ -30,10 +30,10 @@ int number(const json& o, const char* key, const std::string& file) {
   return it->get<int>();
 }
 
-InstructionSpec panel(const json& o, size_t index, const std::string& file) {
+InstructionEntry panel(const json& o, size_t index, const std::string& file) {
   std::string entry = "panel " + std::to_string(index + 1);
   if (!o.is_object()) fail(file, entry, "not an object");
-  InstructionSpec p;
+  InstructionEntry p;
   p.name = text(o, "name", file, entry);
   entry += " '" + p.name + "'";
   p.title = text(o, "title", file, entry);
@@ -49,32 +49,32 @@ InstructionSpec panel(const json& o, size_t index, const std::string& file) {
 
 }  // namespace
 
-TutorialSpec parseTutorialTable(const std::string& jsonText, const std::string& file) {
+TutorialTable parseTutorialTable(const std::string& jsonText, const std::string& file) {
   json table = json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
   if (!table.is_object()) fail(file, "table", "not a JSON object");
-  TutorialSpec spec;
-  spec.truck = number(table, "truck", file);
-  spec.trailer = number(table, "trailer", file);
+  TutorialTable tutorial;
+  tutorial.truck = number(table, "truck", file);
+  tutorial.trailer = number(table, "trailer", file);
   auto panels = table.find("panels");
   if (panels == table.end() || !panels->is_array() || panels->empty())
     fail(file, "panels", "missing, not a list or empty");
   std::set<std::string> names;
   for (size_t i = 0; i < panels->size(); ++i) {
-    InstructionSpec p = panel((*panels)[i], i, file);
+    InstructionEntry p = panel((*panels)[i], i, file);
     if (!names.insert(p.name).second) fail(file, "panel '" + p.name + "'", "the name is used twice");
-    spec.panels.push_back(std::move(p));
+    tutorial.panels.push_back(std::move(p));
   }
-  return spec;
+  return tutorial;
 }
 
-const TutorialSpec& tutorialTable() {
-  static const TutorialSpec spec = [] {
+const TutorialTable& tutorialTable() {
+  static const TutorialTable tutorial = [] {
     std::string path = files::dataFile("tutorial.json");
     auto content = files::readAll(path);
     if (!content) throw std::runtime_error("cannot read the tutorial table " + path);
     return parseTutorialTable(*content, path);
   }();
-  return spec;
+  return tutorial;
 }
 
 }  // namespace ov::content

@@ -7,21 +7,21 @@
 
 namespace ov::content {
 
-struct InstructionSpec {
+struct InstructionEntry {
   std::string name;               // the panel's object is named name + "Instruction"
   std::string title, text;
   std::vector<std::string> lift;  // object names of the controls it explains
 };
 
-struct TutorialSpec {
+struct TutorialTable {
   int truck = 1;    // resource "Vehicles/Vehicle (truck)"
   int trailer = 1;  // resource "Trailers/Trailer<trailer>"
-  std::vector<InstructionSpec> panels;
+  std::vector<InstructionEntry> panels;
 };
 
 // Parses a table; a fault throws std::runtime_error naming `file`, the entry and the fault.
-TutorialSpec parseTutorialTable(const std::string& jsonText, const std::string& file);
+TutorialTable parseTutorialTable(const std::string& jsonText, const std::string& file);
 // data/tutorial.json, read once.
-const TutorialSpec& tutorialTable();
+const TutorialTable& tutorialTable();
 
 }  // namespace ov::content

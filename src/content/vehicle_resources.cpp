@@ -60,10 +60,10 @@ AudioClipPtr engineStart() {
 }
 
 // The six light groups the vehicle layer switches, placed on this truck's body.
-void lights(Engine& e, Transform& truck, const TruckSpec& spec, const TruckLayout& l) {
+void lights(Engine& e, Transform& truck, const TruckEntry& entry, const TruckLayout& l) {
   auto& holder = child(e, &truck, "LightsHolder");
   const Color amber(1, 0.6f, 0.05f), red(1, 0.05f, 0.05f), white(1, 1, 0.9f);
-  const float f = l.front + 0.1f, r = l.rear - 0.05f, roof = 1.05f + spec.look.cabHeight;
+  const float f = l.front + 0.1f, r = l.rear - 0.05f, roof = 1.05f + entry.look.cabHeight;
   auto group = [&](const char* name, std::vector<Vec3> at, Vec3 size, Color color) {
     auto& g = child(e, &holder.transform(), name);
     int i = 0;
@@ -94,8 +94,8 @@ struct Anchors {
   SceneObject *hood, *wheel, *oldWheel, *top, *left, *right, *front;
 };
 
-Anchors cameraAnchors(Engine& e, Transform& t, const TruckSpec& spec, const TruckLayout& l) {
-  const float eye = 1.05f + spec.look.cabHeight * 0.8f;
+Anchors cameraAnchors(Engine& e, Transform& t, const TruckEntry& entry, const TruckLayout& l) {
+  const float eye = 1.05f + entry.look.cabHeight * 0.8f;
   Anchors a{};
   a.hood = &child(e, &t, "HoodCamera", {-0.5f, eye, l.cabBack + 1.2f});
   a.wheel = &child(e, &t, "WheelCameraPosition", {-1.6f, 1.0f, l.axles.front().z - 1.6f}, {5, 170, 0});
@@ -107,9 +107,9 @@ Anchors cameraAnchors(Engine& e, Transform& t, const TruckSpec& spec, const Truc
   return a;
 }
 
-ParticleSystem& exhaustSmoke(Engine& e, Transform& t, const TruckSpec& spec, const TruckLayout& l) {
-  float x = spec.look.exhaustStacks == 1 ? 1.1f : -1.1f;
-  auto& exhaust = child(e, &t, "ExhaustSmoke", {x, 1.05f + spec.look.cabHeight + 0.95f, l.cabBack - 0.12f});
+ParticleSystem& exhaustSmoke(Engine& e, Transform& t, const TruckEntry& entry, const TruckLayout& l) {
+  float x = entry.look.exhaustStacks == 1 ? 1.1f : -1.1f;
+  auto& exhaust = child(e, &t, "ExhaustSmoke", {x, 1.05f + entry.look.cabHeight + 0.95f, l.cabBack - 0.12f});
   return exhaust.addWith<ParticleSystem>([](ParticleSystem& p) {
     p.playOnAwake = false;
     p.maxParticles = 2;
@@ -130,20 +130,20 @@ std::string truckResource(int number) { return "Vehicles/Vehicle (" + std::to_st
 std::string trailerResource(int number) { return "Trailers/Trailer" + std::to_string(number); }
 
 SceneObject& buildTruck(Engine& e, int number) {
-  const TruckSpec& spec = truckSpec(number);
-  const TruckLayout l = truckLayout(spec);
+  const TruckEntry& entry = truckEntry(number);
+  const TruckLayout l = truckLayout(entry);
   auto& truck = e.createObject("Vehicle (" + std::to_string(number) + ")");
   truck.setTag("Player");
   truck.setLayer(PhysicsSystem::of(e).requireLayer("Vehicles"));
   Transform& t = truck.transform();
-  addTruckBody(e, truck, spec);
-  const float length = l.front - l.rear, h = spec.look.cabHeight;
+  addTruckBody(e, truck, entry);
+  const float length = l.front - l.rear, h = entry.look.cabHeight;
   solid(truck, {0, 0.95f, (l.front + l.rear) / 2}, {2.2f, 0.4f, length});
   // The cab: on the root, so zones see the "Player" tag.
   solid(truck, {0, 1.05f + h / 2, (l.front + l.cabBack) / 2}, {2.4f, h, l.front - l.cabBack});
 
   // The coupling point the player backs into the trailer's marker.
-  const Vec3 fifth = spec.fifthWheel();
+  const Vec3 fifth = entry.fifthWheel();
   auto& anchor = part(e, &t, "Anchor", MeshKind::Cylinder, fifth + Vec3{0, 0.02f, 0}, {0.5f, 0.04f, 0.5f},
                       Color(0.1f, 0.9f, 0.2f), Color(0.05f, 0.45f, 0.1f));
   anchor.setTag("Anchor");
@@ -151,13 +151,13 @@ SceneObject& buildTruck(Engine& e, int number) {
     s.isTrigger = true;
     s.radius = 0.5f;
   });
-  lights(e, t, spec, l);
-  ParticleSystem& smoke = exhaustSmoke(e, t, spec, l);
-  Anchors cams = cameraAnchors(e, t, spec, l);
+  lights(e, t, entry, l);
+  ParticleSystem& smoke = exhaustSmoke(e, t, entry, l);
+  Anchors cams = cameraAnchors(e, t, entry, l);
   std::vector<Ref<SceneObject>> trailersPos;
   std::vector<TruckPlayer::TrailerCameraConfigure> trailerCameras;
-  for (const TrailerSpec& trailer : trailerTable()) {
-    trailersPos.emplace_back(child(e, &t, "TrailerPos" + std::to_string(trailer.number), trailer.couplingOn(spec)));
+  for (const TrailerEntry& trailer : trailerTable()) {
+    trailersPos.emplace_back(child(e, &t, "TrailerPos" + std::to_string(trailer.number), trailer.couplingOn(entry)));
     trailerCameras.push_back({trailer.cameraDistance, trailer.cameraHeight});
   }
 
@@ -181,7 +181,7 @@ SceneObject& buildTruck(Engine& e, int number) {
   }
 
   truck.addWith<Rigidbody>([&](Rigidbody& r) {
-    r.mass = spec.TruckWeight;
+    r.mass = entry.TruckWeight;
     r.drag = 0.05f;
     r.angularDrag = 0.5f;
     r.interpolation = RigidbodyInterpolation::Interpolate;
@@ -195,17 +195,17 @@ SceneObject& buildTruck(Engine& e, int number) {
     c.engineStartClip = clipStart;
     c.hoodCameraAnchor = *cams.hood;
     c.wheelCameraAnchor = *cams.wheel;
-    c.engineTorque = spec.TruckTorque;
-    c.maxEngineRPM = spec.TruckRpm;
-    c.gearShiftUpRPM = spec.TruckRpm - 250;
-    c.gearShiftDownRPM = std::min(1100.0f, spec.TruckRpm * 0.45f);
-    c.maxspeed = spec.TruckSpeed;
-    c.designTopSpeed = spec.TruckSpeed + 15;
-    c.fuelTankCapacity = spec.TruckFuelCapacity;
-    c.fuelTank = spec.TruckFuelCapacity;
-    c.brakeTorque = 5000 * spec.TruckWeight / 5000;
-    c.antiRollFrontHorizontal = 4 * spec.TruckWeight;
-    c.antiRollRearHorizontal = 4 * spec.TruckWeight;
+    c.engineTorque = entry.TruckTorque;
+    c.maxEngineRPM = entry.TruckRpm;
+    c.gearShiftUpRPM = entry.TruckRpm - 250;
+    c.gearShiftDownRPM = std::min(1100.0f, entry.TruckRpm * 0.45f);
+    c.maxspeed = entry.TruckSpeed;
+    c.designTopSpeed = entry.TruckSpeed + 15;
+    c.fuelTankCapacity = entry.TruckFuelCapacity;
+    c.fuelTank = entry.TruckFuelCapacity;
+    c.brakeTorque = 5000 * entry.TruckWeight / 5000;
+    c.antiRollFrontHorizontal = 4 * entry.TruckWeight;
+    c.antiRollRearHorizontal = 4 * entry.TruckWeight;
   });
   truck.addWith<TruckPlayer>([&](TruckPlayer& p) {
     p.CamDistance = length + 4;  // the chase view starts behind the tail
@@ -228,8 +228,8 @@ SceneObject& buildTruck(Engine& e, int number) {
 
 namespace {
 
-void trailerColliders(SceneObject& trailer, const TrailerSpec& spec, const TrailerLayout& l) {
-  if (spec.body == "lowboy") {
+void trailerColliders(SceneObject& trailer, const TrailerEntry& entry, const TrailerLayout& l) {
+  if (entry.body == "lowboy") {
     solid(trailer, {0, 1.45f, 3.75f}, {2.5f, 0.3f, 2.5f});
     solid(trailer, {0, l.loadCenter.y - 0.15f, l.loadCenter.z}, {2.5f, 0.3f, l.deckLength});
     solid(trailer, {0, 1.45f, -4.35f}, {2.5f, 0.3f, 2.9f});
@@ -237,15 +237,15 @@ void trailerColliders(SceneObject& trailer, const TrailerSpec& spec, const Trail
   }
   solid(trailer, {0, 1.35f, -0.25f}, {2.5f, 0.3f, 10.5f});
   solid(trailer, {0, 2.0f, 4.95f}, {2.5f, 1.2f, 0.1f});  // headboard
-  if (spec.body == "dropside")
+  if (entry.body == "dropside")
     for (float x : {-1.21f, 1.21f}) solid(trailer, {x, 1.85f, -0.25f}, {0.08f, 0.7f, 10.5f});
 }
 
 // One cargo model per kind the trailer carries, hidden until a job picks one.
-VehicleCargoSetup& cargo(Engine& e, SceneObject& trailer, const TrailerSpec& spec, const TrailerLayout& l) {
+VehicleCargoSetup& cargo(Engine& e, SceneObject& trailer, const TrailerEntry& entry, const TrailerLayout& l) {
   auto& holder = child(e, &trailer.transform(), "Cargo", l.loadCenter);
   std::vector<Ref<SceneObject>> models;
-  for (const std::string& kind : spec.cargoKinds) {
+  for (const std::string& kind : entry.cargoKinds) {
     SceneObject& model = buildCargoModel(e, *JobDetail::cargoItemNamed(kind));
     model.transform().setParent(&holder.transform(), false);
     model.transform().setLocalPosition({});
@@ -267,21 +267,21 @@ VehicleCargoSetup& cargo(Engine& e, SceneObject& trailer, const TrailerSpec& spe
 }  // namespace
 
 SceneObject& buildTrailer(Engine& e, int number) {
-  const TrailerSpec& spec = trailerSpec(number);
-  const TrailerLayout l = trailerLayout(spec);
+  const TrailerEntry& entry = trailerEntry(number);
+  const TrailerLayout l = trailerLayout(entry);
   auto& trailer = e.createObject("Trailer" + std::to_string(number));
   Transform& t = trailer.transform();
-  addTrailerBody(e, trailer, spec);
-  trailerColliders(trailer, spec, l);
+  addTrailerBody(e, trailer, entry);
+  trailerColliders(trailer, entry, l);
   auto& com = child(e, &t, "COM", {0, 1.3f, -0.5f});
 
-  auto& marker = part(e, &t, "TrailerAttach", MeshKind::Cylinder, spec.kingpin - Vec3{0, 0.05f, 0}, {0.9f, 0.05f, 0.9f},
+  auto& marker = part(e, &t, "TrailerAttach", MeshKind::Cylinder, entry.kingpin - Vec3{0, 0.05f, 0}, {0.9f, 0.05f, 0.9f},
                       Color(1, 0.8f, 0.1f), Color(0.5f, 0.4f, 0.05f));
   solid(marker, {}, {0.7f, 12.0f, 0.7f}, true);  // tall: its scale flattens it to 0.6 m
   marker.add<TrailerAttach>();
 
   // The guide shown while uncoupled: an arrow and two lines on the ground ahead of the kingpin.
-  auto& guide = child(e, &t, "PointerArrowAndLines", {0, 0.03f, spec.kingpin.z + 3});
+  auto& guide = child(e, &t, "PointerArrowAndLines", {0, 0.03f, entry.kingpin.z + 3});
   for (float x : {-1.2f, 1.2f})
     part(e, &guide.transform(), "Line", MeshKind::Box, {x, 0, 0}, {0.12f, 0.02f, 5.0f}, Color(1, 1, 0.2f),
          Color(0.4f, 0.4f, 0.1f));
@@ -298,7 +298,7 @@ SceneObject& buildTrailer(Engine& e, int number) {
       tw.wheelModel = built.model;
       trailerWheels.push_back(tw);
     }
-  cargo(e, trailer, spec, l);
+  cargo(e, trailer, entry, l);
 
   trailer.addWith<Rigidbody>([](Rigidbody& r) {
     r.mass = 3000;
@@ -306,7 +306,7 @@ SceneObject& buildTrailer(Engine& e, int number) {
     r.angularDrag = 0.5f;
   });
   trailer.addWith<ConfigurableJoint>([&](ConfigurableJoint& j) {
-    j.anchor = spec.kingpin;
+    j.anchor = entry.kingpin;
     j.xMotion = j.yMotion = j.zMotion = ConfigurableJointMotion::Locked;
     j.angularXMotion = ConfigurableJointMotion::Limited;  // pitch over bumps
     j.lowAngularXLimit = -12;
@@ -318,7 +318,7 @@ SceneObject& buildTrailer(Engine& e, int number) {
   trailer.addWith<TrailerScriptUpdated>([&](TrailerScriptUpdated& s) {
     s.COM = com;
     s.trailerWheels = trailerWheels;
-    s.ydiff = spec.ydiff;
+    s.ydiff = entry.ydiff;
   });
   return trailer;
 }
@@ -337,11 +337,11 @@ void defineLayers(Engine& engine) {
 
 void registerVehicleResources(Engine& engine) {
   defineLayers(engine);
-  for (const TruckSpec& truck : fleetTable())
+  for (const TruckEntry& truck : fleetTable())
     engine.registerResource(truckResource(truck.number), [n = truck.number](Engine& e) -> SceneObject& {
       return buildTruck(e, n);
     });
-  for (const TrailerSpec& trailer : trailerTable())
+  for (const TrailerEntry& trailer : trailerTable())
     engine.registerResource(trailerResource(trailer.number), [n = trailer.number](Engine& e) -> SceneObject& {
       return buildTrailer(e, n);
     });

@@ -25,11 +25,11 @@ namespace {
 constexpr float kRoadPiece = 400;      // metres of road per drawn piece
 constexpr float kPropCull = 700;       // small scenery is not drawn beyond this
 
-std::function<float(float, float)> groundOf(const WorldSpec& w) {
+std::function<float(float, float)> groundOf(const WorldTable& w) {
   return [&w](float x, float z) { return w.terrainHeight(x, z); };
 }
 
-void buildTerrain(Engine& e, SceneObject& env, const WorldSpec& w) {
+void buildTerrain(Engine& e, SceneObject& env, const WorldTable& w) {
   const TerrainGrid& g = *w.terrain;
   auto& ground = child(e, &env.transform(), "Terrain", {g.minX, 0, g.minZ});
   static std::shared_ptr<HeightGrid> physicsGrid;  // shared by every copy of the world
@@ -92,7 +92,7 @@ std::vector<std::vector<Vec3>> roadPieces(const RoadEdge& r) {
   return pieces;
 }
 
-void buildRoads(Engine& e, SceneObject& env, const WorldSpec& w) {
+void buildRoads(Engine& e, SceneObject& env, const WorldTable& w) {
   auto& roads = child(e, &env.transform(), "Roads");
   Material asphalt{"Road", Color::white()};
   asphalt.texture = SurfaceTexture::AsphaltLaneMarkings;
@@ -123,9 +123,9 @@ void buildRoads(Engine& e, SceneObject& env, const WorldSpec& w) {
   meshPart(e, &roads.transform(), "Junctions", junctions.build(), plain).get<MeshRenderer>()->castShadows = false;
 }
 
-void buildDepots(Engine& e, SceneObject& env, const WorldSpec& w) {
+void buildDepots(Engine& e, SceneObject& env, const WorldTable& w) {
   auto& depots = child(e, &env.transform(), "Depots");
-  for (const LocationSpec& l : w.locations) {
+  for (const LocationEntry& l : w.locations) {
     auto& depot = child(e, &depots.transform(), l.name, l.center, {0, l.yawDegrees, 0});
     buildDepot(e, depot, l);
   }
@@ -134,7 +134,7 @@ void buildDepots(Engine& e, SceneObject& env, const WorldSpec& w) {
 // A fuel station beside the road: forecourt, canopy, pumps and a shop; the
 // "RefillPetrol" zone by the pumps. Its frame faces along the road with the
 // road on its -x side.
-void fuelStation(Engine& e, Transform& parent, const RoadFeature& f, const WorldSpec& w) {
+void fuelStation(Engine& e, Transform& parent, const RoadFeature& f, const WorldTable& w) {
   float yaw = f.pose.yawDegrees + (f.side < 0 ? 180 : 0);
   auto& station = child(e, &parent, f.name, f.pose.position, {0, yaw, 0});
   MeshBuilder building;
@@ -171,7 +171,7 @@ void fuelStation(Engine& e, Transform& parent, const RoadFeature& f, const World
 }
 
 // Mud or a ford across the road: a zone over a stretch of it and what shows it.
-void roadZone(Engine& e, Transform& parent, const RoadFeature& f, const WorldSpec& w) {
+void roadZone(Engine& e, Transform& parent, const RoadFeature& f, const WorldTable& w) {
   const RoadEdge& road = w.roads[f.road];
   bool mud = f.kind == "mud";
   auto& zone = triggerZone(e, &parent, f.name, f.pose.position, f.pose.yawDegrees, {road.width + 6, 4, f.size},
@@ -200,7 +200,7 @@ void roadZone(Engine& e, Transform& parent, const RoadFeature& f, const WorldSpe
 }
 
 // A village beside the road, shown while the truck is near it.
-void village(Engine& e, Transform& parent, const RoadFeature& f, const WorldSpec& w) {
+void village(Engine& e, Transform& parent, const RoadFeature& f, const WorldTable& w) {
   Vec3 road = f.pose.position;
   Quat turn = Quat::angleAxis(f.pose.yawDegrees, Vec3::up());
   auto& zone = triggerZone(e, &parent, f.name, road, f.pose.yawDegrees, {f.size * 4, 30, f.size * 4});
@@ -229,7 +229,7 @@ void village(Engine& e, Transform& parent, const RoadFeature& f, const WorldSpec
   houses.setActive(false);  // the zone shows it
 }
 
-void buildFeatures(Engine& e, SceneObject& env, const WorldSpec& w) {
+void buildFeatures(Engine& e, SceneObject& env, const WorldTable& w) {
   auto& features = child(e, &env.transform(), "Roadside");
   for (const RoadFeature& f : w.features) {
     if (f.kind == "fuel") fuelStation(e, features.transform(), f, w);
@@ -259,11 +259,11 @@ struct Random {
 };
 
 // Stands of trees across the land, each one mesh drawn from afar.
-void buildForests(Engine& e, SceneObject& env, const WorldSpec& w) {
+void buildForests(Engine& e, SceneObject& env, const WorldTable& w) {
   auto& forests = child(e, &env.transform(), "Forests");
   Random random{12345u};
   int index = 0;
-  for (const ForestSpec& f : w.forests) {
+  for (const ForestEntry& f : w.forests) {
     MeshBuilder m;
     Vec3 centre{f.at.x, w.terrainHeight(f.at.x, f.at.y), f.at.y};
     for (int i = 0; i < f.trees; ++i) {
@@ -281,7 +281,7 @@ void buildForests(Engine& e, SceneObject& env, const WorldSpec& w) {
 
 // Scattered trees along every road, clear of the road, the depots and the
 // roadside features.
-void buildRoadsideTrees(Engine& e, SceneObject& env, const WorldSpec& w) {
+void buildRoadsideTrees(Engine& e, SceneObject& env, const WorldTable& w) {
   auto& rows = child(e, &env.transform(), "RoadsideTrees");
   Random random{777u};
   int index = 0;
@@ -313,7 +313,7 @@ void buildRoadsideTrees(Engine& e, SceneObject& env, const WorldSpec& w) {
 
 // A wood: trees over its ground, kept off the roads.
 SceneObject& buildWood(Engine& e, const RoadFeature& f) {
-  const WorldSpec& w = worldTable();
+  const WorldTable& w = worldTable();
   auto& wood = e.createObject(f.name);
   wood.transform().setPosition(f.pose.position);
   MeshBuilder m;
@@ -338,7 +338,7 @@ SceneObject& buildWood(Engine& e, const RoadFeature& f) {
 }  // namespace
 
 SceneObject& buildEnvironment(Engine& engine) {
-  const WorldSpec& w = worldTable();
+  const WorldTable& w = worldTable();
   auto& env = engine.createObject("Environment");
   buildTerrain(engine, env, w);
   buildRoads(engine, env, w);

@@ -20,7 +20,7 @@ SceneObject& ring(Engine& e, Transform* parent, const std::string& name, Vec3 si
   return o;
 }
 
-void startingPoints(Engine& e, Transform& all, const LocationSpec& l) {
+void startingPoints(Engine& e, Transform& all, const LocationEntry& l) {
   auto& group = child(e, &all, l.name);
   group.setActive(false);  // the run's start-up activates its start location
   auto& toggle = group.add<ToggleStartingPoint>();
@@ -36,7 +36,7 @@ void startingPoints(Engine& e, Transform& all, const LocationSpec& l) {
   ring(e, &zone.transform(), "CargoMarker", {l.cargoZoneSize.x, 0.05f, l.cargoZoneSize.z}, Color(0.2f, 0.55f, 1.0f));
 }
 
-void finishPoint(Engine& e, Transform& all, const LocationSpec& l) {
+void finishPoint(Engine& e, Transform& all, const LocationEntry& l) {
   auto& destination = child(e, &all, l.name);
   destination.setActive(false);  // the run opens it once the trailer is coupled
   auto& zone = triggerZone(e, &destination.transform(), "Finish", l.finishZone.position, l.finishZone.yawDegrees,
@@ -58,13 +58,13 @@ void finishPoint(Engine& e, Transform& all, const LocationSpec& l) {
 }  // namespace
 
 WorldMarkers buildWorldMarkers(Engine& engine, SceneObject& parent) {
-  const WorldSpec& w = worldTable();
+  const WorldTable& w = worldTable();
   WorldMarkers m;
   auto& starts = child(engine, &parent.transform(), "StartingPoint");
   auto& trailers = child(engine, &parent.transform(), "CargoTrailerPositions");
   auto& finishes = child(engine, &parent.transform(), "FinishPoints");
   finishes.setActive(false);
-  for (const LocationSpec& l : w.locations) {
+  for (const LocationEntry& l : w.locations) {
     startingPoints(engine, starts.transform(), l);
     child(engine, &trailers.transform(), l.name, l.trailerMarker.position, euler(l.trailerMarker));
     finishPoint(engine, finishes.transform(), l);

@@ -36,7 +36,7 @@ float rawHeight(const TerrainShape& s, float x, float z) {
 }
 
 // A depot's frame: distance outside its yard rectangle (0 inside).
-float yardDistance(const LocationSpec& l, float x, float z) {
+float yardDistance(const LocationEntry& l, float x, float z) {
   float a = l.yawDegrees * kDegToRad, c = std::cos(a), s = std::sin(a);
   float dx = x - l.center.x, dz = z - l.center.z;
   float lx = std::abs(dx * c - dz * s) - l.yardSize.x / 2, lz = std::abs(dx * s + dz * c) - l.yardSize.z / 2;
@@ -46,7 +46,7 @@ float yardDistance(const LocationSpec& l, float x, float z) {
 
 struct Ground {
   const TerrainShape& shape;
-  const WorldSpec& world;
+  const WorldTable& world;
   std::vector<float> padHeight;
   float at(float x, float z) const {
     float h = rawHeight(shape, x, z);
@@ -158,7 +158,7 @@ float TerrainGrid::heightAt(float x, float z) const {
   return h11 + (1 - tx) * (h01 - h11) + (1 - tz) * (h10 - h11);
 }
 
-void buildTerrainAndRoads(WorldSpec& world, const TerrainShape& shape, const std::vector<std::vector<Vec2>>& controls,
+void buildTerrainAndRoads(WorldTable& world, const TerrainShape& shape, const std::vector<std::vector<Vec2>>& controls,
                           const std::function<void(size_t, const std::string&)>& fail) {
   Ground ground{shape, world, {}};
   for (const auto& l : world.locations)
@@ -176,7 +176,7 @@ void buildTerrainAndRoads(WorldSpec& world, const TerrainShape& shape, const std
     std::vector<Vec2> c = controls[i];
     auto gateRun = [&](int nodeId) -> std::optional<Vec2> {
       const RoadNode* n = world.node(nodeId);
-      const LocationSpec* l = n->location.empty() ? nullptr : world.location(n->location);
+      const LocationEntry* l = n->location.empty() ? nullptr : world.location(n->location);
       if (!l) return std::nullopt;
       float a = l->yawDegrees * kDegToRad;
       return Vec2{n->position.x - std::sin(a) * kGateRun, n->position.z - std::cos(a) * kGateRun};
@@ -219,7 +219,7 @@ void buildTerrainAndRoads(WorldSpec& world, const TerrainShape& shape, const std
   }
   // The yards stay exactly flat, with a cell of margin.
   for (size_t i = 0; i < world.locations.size(); ++i) {
-    const LocationSpec& l = world.locations[i];
+    const LocationEntry& l = world.locations[i];
     float reach = std::hypot(l.yardSize.x, l.yardSize.z) / 2 + flat + grid->cell;
     int c0 = std::max(0, int((l.center.x - reach - grid->minX) / grid->cell));
     int c1 = std::min(grid->columns - 1, int((l.center.x + reach - grid->minX) / grid->cell) + 1);

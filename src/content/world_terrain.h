@@ -28,7 +28,7 @@ inline constexpr float kMinCurveRadius = 40;
 // road i, ends included), fits the roads' heights to the hills, lays roads and
 // yards into the grid and fills `world.terrain` and every road's points.
 // `fail(road, fault)` reports a road that cannot be built (it must throw).
-void buildTerrainAndRoads(WorldSpec& world, const TerrainShape& shape, const std::vector<std::vector<Vec2>>& controls,
+void buildTerrainAndRoads(WorldTable& world, const TerrainShape& shape, const std::vector<std::vector<Vec2>>& controls,
                           const std::function<void(size_t, const std::string&)>& fail);
 
 }  // namespace ov::content

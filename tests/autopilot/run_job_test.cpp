@@ -88,17 +88,17 @@ class RunJobTest : public ::testing::Test {
   RunResult drive(const std::string& from, const std::string& to, int trailer, bool tough, int32_t gold = 500,
                   float fuel = -1) {
     content::registerContent(e());
-    const content::TruckSpec& spec = content::fleetTable().front();
+    const content::TruckEntry& truck = content::fleetTable().front();
     GameController::StartingLocation = from;
     GameController::DestinationLocation = to;
     GameController::CurrentTrailer = trailer;
-    GameController::ThisTruckTotalFuel = spec.TruckFuelCapacity;
-    GameController::TruckMaxSpeed = spec.TruckSpeed;
+    GameController::ThisTruckTotalFuel = truck.TruckFuelCapacity;
+    GameController::TruckMaxSpeed = truck.TruckSpeed;
     GameController::IsRestarting = false;
     GameController::IsFromPlay = false;
     GameController::CurrentJobIndex = 0;
     e().prefs().setString(pref::kIsTruckTutorial, pref::kNo);
-    e().prefs().setFloat(pref::fuelKey(0), fuel < 0 ? spec.TruckFuelCapacity : fuel);
+    e().prefs().setFloat(pref::fuelKey(0), fuel < 0 ? truck.TruckFuelCapacity : fuel);
     e().loadSceneNow(content::kPlayModeSceneName);
     GameController::Instance().SetTotalCash(gold);
     PlayController& run = *e().findObjectOfType<PlayController>(true);

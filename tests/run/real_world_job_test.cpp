@@ -23,7 +23,7 @@ TEST(RealWorldJob, TheShortestRouteIsDrivenCoupledAndPaid) {
   Harness h;
   Engine& e = h.engine();
   content::registerContent(e);
-  const content::WorldSpec& world = content::worldTable();
+  const content::WorldTable& world = content::worldTable();
   float best = 1e9f;
   for (const auto& a : world.locations)
     for (const auto& b : world.locations) {

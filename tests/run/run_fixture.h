@@ -21,10 +21,10 @@
 
 namespace ov::testing {
 
-inline const content::WorldSpec& fixtureWorld() {
-  static const content::WorldSpec world = [] {
-    content::WorldSpec w;
-    content::LocationSpec alpha;
+inline const content::WorldTable& fixtureWorld() {
+  static const content::WorldTable world = [] {
+    content::WorldTable w;
+    content::LocationEntry alpha;
     alpha.name = "Alpha";
     alpha.startingPoints = {{{0, 0, 0}, 0}, {{0, 0, 0}, 0}};
     alpha.trailerMarker = {{0, 0, -14}, 0};
@@ -33,7 +33,7 @@ inline const content::WorldSpec& fixtureWorld() {
     alpha.finishZone = {{0, 0, 200}, 0};
     alpha.finishZoneSize = {10, 4, 14};
     alpha.jobs = {{"Bricks", 900, "BRICKS"}, {"WoodBeam", 700, "WOOD BEAMS"}};
-    content::LocationSpec beta = alpha;
+    content::LocationEntry beta = alpha;
     beta.name = "Beta";
     beta.center = {0, 0, 120};
     beta.startingPoints = {{{0, 0, 110}, 0}, {{0, 0, 112}, 0}};

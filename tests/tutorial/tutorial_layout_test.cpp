@@ -46,8 +46,8 @@ TEST_P(TutorialLayout, PanelsAreOnScreenReadableAndClearOfTheirControls) {
   ASSERT_NE(walk, nullptr);
   SceneObject& hud = *e.findIncludingInactive("HUD");
   const Rect window{0, 0, screen.x, screen.y};
-  for (const content::InstructionSpec& spec : content::tutorialTable().panels) {
-    SCOPED_TRACE(spec.name);
+  for (const content::InstructionEntry& entry : content::tutorialTable().panels) {
+    SCOPED_TRACE(entry.name);
     h.frames(1);
     SceneObject& panel = *walk->Instructions[walk->CurrentInstruction];
     ASSERT_TRUE(panel.activeInHierarchy());
@@ -61,7 +61,7 @@ TEST_P(TutorialLayout, PanelsAreOnScreenReadableAndClearOfTheirControls) {
         EXPECT_GE(item.text->fontSize * item.unitScale, kSmallestReadablePixels) << item.text->text;
       }
     }
-    for (const std::string& name : spec.lift) {
+    for (const std::string& name : entry.lift) {
       SceneObject* control = byName(hud, name);
       ASSERT_NE(control, nullptr) << name;
       for (Graphic* g : control->getAllInChildren<Graphic>()) {

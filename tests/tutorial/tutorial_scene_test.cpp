@@ -284,8 +284,8 @@ TEST_F(TutorialScene, QuittingBeforeTheLastPanelBringsTheTutorialBackNextTime) {
 // Each panel lifts the controls it explains above the overlay.
 TEST_F(TutorialScene, EveryPanelLiftsItsControlsAboveTheOverlay) {
   openAndLoad();
-  for (const content::InstructionSpec& spec : content::tutorialTable().panels) {
-    for (const std::string& name : spec.lift) {
+  for (const content::InstructionEntry& entry : content::tutorialTable().panels) {
+    for (const std::string& name : entry.lift) {
       SceneObject* control = nullptr;
       for (Transform* t = &e().findIncludingInactive("HUD")->transform(); t && !control;) {
         control = e().findIncludingInactive("HUD")->findChild(name);
@@ -296,7 +296,7 @@ TEST_F(TutorialScene, EveryPanelLiftsItsControlsAboveTheOverlay) {
           if (c->object().name() == name) control = &c->object();
       ASSERT_NE(control, nullptr) << name;
       Canvas* own = control->get<Canvas>();
-      ASSERT_NE(own, nullptr) << spec.name << " did not lift " << name;
+      ASSERT_NE(own, nullptr) << entry.name << " did not lift " << name;
       EXPECT_GT(own->effectiveSortingOrder(), e().findIncludingInactive("TutorialCanvas")->get<Canvas>()->sortingOrder);
     }
     walk().SetInstruction();

@@ -11,10 +11,10 @@ using namespace ov::content;
 namespace {
 
 TEST(TutorialTable, TheShippedTableHasAPanelForEveryControlTaught) {
-  const TutorialSpec& spec = tutorialTable();
-  EXPECT_EQ(spec.truck, 1);
+  const TutorialTable& entry = tutorialTable();
+  EXPECT_EQ(entry.truck, 1);
   std::vector<std::string> lifted;
-  for (const InstructionSpec& p : spec.panels) lifted.insert(lifted.end(), p.lift.begin(), p.lift.end());
+  for (const InstructionEntry& p : entry.panels) lifted.insert(lifted.end(), p.lift.begin(), p.lift.end());
   for (const char* control : {"EngineStartOrStop", "Gas", "SteeringControls", "Drive", "Reverse", "Handbrake",
                               "SeatBelt", "Light", "LeftIndicator", "HazardLight", "RightIndicator", "SideMirrors",
                               "Horn", "Camera", "SpeedChangeHolder", "Weather", "MiniMapView"})

@@ -23,8 +23,8 @@ using namespace ov::testing;
 
 namespace {
 
-std::string panelPath(const content::InstructionSpec& spec) {
-  return "TutorialCanvas/TempInstructionsHolder/" + spec.name + "Instruction";
+std::string panelPath(const content::InstructionEntry& entry) {
+  return "TutorialCanvas/TempInstructionsHolder/" + entry.name + "Instruction";
 }
 
 // Where a panel's parts lie in a 1280x720 window.

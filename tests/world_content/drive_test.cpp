@@ -52,10 +52,10 @@ struct DriveRig : ov::testing::Harness {
   }
 
   void spawn(int number, Vec3 at, float yaw) {
-    const TruckSpec& spec = fleetTable().at(number - 1);
-    GameController::ThisTruckTotalFuel = spec.TruckFuelCapacity;
-    GameController::TruckMaxSpeed = spec.TruckSpeed;
-    engine().prefs().setFloat(pref::fuelKey(0), spec.TruckFuelCapacity);
+    const TruckEntry& entry = fleetTable().at(number - 1);
+    GameController::ThisTruckTotalFuel = entry.TruckFuelCapacity;
+    GameController::TruckMaxSpeed = entry.TruckSpeed;
+    engine().prefs().setFloat(pref::fuelKey(0), entry.TruckFuelCapacity);
     SceneObject& t = engine().instantiate(*engine().loadResource(truckResource(number)), at + Vec3{0, 0.3f, 0},
                                           Quat::angleAxis(yaw, Vec3::up()));
     truck = t.get<TruckVehicleController>();
@@ -78,15 +78,15 @@ float steerTowards(const TruckVehicleController& truck, Vec3 target) {
 TEST(Drive, TruckAndTrailerTakeTheHillRoadThroughMudAndTheFord) {
   DriveRig rig;
   rig.scene(true);
-  const WorldSpec& w = worldTable();
+  const WorldTable& w = worldTable();
   const RoadEdge& road = w.roads[2];  // over the hill, with its mud and ford
   const auto& p = road.points;
   const size_t first = 12;
   Vec3 start = p[first], ahead = p[first + 1] - p[first];
   rig.spawn(1, start, std::atan2(ahead.x, ahead.z) * kRadToDeg);
   // The trailer behind, at its coupling pose, coupled as the marker would.
-  const TrailerSpec& trailerSpec = trailerTable()[0];
-  Vec3 hitch = rig.truck->transform().transformPoint(trailerSpec.couplingOn(fleetTable()[0]));
+  const TrailerEntry& trailerEntry = trailerTable()[0];
+  Vec3 hitch = rig.truck->transform().transformPoint(trailerEntry.couplingOn(fleetTable()[0]));
   SceneObject& trailer = rig.engine().instantiate(*rig.engine().loadResource(trailerResource(1)), hitch + Vec3{0, 0.3f, 0},
                                                   rig.truck->transform().rotation());
   rig.step(0.2);
@@ -147,15 +147,15 @@ TEST(Drive, HeavierTrucksWithMoreTorqueDifferAgainstTheClock) {
 namespace {
 
 TEST(Drive, EveryTrailerCouplesToEveryTruckAndFollowsIt) {
-  for (const TruckSpec& truckSpec : fleetTable())
-    for (const TrailerSpec& trailerSpec : trailerTable()) {
-      SCOPED_TRACE(truckSpec.label + " with " + trailerSpec.name);
+  for (const TruckEntry& truckEntry : fleetTable())
+    for (const TrailerEntry& trailerEntry : trailerTable()) {
+      SCOPED_TRACE(truckEntry.label + " with " + trailerEntry.name);
       DriveRig rig;
-      GameController::CurrentTrailer = trailerSpec.number;
+      GameController::CurrentTrailer = trailerEntry.number;
       rig.scene(false);
-      rig.spawn(truckSpec.number, {0, 0, 0}, 0);
-      Vec3 hitch = rig.truck->transform().transformPoint(trailerSpec.couplingOn(truckSpec));
-      SceneObject& trailer = rig.engine().instantiate(*rig.engine().loadResource(trailerResource(trailerSpec.number)),
+      rig.spawn(truckEntry.number, {0, 0, 0}, 0);
+      Vec3 hitch = rig.truck->transform().transformPoint(trailerEntry.couplingOn(truckEntry));
+      SceneObject& trailer = rig.engine().instantiate(*rig.engine().loadResource(trailerResource(trailerEntry.number)),
                                                       hitch + Vec3{0, 0.3f, 0}, Quat::identity());
       rig.step(0.2);
       auto* script = trailer.get<TrailerScriptUpdated>();
@@ -166,8 +166,8 @@ TEST(Drive, EveryTrailerCouplesToEveryTruckAndFollowsIt) {
       rig.step(4);
       EXPECT_TRUE(script->IsTrailerAttached);
       EXPECT_GT(rig.truck->speed, 10);
-      Vec3 kingpin = trailer.transform().transformPoint(trailerSpec.kingpin);
-      Vec3 fifth = rig.truck->transform().transformPoint(truckSpec.fifthWheel());
+      Vec3 kingpin = trailer.transform().transformPoint(trailerEntry.kingpin);
+      Vec3 fifth = rig.truck->transform().transformPoint(truckEntry.fifthWheel());
       EXPECT_LT((kingpin - fifth).length(), 0.4f) << "the kingpin rides on the fifth wheel";
       EXPECT_GT(trailer.transform().up().y, 0.95f);
     }

@@ -29,9 +29,9 @@ TEST(Tables, EveryShippedTableLoads) {
   }
   EXPECT_LE(fleet[1].TruckUnlockedCashPrice, 3000) << "the second truck is a few jobs away";
   ASSERT_GE(trailerTable().size(), 3u);
-  const WorldSpec& w = worldTable();
+  const WorldTable& w = worldTable();
   for (const char* name : {"Harbour", "Quarry", "Farmland", "Sawmill", "Market", "Oilfield"}) {
-    const LocationSpec* l = w.location(name);
+    const LocationEntry* l = w.location(name);
     ASSERT_NE(l, nullptr) << name;
     EXPECT_GE(l->startingPoints.size(), 2u);
     EXPECT_FALSE(l->jobs.empty());
@@ -41,7 +41,7 @@ TEST(Tables, EveryShippedTableLoads) {
 }
 
 TEST(Tables, DistancesMakeAJobADrive) {
-  const WorldSpec& w = worldTable();
+  const WorldTable& w = worldTable();
   float farthest = 0;
   for (const auto& a : w.locations)
     for (const auto& b : w.locations) {
@@ -54,7 +54,7 @@ TEST(Tables, DistancesMakeAJobADrive) {
 }
 
 TEST(Tables, TerrainHasHillsAndFlatYards) {
-  const WorldSpec& w = worldTable();
+  const WorldTable& w = worldTable();
   float lo = 1e9f, hi = -1e9f;
   for (float h : w.terrain->heights) lo = std::min(lo, h), hi = std::max(hi, h);
   EXPECT_GT(hi - lo, 30) << "hills";

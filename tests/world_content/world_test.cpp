@@ -29,7 +29,7 @@ TEST(World, EnvironmentHasGroundDepotsStationsAndZones) {
   rig.seconds(0.1);
   // The truck stands on the ground the table describes.
   RaycastHit hit;
-  const WorldSpec& w = worldTable();
+  const WorldTable& w = worldTable();
   Vec3 start = w.location("Quarry")->startingPoints[0].position;
   ASSERT_TRUE(PhysicsSystem::of(rig.engine()).raycast(start + Vec3{0, 50, 0}, {0, -1, 0}, 100, hit));
   EXPECT_NEAR(hit.point.y, start.y, 0.05f);
@@ -44,14 +44,14 @@ TEST(World, EnvironmentHasGroundDepotsStationsAndZones) {
   EXPECT_GE(refill, 4);
   EXPECT_GE(mud, 1);
   EXPECT_GE(water, 1);
-  for (const LocationSpec& l : w.locations) EXPECT_NE(env.transform().find("Depots/" + l.name), nullptr) << l.name;
+  for (const LocationEntry& l : w.locations) EXPECT_NE(env.transform().find("Depots/" + l.name), nullptr) << l.name;
 }
 
 TEST(World, MarkersHaveOneChildPerLocation) {
   WorldRig rig;
   SceneObject& root = rig.engine().createObject("Markers");
   WorldMarkers m = buildWorldMarkers(rig.engine(), root);
-  for (const LocationSpec& l : worldTable().locations) {
+  for (const LocationEntry& l : worldTable().locations) {
     Transform* start = m.StartingPoint->transform().find(l.name);
     ASSERT_NE(start, nullptr);
     auto* toggle = start->object().get<ToggleStartingPoint>();
@@ -68,9 +68,9 @@ TEST(World, MarkersHaveOneChildPerLocation) {
 
 TEST(World, EveryRouteRunsByRoadFromTheDepotToTheFinishZone) {
   WorldRig rig;
-  const WorldSpec& w = worldTable();
-  for (const LocationSpec& a : w.locations)
-    for (const LocationSpec& b : w.locations) {
+  const WorldTable& w = worldTable();
+  for (const LocationEntry& a : w.locations)
+    for (const LocationEntry& b : w.locations) {
       if (a.name == b.name) continue;
       SCOPED_TRACE(a.name + " to " + b.name);
       std::vector<Vec3> path = w.route(a.name, b.name);
@@ -124,7 +124,7 @@ TEST(World, EveryDepotLeavesRoomToPickUpTheTrailer) {
     float x0, x1, z0, z1;
   };
   const Area clear[] = {{-40, 40, -44, 12}, {-9, 9, 10, 40}};  // the depot's frame: gate at -z
-  for (const LocationSpec& l : worldTable().locations) {
+  for (const LocationEntry& l : worldTable().locations) {
     SCOPED_TRACE(l.name);
     Transform* buildings = env.transform().find("Depots/" + l.name + "/Buildings");
     ASSERT_NE(buildings, nullptr);

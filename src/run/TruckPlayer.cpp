@@ -69,20 +69,27 @@ void TruckPlayer::CameraConfig() {
   CameraConfig(config.TrolleyCamDistance, config.TrolleyCamHeight);
 }
 
-void TruckPlayer::SetFixedCameraPos(int number) {
+void moveToFixedCameraAnchor(int number, const Ref<SceneObject>& oldWheel, const Ref<SceneObject>& front,
+                             const Ref<SceneObject>& right, const Ref<SceneObject>& left, const Ref<SceneObject>& top,
+                             SceneObject& wheelCamera) {
   const Ref<SceneObject>* anchor = nullptr;
   switch (number) {
-    case 3: anchor = &OldWheelcamPos; break;
-    case 4: anchor = &FrontCameraPosition; break;
-    case 5: anchor = &RightSideCameraPoition; break;
-    case 6: anchor = &LeftSideCameraPosition; break;
-    case 7: anchor = &TopCameraPosition; break;
+    case 3: anchor = &oldWheel; break;
+    case 4: anchor = &front; break;
+    case 5: anchor = &right; break;
+    case 6: anchor = &left; break;
+    case 7: anchor = &top; break;
     default: return;
   }
   Transform& from = (*anchor)->transform();
-  Transform& to = WheelCameraPosition->transform();
+  Transform& to = wheelCamera.transform();
   to.setLocalPosition(from.localPosition());
   to.setLocalRotation(from.localRotation());
+}
+
+void TruckPlayer::SetFixedCameraPos(int number) {
+  moveToFixedCameraAnchor(number, OldWheelcamPos, FrontCameraPosition, RightSideCameraPoition, LeftSideCameraPosition,
+                          TopCameraPosition, *WheelCameraPosition);
 }
 
 Transform& TruckPlayer::couplingPosition(int32_t trailerNumber) const {

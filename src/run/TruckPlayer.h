@@ -13,6 +13,13 @@ namespace ov {
 class PlayController;
 class TruckVehicleController;
 
+// Moves the wheel-mode camera anchor onto the anchor of fixed view `number`
+// (3 old wheel, 4 front, 5 right, 6 left, 7 top); other numbers leave it.
+// The run's truck and the tutorial's screen hold the same anchors.
+void moveToFixedCameraAnchor(int number, const Ref<SceneObject>& oldWheel, const Ref<SceneObject>& front,
+                             const Ref<SceneObject>& right, const Ref<SceneObject>& left, const Ref<SceneObject>& top,
+                             SceneObject& wheelCamera);
+
 class TruckPlayer : public TrailerHitch {
  public:
   struct TrailerCameraConfigure {

@@ -3,6 +3,7 @@
 #include "boot/SceneNames.h"
 #include "platform/render.h"
 #include "platform/vehicle.h"
+#include "run/TruckPlayer.h"
 #include "state/PrefKeys.h"
 #include "tutorial/TruckTutorialWalkThrough.h"
 #include "world/MiniMapFollower.h"
@@ -114,19 +115,8 @@ Sequence TruckTutorial::LoadGamePlaySceneCo() {
 // --- camera anchors and coupling -------------------------------------------------------------
 
 void TruckTutorial::FixedCamera(int number) {
-  const Ref<SceneObject>* anchor = nullptr;
-  switch (number) {
-    case 3: anchor = &OldWheelcamPos; break;
-    case 4: anchor = &FrontCameraPosition; break;
-    case 5: anchor = &RightSideCameraPoition; break;
-    case 6: anchor = &LeftSideCameraPosition; break;
-    case 7: anchor = &TopCameraPosition; break;
-    default: return;
-  }
-  Transform& from = (*anchor)->transform();
-  Transform& to = WheelCameraPosition->transform();
-  to.setLocalPosition(from.localPosition());
-  to.setLocalRotation(from.localRotation());
+  moveToFixedCameraAnchor(number, OldWheelcamPos, FrontCameraPosition, RightSideCameraPoition, LeftSideCameraPosition,
+                          TopCameraPosition, *WheelCameraPosition);
 }
 
 void TruckTutorial::OnTrailerAttached() { startSequence("OnTrailerAttached", OnTrailerAttachedCo()); }

@@ -2,8 +2,10 @@
 // element is cut off by the window's edge, no text is smaller than 16 px at
 // 720p, and every text stands out from what is drawn behind it by a contrast
 // of at least 4.5:1, measured on the pixels of the frame. Scenes whose
-// screens open only on the player's clicks (the home scene) are measured on
-// each of those screens too.
+// screens open only on the player's clicks (the home scene, the run's panels)
+// are measured on each of those screens too. The driving scenes are measured
+// once their start-up has put the heads-up display on screen, and their text
+// is never under 16 px at any of the sizes: a driver reads it at a glance.
 //
 // OV_SCREENS_DIR=dir keeps the pictures (docs/screens/ holds the 1280x720 set).
 #include <gtest/gtest.h>
@@ -20,6 +22,8 @@
 #include "content/content.h"
 #include "content/ui_style.h"
 #include "home/GamePlayUIController.h"
+#include "run/PlayController.h"
+#include "tutorial/TruckTutorialWalkThrough.h"
 #include "platform/ui.h"
 #include "support/harness.h"
 #include "support/window.h"
@@ -41,6 +45,7 @@ struct View {
 };
 
 GamePlayUIController& home(Engine& e) { return *e.findObjectOfType<GamePlayUIController>(true); }
+PlayController& run(Engine& e) { return *e.findObjectOfType<PlayController>(true); }
 
 const std::map<std::string, std::vector<View>>& laterViews() {
   static const std::map<std::string, std::vector<View>> views = {
@@ -79,6 +84,27 @@ const std::map<std::string, std::vector<View>>& laterViews() {
            home(e).LocationSelected();
            home(e).SelectDestination("Oilfield");
          }}}},
+      // The run's panels, in the order a job brings them up.
+      {"PlayMode",
+       {{"cargo", [](Engine& e) { run(e).OnBtnClick("JobCargoSelectionPanel"); }},
+        {"mode",
+         [](Engine& e) {
+           run(e).SelectJobCargo(0);
+           run(e).OnBtnClick("LetsPlay");
+         }},
+        {"pause",
+         [](Engine& e) {
+           run(e).OnBtnClick("EasyMode");
+           run(e).OnBtnClick("OnPause");
+         }},
+        {"pause-controls", [](Engine& e) { run(e).OnBtnClick("Control"); }}}},
+      // The display without the instructions over it, as the walk-through leaves it.
+      {"PlayTutorial",
+       {{"done",
+         [](Engine& e) {
+           auto& walk = *e.findObjectOfType<TruckTutorialWalkThrough>(true);
+           while (walk.CurrentInstruction < static_cast<int>(walk.Instructions.size())) walk.SetInstruction();
+         }}}},
   };
   return views;
 }
@@ -90,6 +116,21 @@ bool hidden(const std::vector<UiDrawItem>& items, size_t index) {
   for (size_t j = index + 1; j < items.size(); ++j)
     if (items[j].image && items[j].color.a >= 0.5f && items[j].rect.contains(c)) return true;
   return false;
+}
+
+// The driving scenes: measured once the loading panel has made way for the
+// heads-up display, and held to the type floor at every window size.
+bool drivingScene(const std::string& scene) { return scene == "PlayMode" || scene == "PlayTutorial"; }
+
+void waitForTheDisplay(Harness& h) {
+  auto shown = [&](const char* path) {
+    SceneObject* o = h.find(path);
+    return o && o->activeInHierarchy();
+  };
+  for (double waited = 0; waited < 15 && (shown("HUD/LoadingPanel") || !shown("HUD/PlayPanel")); waited += 0.1)
+    h.seconds(0.1);
+  ASSERT_FALSE(shown("HUD/LoadingPanel")) << "the loading panel is still up";
+  ASSERT_TRUE(shown("HUD/PlayPanel")) << "the play panel never came up";
 }
 
 struct Size {
@@ -159,6 +200,7 @@ TEST_P(SceneScreens, NothingIsCutOffAndEveryTextIsLargeAndClearEnough) {
     ASSERT_TRUE(window) << error;
     Renderer renderer(e, *window);
     e.loadSceneNow(scene);
+    if (drivingScene(scene)) waitForTheDisplay(h);
     h.seconds(kSettleSeconds);
     int dw = 0, dh = 0;
     window->drawableSize(dw, dh);
@@ -194,10 +236,16 @@ TEST_P(SceneScreens, NothingIsCutOffAndEveryTextIsLargeAndClearEnough) {
         EXPECT_TRUE(covers || inside || outside)
             << describe(item) << " is cut off by the window's edge: " << r.x << "," << r.y << " " << r.width << "x"
             << r.height;
-        if (!item.text || item.text->text.empty() || item.color.a < 0.9f || outside || hidden(items, index)) continue;
+        if (!item.text || item.text->text.empty() || item.color.a < 0.9f || outside) continue;
         const std::string name = describe(item) + " ('" + item.text->text + "')";
-        float px = item.text->fontSize * item.unitScale;
-        if (size.width == 1280) finding(px >= 16.0f - 1e-3f, name + " is " + std::to_string(px) + " px at 720p");
+        const float px = item.text->fontSize * item.unitScale;
+        const bool covered = hidden(items, index);
+        // A driving display's text dimmed by an overlay is still read.
+        if (drivingScene(scene))
+          finding(px >= 16.0f - 1e-3f, name + " is " + std::to_string(px) + " px");
+        else if (size.width == 1280 && !covered)
+          finding(px >= 16.0f - 1e-3f, name + " is " + std::to_string(px) + " px at 720p");
+        if (covered) continue;
         Measured m = measureText(img, r, item.color);
         if (m.glyphPixels < 4) {
           finding(false, name + " is not visible on the frame");

@@ -1,7 +1,10 @@
 #include "content/hud_driving.h"
 
-#include "content/hud_kit.h"
+#include <cmath>
+
 #include "content/sounds.h"
+#include "content/ui_kit_widgets.h"
+#include "content/ui_style.h"
 #include "platform/vehicle.h"
 #include "presentation/Transparency.h"
 #include "run/DrivingScreen.h"
@@ -12,14 +15,22 @@ namespace ov::content {
 
 namespace {
 
-using namespace hud;
-
-constexpr Vec2 kColumnButton{84, 44};
-constexpr float kColumnX = -50;
-constexpr float kColumnTop = 110;  // from the middle of the screen
-constexpr float kColumnStep = 50;
-const Color kLamp{1, 1, 1, 1};
-const Color kInk{0.05f, 0.05f, 0.07f, 1};
+// Units of the display canvas: 1080 high, 1440 (4:3) to 1920 (16:9) wide.
+// Top left: the engine, revs and fuel, belt and transparency on one plate.
+// Top middle: the indicators. Top right: the minimap, with the button
+// column to its left in two rows. Bottom: the touch controls in the
+// corners (where the control-side table puts them), the speedometer and the
+// key hints in the middle.
+constexpr Vec2 kStatusSize{540, 220};
+constexpr Vec2 kColumnButton{110, 100};
+constexpr float kColumnGap = 12;
+constexpr float kColumnRight = -295;  // right edge of the column, left of the minimap
+constexpr float kColumnTop = -125;
+constexpr float kMiniMapSide = 270;
+constexpr float kDialTop = 140;  // km/h at the end of the speedometer's dial
+constexpr float kDialDiameter = 220;
+constexpr Vec2 kMirrorSize{300, 150};
+constexpr float kHint = ui::kMinDisplayTextUnits;
 
 Ref<AudioSource> sourceOn(SceneObject& o, const std::string& clip = {}, bool loop = false) {
   return o.addWith<AudioSource>([&](AudioSource& s) {
@@ -29,128 +40,167 @@ Ref<AudioSource> sourceOn(SceneObject& o, const std::string& clip = {}, bool loo
 }
 
 void buildLoadingPanel(Engine& e, SceneObject& canvas, DrivingScreen& screen, DrivingHud& out) {
-  SceneObject& panel = fill(e, canvas, "LoadingPanel", Color(0.04f, 0.05f, 0.07f, 1));
-  label(e, panel, "Title", {0.5f, 0.5f}, {0, 120}, {900, 80}, "OSTREVINE", 64, TextAnchor::MiddleCenter, kAccent).bold =
-      true;
-  screen.LoadingText = label(e, panel, "LoadingText", {0.5f, 0.5f}, {0, 10}, {900, 50}, "LOADING", 32);
-  screen.LoadingSlider = bar(e, panel, "LoadingSlider", {0.5f, 0.5f}, {0, -60}, {640, 26}, kAccent);
-  screen.LoadingSlider->maxValue = 100;
+  SceneObject& panel = ui::backdrop(e, canvas, "LoadingPanel");
+  kit::label(e, "Title", panel, {{0.5f, 0.5f}, {0, 170}, {1200, 120}}, "OSTREVINE",
+             {ui::type::hero, ui::palette::accent});
+  screen.LoadingText =
+      kit::label(e, "LoadingText", panel, {{0.5f, 0.5f}, {0, 20}, {1200, 70}}, "LOADING", {ui::type::heading});
+  Slider& bar = ui::barGauge(e, panel, "LoadingSlider", "", {0.5f, 0.5f}, {0, -90}, 900, ui::palette::accent);
+  bar.maxValue = 100;
+  screen.LoadingSlider = bar;
   screen.LoadingPanel = panel;
   panel.setActive(false);
   out.loadingPanel = &panel;
 }
 
-// The engine button with its two lamps, the gauges, the fuel and belt lamps.
-void buildEngineCluster(Engine& e, SceneObject& play, DrivingScreen& screen) {
-  Button& engineButton = button(e, play, "EngineStartOrStop", {0, 1}, {75, -40}, {130, 56}, "");
-  auto lamp = [&](const char* name, const char* text, Color color) {
-    SceneObject& o = fill(e, engineButton.object(), name, color);
-    o.get<Image>()->raycastTarget = false;
-    caption(e, o, text, 18);
+// The engine switch with its two lamps, the rev bar and the seat belt.
+void buildStatus(Engine& e, SceneObject& play, DrivingScreen& screen, DrivingHud& out) {
+  SceneObject& plate =
+      ui::plate(e, play, "StatusPlate", {0, 1}, {10 + kStatusSize.x / 2, -10 - kStatusSize.y / 2}, kStatusSize);
+  out.status = &plate;
+  Button& engineButton = ui::displayButton(e, plate, "EngineStartOrStop", "", {0, 1}, {70, -55}, {120, 90});
+  auto lamp = [&](const char* name, Color color) {
+    SceneObject& o = createElement(e, name, engineButton.object());
+    o.get<RectTransform>()->stretchToParent();
+    ui::icon(e, o, "Icon", ui::icons::EngineLamp, {0.5f, 0.5f}, {0, 0}, {70, 70}, color);
     return Ref<SceneObject>(o);
   };
-  screen.EngineOff = lamp("EngineOff", "ENGINE OFF\n[I]", kBad);
-  screen.EngineOn = lamp("EngineOn", "ENGINE ON\n[I]", kGood);
+  screen.EngineOff = lamp("EngineOff", ui::palette::alert);
+  screen.EngineOn = lamp("EngineOn", ui::palette::ok);
   screen.EngineOn->setActive(false);
-  engineButton.bindClick<DrivingScreen, const std::string&>(screen, &DrivingScreen::OnBtnClick, "EngineStartOrStop");
+  bindToScreen(engineButton, screen, "EngineStartOrStop");
 
-  auto gauge = [&](const char* name, const char* text, float y, Color color) {
-    label(e, play, std::string(name) + "Label", {0, 1}, {185, y}, {70, 22}, text, 15, TextAnchor::MiddleRight, kDim);
-    return Ref<Slider>(bar(e, play, name, {0, 1}, {325, y}, {200, 16}, color));
-  };
-  screen.EngineRPMSlider = gauge("EngineRPMSlider", "RPM", -20, kAccent);
-  screen.GearSlider = gauge("GearSlider", "CLUTCH", -64, Color(0.7f, 0.72f, 0.76f, 1));
+  screen.EngineRPMSlider =
+      ui::barGauge(e, plate, "EngineRPMSlider", ui::icons::Rpm, {0, 1}, {335, -40}, 290, ui::palette::accent);
+  // The clutch has no place on the display; its slider still holds the value.
+  SceneObject& clutch = createElement(e, "GearSlider", plate, {0, 0}, {0, 0}, {0, 0});
+  screen.GearSlider = clutch.addWith<Slider>([](Slider& s) { s.interactable = false; });
 
-  Button& belt = button(e, play, "SeatBelt", {0, 1}, {295, -100}, {84, 50}, "");
-  caption(e, belt.object(), "BELT\n[B]", 17, TextAnchor::MiddleCenter, kInk);
-  screen.SeatbeltImage = belt.object().get<Image>();
-  screen.SeatbeltImage->color = kLamp;
-  key(belt, "B", "B");
-  belt.bindClick<DrivingScreen, const std::string&>(screen, &DrivingScreen::OnBtnClick, "SeatBelt");
+  Button& belt = ui::displayButton(e, plate, "SeatBelt", ui::icons::SeatBelt, {0, 1}, {200, -160}, {100, 90});
+  screen.SeatbeltImage = belt.object().findChild("Icon")->get<Image>();
+  ui::key(belt, "B", "B");
+  bindToScreen(belt, screen, "SeatBelt");
   screen.SeatBeltAudioSource = sourceOn(belt.object());
   screen.SeatBeltWarning = sounds::clip("SeatBeltChime");
   screen.SeatBeltFastened = sounds::clip("SeatBeltClick");
 }
 
-void buildDashboard(Engine& e, SceneObject& canvas, SceneObject& play, DrivingScreen& screen) {
-  auto indicator = [&](const char* name, const char* text, float x, const char* keyName) {
-    Button& b = button(e, play, name, {0.5f, 1}, {x, -36}, {76, 48}, "");
-    caption(e, b.object(), std::string(text) + " [" + keyName + "]", 18, TextAnchor::MiddleCenter, kInk);
-    key(b, keyName, keyName);
-    b.bindClick<DrivingScreen, const std::string&>(screen, &DrivingScreen::OnBtnClick, name);
-    return Ref<Image>(b.object().get<Image>());
+void buildIndicators(Engine& e, SceneObject& canvas, SceneObject& play, DrivingScreen& screen) {
+  auto indicator = [&](const char* name, const char* iconName, float x, const char* keyName) {
+    Button& b = ui::displayButton(e, play, name, iconName, {0.5f, 1}, {x, -60}, {100, 90});
+    ui::key(b, keyName, keyName);
+    bindToScreen(b, screen, name);
+    return Ref<Image>(b.object().findChild("Icon")->get<Image>());
   };
-  Ref<Image> left = indicator("LeftIndicator", "<", -100, "Z");
-  Ref<Image> hazard = indicator("HazardLight", "!!", 0, "X");
-  Ref<Image> right = indicator("RightIndicator", ">", 100, "C");
-  Text& speed = label(e, play, "Speed", {0.5f, 1}, {-20, -92}, {140, 52}, "0", 44, TextAnchor::MiddleRight);
-  speed.bold = true;
-  label(e, play, "SpeedUnit", {0.5f, 1}, {92, -100}, {70, 30}, "KM/H", 16, TextAnchor::MiddleLeft, kDim);
-  Text& gear = label(e, play, "GearText", {0.5f, 1}, {160, -92}, {44, 44}, "1", 26, TextAnchor::MiddleCenter, kAccent);
+  Ref<Image> left = indicator("LeftIndicator", ui::icons::IndicatorLeft, -112, "Z");
+  Ref<Image> hazard = indicator("HazardLight", ui::icons::Hazard, 0, "X");
+  Ref<Image> right = indicator("RightIndicator", ui::icons::IndicatorRight, 112, "C");
+  screen.IndicatorAudioSource = sourceOn(play, "IndicatorTick");
+
+  // The speedometer above the key hints, its mark at the truck's speed limit
+  // and the gear at the foot of the dial.
+  ui::Gauge speed =
+      ui::gauge(e, play, "Speed", {0.5f, 0}, {0, 100 + kDialDiameter / 2}, kDialDiameter, "km/h", ui::icons::Speed);
+  Engine* engine = &e;
+  speed.root->addWith<ui::GaugeDriver>([&](ui::GaugeDriver& d) {
+    d.needle = speed.needle;
+    d.value = [engine] {
+      auto* v = VehicleSystem::of(*engine).activePlayerVehicle();
+      return v ? std::fabs(v->speed) / kDialTop : 0.0f;
+    };
+  });
+  speed.root->addWith<ui::GaugeDriver>([&](ui::GaugeDriver& d) {
+    d.needle = speed.mark;
+    d.value = [engine] {
+      auto* v = VehicleSystem::of(*engine).activePlayerVehicle();
+      return v ? v->maxspeed / kDialTop : 1.0f;
+    };
+  });
+  speed.unit->fontSize = kHint;
+  Text& gear =
+      kit::label(e, "GearText", *speed.root, {{0.5f, 0}, {0, 25}, {40, 30}}, "1", {kHint, ui::palette::accent});
   canvas.addWith<TruckDashboardDisplay>([&](TruckDashboardDisplay& d) {
     d.leftIndicator = left;
     d.HazardLight = hazard;
     d.rightIndicator = right;
-    d.speedText = speed;
+    d.speedText = speed.value;
     d.gearText = gear;
   });
-  screen.IndicatorAudioSource = sourceOn(play, "IndicatorTick");
 }
 
-// The column of buttons on the right: horn, lights, mirrors, weather,
+// Two rows of four left of the minimap: horn, lights, mirrors, weather;
 // camera, speed limit, drive and reverse.
 void buildButtonColumn(Engine& e, SceneObject& play, DrivingScreen& screen) {
-  float y = kColumnTop;
-  auto next = [&](const char* name, const char* text, const char* keyName) -> Button& {
-    Button& b = button(e, play, name, {1, 0.5f}, {kColumnX, y}, kColumnButton, "");
-    key(b, keyName, keyName);
-    if (*text) caption(e, b.object(), std::string(text) + "\n[" + keyName + "]", 15);
-    b.bindClick<DrivingScreen, const std::string&>(screen, &DrivingScreen::OnBtnClick, name);
-    y -= kColumnStep;
+  int slot = 0;
+  auto next = [&](const char* name, const char* iconName, const char* keyName) -> Button& {
+    int row = slot / 4, column = slot % 4;
+    ++slot;
+    float x = kColumnRight - kColumnButton.x / 2 - float(3 - column) * (kColumnButton.x + kColumnGap);
+    float y = kColumnTop - kColumnButton.y / 2 - float(row) * (kColumnButton.y + kColumnGap);
+    Button& b = ui::displayButton(e, play, name, iconName, {1, 1}, {x, y}, kColumnButton);
+    ui::key(b, keyName, keyName);
+    bindToScreen(b, screen, name);
     return b;
   };
-  Button& horn = next("Horn", "HORN", "H");
+  // An icon above a word on a column button.
+  auto iconAbove = [&](Button& b, const char* iconName) {
+    ui::icon(e, b.object(), "Icon", iconName, {0.5f, 1}, {0, -30}, {44, 44}, Color::white());
+  };
+
+  Button& horn = next("Horn", ui::icons::Horn, "H");
   screen.HornAudioSource = sourceOn(horn.object());
   screen.HornClips = {sounds::clip("Horn1"), sounds::clip("Horn2"), sounds::clip("Horn3"), sounds::clip("Horn4")};
 
   Button& light = next("Light", "", "L");
-  auto icon = [&](const char* name, const char* text) {
-    SceneObject& o = fill(e, light.object(), name, Color(0, 0, 0, 0), false);
-    caption(e, o, std::string(text) + "\n[L]", 15);
+  auto beam = [&](const char* name, const char* iconName, Color color) {
+    SceneObject& o = createElement(e, name, light.object());
+    o.get<RectTransform>()->stretchToParent();
+    ui::icon(e, o, "Icon", iconName, {0.5f, 0.5f}, {0, 0}, {62, 62}, color);
     return Ref<SceneObject>(o);
   };
-  screen.LightOff = icon("LightOff", "LIGHTS OFF");
-  screen.LightLowBeam = icon("LightLowBeam", "LOW BEAM");
-  screen.LightHighBeam = icon("LightHighBeam", "HIGH BEAM");
+  screen.LightOff = beam("LightOff", ui::icons::Headlight, ui::palette::inkMuted);
+  screen.LightLowBeam = beam("LightLowBeam", ui::icons::Headlight, ui::palette::ok);
+  screen.LightHighBeam = beam("LightHighBeam", ui::icons::HighBeam, ui::palette::info);
   screen.LightLowBeam->setActive(false);
   screen.LightHighBeam->setActive(false);
 
-  next("SideMirrors", "MIRRORS", "N");
-  Button& weather = next("Weather", "WEATHER", "O");
+  next("SideMirrors", ui::icons::Mirror, "N");
+  Button& weather = next("Weather", ui::icons::Weather, "O");
   screen.WeatherAudioSource = sourceOn(weather.object());
   screen.WeatherMale = sounds::clip("WeatherAnnouncement");
 
   Button& camera = next("Camera", "", "V");
-  screen.CameraNumberText = label(e, camera.object(), "CameraNumberText", {0.5f, 0.5f}, {0, 8}, {84, 22}, "1/7", 15);
-  label(e, camera.object(), "CameraKey", {0.5f, 0.5f}, {0, -10}, {84, 20}, "VIEW [V]", 13);
+  iconAbove(camera, ui::icons::CameraView);
+  screen.CameraNumberText =
+      kit::label(e, "CameraNumberText", camera.object(), {{0.5f, 0}, {0, 26}, {104, 40}}, "1/7", {kHint});
 
-  Button& speed = next("SpeedChangeHolder", "", "U");
-  screen.SpeedIcon = speed.object().get<Image>();
-  screen.SpeedText = label(e, speed.object(), "SpeedText", {0.5f, 0.5f}, {0, 0}, kColumnButton, "LIMIT\n[U]", 15);
+  Button& limit = next("SpeedChangeHolder", "", "U");
+  ui::icon(e, limit.object(), "SpeedIcon", ui::icons::Speed, {0.5f, 1}, {0, -30}, {44, 44}, Color::white());
+  screen.SpeedIcon = limit.object().findChild("SpeedIcon")->get<Image>();
+  screen.SpeedText = kit::label(e, "SpeedText", limit.object(), {{0.5f, 0}, {0, 26}, {104, 40}}, "LIMIT", {kHint});
 
+  // The gear as the letters a driver knows, the chosen one in red.
   Button& drive = next("Drive", "", "F");
-  screen.DriveText = label(e, drive.object(), "DriveText", {0.5f, 0.5f}, {0, 0}, kColumnButton, "DRIVE\n[F]", 16);
+  screen.DriveText =
+      kit::label(e, "DriveText", drive.object(), {{0.5f, 0.5f}, {0, 0}, {100, 90}}, "D", {ui::type::heading});
   Button& reverse = next("Reverse", "", "R");
-  screen.ReverseText = label(e, reverse.object(), "ReverseText", {0.5f, 0.5f}, {0, 0}, kColumnButton, "REVERSE\n[R]", 16);
+  screen.ReverseText =
+      kit::label(e, "ReverseText", reverse.object(), {{0.5f, 0.5f}, {0, 0}, {100, 90}}, "R", {ui::type::heading});
   sourceOn(screen.ReverseText->object(), "ReversingBeeper", true);
 
-  // The speed-limit selector, beside its button.
-  SceneObject& holder = box(e, play, "SpeedChangeHolderPanel", {1, 0.5f}, {-230, kColumnTop - 5 * kColumnStep}, {260, 64}, kPanel);
-  Button& slower = button(e, holder, "SlowerLimit", {0, 0.5f}, {34, 0}, {56, 52}, "-", "9", "9", kButton, 24);
-  slower.onClick.add([ref = Ref<DrivingScreen>(screen)] { ref->ChangeTruckSpeed(-1); });
-  Button& faster = button(e, holder, "FasterLimit", {1, 0.5f}, {-34, 0}, {56, 52}, "+", "0", "0", kButton, 24);
-  faster.onClick.add([ref = Ref<DrivingScreen>(screen)] { ref->ChangeTruckSpeed(+1); });
-  screen.TruckMaxSpeedText = label(e, holder, "TruckMaxSpeedText", {0.5f, 0.5f}, {0, 0}, {130, 60}, "", 18);
+  // The speed-limit selector, under its button.
+  float limitX = kColumnRight - kColumnButton.x / 2 - 2 * (kColumnButton.x + kColumnGap);
+  float below = kColumnTop - 2 * kColumnButton.y - kColumnGap - 70;
+  SceneObject& holder = ui::panel(e, play, "SpeedChangeHolderPanel", {1, 1}, {limitX, below}, {380, 110});
+  auto step = [&](const char* name, const char* iconName, float x, const char* keyName, int by) {
+    Button& b = ui::iconButton(e, holder, name, iconName, ui::ButtonRole::Secondary, {0.5f, 0.5f}, {x, 0}, {90, 86});
+    ui::key(b, keyName, keyName);
+    b.onClick.add([ref = Ref<DrivingScreen>(screen), by] { ref->ChangeTruckSpeed(by); });
+  };
+  step("SlowerLimit", ui::icons::Minus, -135, "9", -1);
+  step("FasterLimit", ui::icons::Plus, 135, "0", +1);
+  screen.TruckMaxSpeedText =
+      kit::label(e, "TruckMaxSpeedText", holder, {{0.5f, 0.5f}, {0, 0}, {170, 100}}, "", {kHint});
   screen.SpeedChangeHolder = holder;
   holder.setActive(false);
 }
@@ -158,72 +208,91 @@ void buildButtonColumn(Engine& e, SceneObject& play, DrivingScreen& screen) {
 void buildMirrors(Engine& e, SceneObject& play, DrivingScreen& screen, DrivingHud& out) {
   auto mirror = [&](const char* name, Vec2 anchor, Vec2 position, std::shared_ptr<RenderTexture>& texture) {
     texture = std::make_shared<RenderTexture>(kMirrorTextureWidth, kMirrorTextureHeight);
-    SceneObject& frame = box(e, play, name, anchor, position, {222, 112}, Color(0.02f, 0.02f, 0.03f, 1));
-    SceneObject& view = group(e, frame, "View", {0.5f, 0.5f}, {0, 0}, {212, 102});
+    SceneObject& frame = ui::plate(e, play, name, anchor, position, kMirrorSize);
+    frame.get<Image>()->color = ui::palette::display;
+    SceneObject& view = createElement(e, "View", frame, {0.5f, 0.5f}, {0, 0}, kMirrorSize - Vec2{12, 12});
     Image& image = addImage(view, Color::white(), SpriteKind::Texture);
     image.texture = texture;
     image.raycastTarget = false;
     frame.setActive(false);
     return Ref<SceneObject>(frame);
   };
-  screen.SideMirrorLeft = mirror("SideMirrorLeft", {0, 1}, {130, -200}, out.leftMirror);
-  screen.SideMirrorRight = mirror("SideMirrorRight", {1, 1}, {-300, -130}, out.rightMirror);
+  // Under the status plate and under the minimap, each on its own side.
+  screen.SideMirrorLeft = mirror("SideMirrorLeft", {0, 1}, {20 + kMirrorSize.x / 2, -375}, out.leftMirror);
+  screen.SideMirrorRight = mirror("SideMirrorRight", {1, 1}, {-15 - kMirrorSize.x / 2, -520}, out.rightMirror);
 }
 
 void buildWeatherPopUp(Engine& e, SceneObject& canvas, DrivingScreen& screen) {
-  SceneObject& panel = box(e, canvas, "WeatherPopUp", {0.5f, 0.5f}, {0, 40}, {460, 250}, kPanel);
-  label(e, panel, "Title", {0.5f, 1}, {0, -28}, {400, 40}, "WEATHER REPORT", 26, TextAnchor::MiddleCenter, kAccent);
-  auto word = [&](const char* name, const char* text, Vec2 at) {
-    return Ref<SceneObject>(label(e, panel, name, {0.5f, 0.5f}, at, {200, 34}, text, 22).object());
+  SceneObject& panel = ui::panel(e, canvas, "WeatherPopUp", {0.5f, 0.5f}, {0, 30}, {720, 400});
+  kit::label(e, "Title", panel, {{0.5f, 1}, {0, -50}, {640, 60}}, "WEATHER REPORT",
+             {ui::type::heading, ui::palette::accent});
+  auto word = [&](const char* name, const char* words, Vec2 at) {
+    return Ref<SceneObject>(
+        kit::label(e, name, panel, {{0.5f, 0.5f}, at, {320, 50}}, words, {ui::type::body}).object());
   };
-  auto& report = panel.addWith<WeatherReport>([&](WeatherReport& w) {
-    w.TimeOfDay_Day = word("TimeOfDay_Day", "DAY", {-110, 40});
-    w.TimeOfDay_Night = word("TimeOfDay_Night", "NIGHT", {-110, 40});
-    w.Weather_ClearSky = word("Weather_ClearSky", "CLEAR SKY", {110, 40});
-    w.Weather_Clouds = word("Weather_Clouds", "CLOUDY", {110, 40});
-    w.Weather_Fog = word("Weather_Fog", "FOG", {110, 40});
-    w.Weather_Snow = word("Weather_Snow", "SNOW", {110, 40});
-    w.Weather_Rain = word("Weather_Rain", "RAIN", {110, 40});
-    w.Weather_Storm = word("Weather_Storm", "STORM", {110, 40});
-    w.Season_Spring = word("Season_Spring", "SPRING", {-110, -10});
-    w.Season_Summer = word("Season_Summer", "SUMMER", {-110, -10});
-    w.Season_Winter = word("Season_Winter", "WINTER", {-110, -10});
-    w.Season_Autumn = word("Season_Autumn", "AUTUMN", {-110, -10});
-    w.TemperatureText = label(e, panel, "TemperatureText", {0.5f, 0.5f}, {110, -10}, {200, 34}, "--", 22);
+  panel.addWith<WeatherReport>([&](WeatherReport& w) {
+    w.TimeOfDay_Day = word("TimeOfDay_Day", "DAY", {-170, 50});
+    w.TimeOfDay_Night = word("TimeOfDay_Night", "NIGHT", {-170, 50});
+    w.Weather_ClearSky = word("Weather_ClearSky", "CLEAR SKY", {170, 50});
+    w.Weather_Clouds = word("Weather_Clouds", "CLOUDY", {170, 50});
+    w.Weather_Fog = word("Weather_Fog", "FOG", {170, 50});
+    w.Weather_Snow = word("Weather_Snow", "SNOW", {170, 50});
+    w.Weather_Rain = word("Weather_Rain", "RAIN", {170, 50});
+    w.Weather_Storm = word("Weather_Storm", "STORM", {170, 50});
+    w.Season_Spring = word("Season_Spring", "SPRING", {-170, -20});
+    w.Season_Summer = word("Season_Summer", "SUMMER", {-170, -20});
+    w.Season_Winter = word("Season_Winter", "WINTER", {-170, -20});
+    w.Season_Autumn = word("Season_Autumn", "AUTUMN", {-170, -20});
+    w.TemperatureText =
+        kit::label(e, "TemperatureText", panel, {{0.5f, 0.5f}, {170, -20}, {320, 50}}, "--", {ui::type::body});
   });
-  (void)report;
-  Button& close = button(e, panel, "CloseWeather", {0.5f, 0}, {0, 36}, {160, 44}, "CLOSE", "O", "O");
+  Button& close =
+      ui::button(e, panel, "CloseWeather", "CLOSE", ui::ButtonRole::Secondary, {0.5f, 0}, {0, 60}, {240, 76});
+  ui::key(close, "O", "O");
   Ref<SceneObject> ref(panel);
   close.onClick.add([ref] { ref->setActive(false); });
   screen.WeatherPopUp = panel;
   panel.setActive(false);
 }
 
+// Pedals, arrows and the wheel: the look kit's slate icon buttons, small
+// enough to leave the road in view. The pedals stand on their bottom edge,
+// so the control-side table's positions are where they start.
 void buildTouchControls(Engine& e, SceneObject& play, DrivingScreen& screen, DrivingHud& out) {
   auto holder = [&](const char* name) {
-    SceneObject& o = fill(e, play, name, Color(0, 0, 0, 0), false);
+    SceneObject& o = createElement(e, name, play);
+    o.get<RectTransform>()->stretchToParent();
     return &o;
   };
   out.arrowsHolder = holder("ArrowsControls");
   out.steeringHolder = holder("SteeringControls");
   out.tiltHolder = holder("TiltControls");
-  auto pedal = [&](SceneObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size, const char* text) {
-    Button& b = button(e, parent, name, anchor, position, size, text, "", "", Color(0.12f, 0.13f, 0.16f, 0.78f), 20);
+  auto control = [&](SceneObject& parent, const char* name, const char* iconName, Vec2 anchor, Vec2 position,
+                     Vec2 size) {
+    Button& b = ui::iconButton(e, parent, name, iconName, ui::ButtonRole::Secondary, anchor, position, size);
     b.object().get<RectTransform>()->pivot = {0.5f, 0};
     return &b;
   };
-  out.leftArrow = pedal(*out.arrowsHolder, "LeftArrow", {0, 0}, {200, 125}, {140, 140}, "<  A");
-  out.rightArrow = pedal(*out.arrowsHolder, "RightArrow", {0, 0}, {480, 125}, {140, 140}, "D  >");
-  SceneObject& wheel = box(e, *out.steeringHolder, "Steering", {0, 0}, {334, 250}, {230, 230},
-                           Color(0.12f, 0.13f, 0.16f, 0.78f), SpriteKind::Rounded);
-  wheel.get<Image>()->cornerRadius = 115;
+  auto captioned = [&](Button& b, const char* words) {
+    b.object().findChild("Icon")->get<RectTransform>()->anchoredPosition = {0, 18};
+    Text& t = ui::label(e, b.object(), "Caption", words, kHint, ui::palette::ink, TextAnchor::MiddleCenter, true);
+    ui::place(t.object(), {0, 0}, {1, 0}, {0, 40}, {0, 28});
+  };
+  out.leftArrow = control(*out.arrowsHolder, "LeftArrow", ui::icons::ArrowLeft, {0, 0}, {200, 125}, {150, 150});
+  out.rightArrow = control(*out.arrowsHolder, "RightArrow", ui::icons::ArrowRight, {0, 0}, {480, 125}, {150, 150});
+  SceneObject& wheel = createElement(e, "Steering", *out.steeringHolder, {0, 0}, {334, 250}, {230, 230});
   wheel.get<RectTransform>()->pivot = {0.5f, 0};
-  caption(e, wheel, "WHEEL\nA / D", 20);
+  addImage(wheel, Color(0, 0, 0, 0.01f)).raycastTarget = true;  // the wheel's whole disc takes the drag
+  ui::icon(e, wheel, "Icon", ui::icons::SteeringWheel, {0.5f, 0.5f}, {0, 0}, {230, 230}, ui::palette::ink);
   out.steering = wheel.get<RectTransform>();
-  label(e, *out.tiltHolder, "TiltHint", {0.5f, 0}, {0, 40}, {500, 40}, "TILT: MOUSE ACROSS THE SCREEN, OR Q / E", 18);
-  out.gas = pedal(play, "Gas", {1, 0}, {-150, 25}, {110, 170}, "GAS\nW");
-  Button& brake = *pedal(out.gas->object(), "Brake", {0.5f, 1}, {0, 14}, {110, 100}, "BRAKE\nS");
-  out.handbrake = pedal(play, "Handbrake", {1, 0}, {-370, 25}, {120, 110}, "HAND\nBRAKE\nSPACE");
+  SceneObject& tiltPlate = ui::plate(e, *out.tiltHolder, "TiltPlate", {0.5f, 0}, {0, 370}, {560, 60});
+  ui::label(e, tiltPlate, "TiltHint", "TILT: MOUSE OR Q / E", kHint, ui::palette::ink, TextAnchor::MiddleCenter, true);
+
+  out.gas = control(play, "Gas", ui::icons::GasPedal, {1, 0}, {-150, 25}, {130, 220});
+  captioned(*out.gas, "GAS");
+  Button& brake = *control(out.gas->object(), "Brake", ui::icons::BrakePedal, {0.5f, 1}, {0, 14}, {130, 150});
+  captioned(brake, "BRAKE");
+  out.handbrake = control(play, "Handbrake", ui::icons::Handbrake, {1, 0}, {-370, 25}, {130, 130});
   Ref<DrivingScreen> ref(screen);
   out.handbrake->onPointerDown.add([ref] { ref->OnHandBrakeDown(); });
   out.handbrake->onPointerUp.add([ref] { ref->OnHandBrakeUp(); });
@@ -243,23 +312,29 @@ void buildTouchControls(Engine& e, SceneObject& play, DrivingScreen& screen, Dri
   screen.HandBrakePressureClip = sounds::clip("AirRelease");
 }
 
-// The transparency control: every image and text of the play panel follows it.
-void buildTransparency(Engine& e, SceneObject& play) {
-  Button& toggle = button(e, play, "TransparencyButton", {0, 1}, {385, -100}, {64, 50}, "");
-  SceneObject& glyph = box(e, toggle.object(), "Glyph", {0.5f, 0.5f}, {0, 0}, {40, 40}, Color::white(), SpriteKind::Icon);
-  glyph.get<Image>()->raycastTarget = false;
-  caption(e, toggle.object(), "ALPHA", 13, TextAnchor::LowerCenter);
-  SceneObject& sliderBox = box(e, play, "TransparencySlider", {0, 1}, {510, -100}, {170, 14}, Color(0, 0, 0, 0.55f));
-  SceneObject& fillObj = fill(e, sliderBox, "Fill", kAccent);
-  fillObj.get<Image>()->raycastTarget = false;
-  Slider& slider = sliderBox.addWith<Slider>([&](Slider& s) {
-    s.minValue = 0.2f;  // fully clear would hide the controls for good
-    s.maxValue = 1;
-    s.fillRect = fillObj.get<RectTransform>();
-  });
+// The driving keys in one place, under the speedometer; the pause panel
+// lists them all.
+void buildKeyHints(Engine& e, SceneObject& play) {
+  SceneObject& plate = ui::plate(e, play, "KeysPlate", {0.5f, 0}, {0, 52}, {430, 88});
+  Text& keys =
+      ui::label(e, plate, "Keys", "W S  PEDALS   A D  STEER\nSPACE  BRAKE   I  ENGINE", kHint, ui::palette::inkMuted);
+  keys.lineSpacing = 0.95f;
+}
+
+// The transparency control: every image and text of the play panel follows
+// it, except the plates, which keep the look kit's translucency.
+void buildTransparency(Engine& e, SceneObject& play, SceneObject& status) {
+  Button& toggle = ui::displayButton(e, status, "TransparencyButton", ui::icons::Ring, {0, 1}, {310, -160}, {100, 90});
+  Slider& slider = kit::slider(e, "TransparencySlider", play, {{0, 1}, {280, -262}, {420, 26}}, 0.2f, 1);
   std::vector<Ref<Image>> images;
-  for (Image* i : play.getAllInChildren<Image>(true))
-    if (i->sprite != SpriteKind::Texture && &i->object() != &sliderBox && &i->object() != &fillObj) images.emplace_back(i);
+  for (Image* i : play.getAllInChildren<Image>(true)) {
+    const std::string& name = i->object().name();
+    bool plate = name.size() > 5 && name.compare(name.size() - 5, 5, "Plate") == 0;
+    bool hitArea = i->color.a < 0.05f;  // the steering wheel's drag disc stays invisible
+    if (i->sprite != SpriteKind::Texture && !plate && !hitArea && !i->transform().isChildOf(&slider.transform()) &&
+        &i->object() != &slider.object())
+      images.emplace_back(i);
+  }
   std::vector<Ref<Text>> texts;
   for (Text* t : play.getAllInChildren<Text>(true)) texts.emplace_back(t);
   auto& control = play.addWith<Transparency>([&](Transparency& t) {
@@ -269,41 +344,52 @@ void buildTransparency(Engine& e, SceneObject& play) {
     t.PanelAllTextComp = texts;
   });
   toggle.bindClick(control, &Transparency::ToggleTransparencySlider);
-  key(toggle, "Y", "Y");
+  ui::key(toggle, "Y", "Y");
   slider.onValueChanged.add([ref = Ref<Transparency>(control)](float v) { ref->SetTransparency(v); });
 }
 
 }  // namespace
 
+void bindToScreen(Button& button, DrivingScreen& screen, const std::string& name) {
+  button.bindClick<DrivingScreen, const std::string&>(screen, &DrivingScreen::OnBtnClick, name);
+}
+
 DrivingHud buildDrivingHud(Engine& e, DrivingScreen& screen) {
   DrivingHud out;
-  SceneObject& root = canvas(e, "HUD", 10);
+  SceneObject& root = ui::displayCanvas(e, "HUD", 10);
   out.canvas = &root;
-  SceneObject& play = fill(e, root, "PlayPanel", Color(0, 0, 0, 0), false);
+  SceneObject& play = createElement(e, "PlayPanel", root);
+  play.get<RectTransform>()->stretchToParent();
   out.playPanel = &play;
   screen.PlayPanel = play;
-  buildEngineCluster(e, play, screen);
-  buildDashboard(e, root, play, screen);
+  buildStatus(e, play, screen, out);
+  buildIndicators(e, root, play, screen);
   buildButtonColumn(e, play, screen);
   buildMirrors(e, play, screen, out);
   buildTouchControls(e, play, screen, out);
-  SceneObject& hint = box(e, play, "Camera360", {0.5f, 0.5f}, {0, 140}, {120, 120}, Color::white());
-  hint.get<Image>()->cornerRadius = 60;
-  hint.get<Image>()->raycastTarget = false;
-  caption(e, hint, "360", 34, TextAnchor::MiddleCenter, kInk);
-  hint.setActive(false);
-  screen.Camera360 = hint;
+  buildKeyHints(e, play);
+  // The look-around hint of the chase view, above the truck.
+  Image& hint =
+      ui::icon(e, play, "Camera360", ui::icons::CameraView, {0.5f, 0.5f}, {0, 170}, {120, 120}, Color::white());
+  hint.object().setActive(false);
+  screen.Camera360 = hint.object();
   buildWeatherPopUp(e, root, screen);
   play.setActive(false);
   buildLoadingPanel(e, root, screen, out);
   return out;
 }
 
-void buildTransparencyControl(Engine& e, SceneObject& play) { buildTransparency(e, play); }
+void buildTransparencyControl(Engine& e, SceneObject& playPanel) {
+  SceneObject* status = playPanel.findChild("StatusPlate");
+  if (!status) throw std::runtime_error("the play panel has no StatusPlate for the transparency button");
+  buildTransparency(e, playPanel, *status);
+}
 
 SceneObject& buildMiniMapView(Engine& e, SceneObject& parent, std::shared_ptr<RenderTexture> texture) {
-  SceneObject& frame = box(e, parent, "MiniMapView", {1, 1}, {-100, -140}, {172, 172}, Color(0.02f, 0.02f, 0.03f, 1));
-  SceneObject& view = group(e, frame, "View", {0.5f, 0.5f}, {0, 0}, {164, 164});
+  SceneObject& frame = ui::plate(e, parent, "MiniMapView", {1, 1}, {-10 - kMiniMapSide / 2, -90 - kMiniMapSide / 2},
+                                 {kMiniMapSide, kMiniMapSide});
+  frame.get<Image>()->color = ui::palette::display;
+  SceneObject& view = createElement(e, "View", frame, {0.5f, 0.5f}, {0, 0}, {kMiniMapSide - 12, kMiniMapSide - 12});
   Image& image = addImage(view, Color::white(), SpriteKind::Texture);
   image.texture = std::move(texture);
   image.raycastTarget = false;

@@ -1,10 +1,13 @@
 #pragma once
-// The heads-up display shared by the run and the tutorial, built and wired
-// into a DrivingScreen: the loading panel, the play panel with the engine,
-// gauges, lamps, dashboard, the button column, the speed-limit selector, the
-// side-mirror views, the camera hint, the weather pop-up, the touch controls
-// and the transparency control.
+// The heads-up display shared by the run and the tutorial, built on the look
+// kit (ui_style.h) and wired into a DrivingScreen: the loading panel, the
+// play panel with the engine, revs, lamps, speedometer, the button column,
+// the speed-limit selector, the side-mirror views, the camera hint, the
+// weather pop-up, the touch controls, the key hints and the transparency
+// control. Its canvas follows the window's height (ui::displayCanvas), so no
+// text is under 16 px from 800x600 up.
 #include <memory>
+#include <string>
 
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -23,6 +26,7 @@ struct DrivingHud {
   SceneObject* canvas = nullptr;
   SceneObject* playPanel = nullptr;
   SceneObject* loadingPanel = nullptr;
+  SceneObject* status = nullptr;  // the top-left plate: engine, revs, belt (the run adds fuel)
   Button* gas = nullptr;
   Button* handbrake = nullptr;
   Button* leftArrow = nullptr;
@@ -34,6 +38,9 @@ struct DrivingHud {
   // What the two mirror views show; the truck's mirror cameras draw into them.
   std::shared_ptr<RenderTexture> leftMirror, rightMirror;
 };
+
+// A click on `button` hands `name` to the screen's OnBtnClick.
+void bindToScreen(Button& button, DrivingScreen& screen, const std::string& name);
 
 // Builds the display on a new canvas and sets every field of `screen` it
 // holds. Call inside a batch, before the screen's creation runs.

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "content/hud_kit.h"
+#include "content/hud_driving.h"
 #include "content/ui_style.h"
 #include "tutorial/InstructionLift.h"
 #include "tutorial/TruckTutorial.h"
@@ -13,11 +13,12 @@ namespace ov::content {
 
 namespace {
 
-// On the look kit's canvas (1920x1080 units, width and height blended): the
-// panel sits right of the steering wheel, left of the pedals and above the
-// handbrake of the driving display at 1280x720, 800x600 and 1920x1080.
-constexpr Vec2 kPanelSize{700, 400};
-constexpr Vec2 kPanelCentre{158, 215 + 400 / 2};  // from the bottom centre
+// On the driving display's canvas (ui::displayCanvas, 1080 units high, 1440
+// to 1920 wide): the panel sits below the button column, right of the
+// steering wheel and left of the pedals and the right mirror, in every
+// window from 800x600 up.
+constexpr Vec2 kPanelSize{520, 460};
+constexpr Vec2 kPanelCentre{0, -30};  // from the middle of the screen
 constexpr float kPad = 28;
 const Color kOverlay{0, 0, 0, 0.55f};
 
@@ -43,20 +44,22 @@ std::vector<Ref<SceneObject>> controlsOf(const InstructionEntry& entry, SceneObj
 
 SceneObject& buildPanel(Engine& e, SceneObject& overlay, const InstructionEntry& entry, size_t index, size_t count,
                         TruckTutorialWalkThrough& walk) {
-  SceneObject& panel = ui::panel(e, overlay, entry.name + "Instruction", {0.5f, 0}, kPanelCentre, kPanelSize);
-  Text& title = ui::label(e, panel, "Title", entry.title, ui::type::heading, ui::palette::accent, TextAnchor::MiddleLeft,
+  SceneObject& panel = ui::panel(e, overlay, entry.name + "Instruction", {0.5f, 0.5f}, kPanelCentre, kPanelSize);
+  Text& title = ui::label(e, panel, "Title", entry.title, ui::type::button, ui::palette::accent, TextAnchor::MiddleLeft,
                           true);
-  ui::place(title.object(), {0, 1}, {1, 1}, {-2 * kPad - 120, 56}, {-60, -kPad - 28});
-  Text& step = ui::label(e, panel, "Step", std::to_string(index + 1) + " / " + std::to_string(count), ui::type::small,
-                         ui::palette::inkMuted, TextAnchor::MiddleRight);
-  ui::place(step.object(), {1, 1}, {1, 1}, {120, 56}, {-kPad - 60, -kPad - 28});
-  Text& body = ui::label(e, panel, "Text", entry.text, ui::type::body, ui::palette::ink, TextAnchor::UpperLeft);
-  ui::place(body.object(), {0, 0}, {1, 1}, {-2 * kPad, -(kPad + 64 + kPad + 64 + 16)}, {0, (64 + 16 - 64) / 2.0f});
-  body.lineSpacing = 1.1f;
+  ui::place(title.object(), {0, 1}, {1, 1}, {-2 * kPad, 50}, {0, -kPad - 25});
+  Text& body = ui::label(e, panel, "Text", entry.text, ui::kMinDisplayTextUnits, ui::palette::ink,
+                         TextAnchor::UpperLeft);
+  ui::place(body.object(), {0, 0}, {1, 1}, {-2 * kPad, -(kPad + 50 + 16 + 16 + 70 + kPad)}, {0, (70 - 50) / 2.0f});
+  body.lineSpacing = 1.05f;
+  Text& step = ui::label(e, panel, "Step", std::to_string(index + 1) + " / " + std::to_string(count),
+                         ui::kMinDisplayTextUnits, ui::palette::inkMuted, TextAnchor::MiddleLeft);
+  ui::place(step.object(), {0, 0}, {0, 0}, {140, 70}, {kPad + 70, kPad + 35});
   bool last = index + 1 == count;
   Button& next = ui::button(e, panel, "Next", last ? "DONE  [ENTER]" : "NEXT  [ENTER]", ui::ButtonRole::Primary,
-                            {1, 0}, {-kPad - 150, kPad + 32}, {300, 64});
-  hud::key(next, "Return", "ENTER");
+                            {1, 0}, {-kPad - 140, kPad + 35}, {280, 70});
+  next.object().findChild("Text")->get<Text>()->fontSize = ui::kMinDisplayTextUnits;
+  ui::key(next, "Return", "ENTER");
   next.bindClick(walk, &TruckTutorialWalkThrough::SetInstruction);
   panel.setActive(false);  // the start-up shows the first one, the walk-through the others
   return panel;
@@ -66,7 +69,7 @@ SceneObject& buildPanel(Engine& e, SceneObject& overlay, const InstructionEntry&
 
 void buildInstructionPanels(Engine& e, const TutorialTable& table, SceneObject& hudRoot, SceneObject& playPanel,
                             TruckTutorial& screen, TruckTutorialWalkThrough& walk, TutorialSystem& lifter) {
-  SceneObject& layer = ui::canvas(e, "TutorialCanvas", kTutorialOverlayOrder);
+  SceneObject& layer = ui::displayCanvas(e, "TutorialCanvas", kTutorialOverlayOrder);
   SceneObject& overlay = createElement(e, "TempInstructionsHolder", layer);
   overlay.get<RectTransform>()->stretchToParent();
   addImage(overlay, kOverlay, SpriteKind::Solid);
@@ -83,11 +86,11 @@ void buildInstructionPanels(Engine& e, const TutorialTable& table, SceneObject& 
   overlay.setActive(false);  // shown when the loading ends
   screen.TempInstructionsHolder = overlay;
 
-  // On the display's own canvas (1280x720 units), below the truck's coupling point.
-  Button& letsGo = ui::button(e, playPanel, "LetsGo", "LET'S GO", ui::ButtonRole::Primary, {0.5f, 0}, {0, 90},
-                              {300, 80});
-  hud::key(letsGo, "Return", "ENTER");
-  letsGo.bindClick<DrivingScreen, const std::string&>(screen, &DrivingScreen::OnBtnClick, "LetsGo");
+  // Above the speedometer, below the truck's coupling point.
+  Button& letsGo = ui::button(e, playPanel, "LetsGo", "LET'S GO", ui::ButtonRole::Primary, {0.5f, 0}, {0, 385},
+                              {320, 90});
+  ui::key(letsGo, "Return", "ENTER");
+  bindToScreen(letsGo, screen, "LetsGo");
   letsGo.object().setActive(false);
   screen.LetsGo = letsGo.object();
 }

@@ -90,11 +90,7 @@ Button& button(Engine& e, const std::string& name, SceneObject& parent, const Pl
   Ref<OnPressed> ref(look);
   b.onPointerDown.add([ref] { ref->OnDown(); });
   b.onPointerUp.add([ref] { ref->OnUp(); });
-  if (!style.key.empty())
-    o.addWith<KeyShortcut>([&](KeyShortcut& k) {
-      k.key = style.key;
-      k.hint = style.hint;
-    });
+  if (!style.key.empty()) ui::key(b, style.key, style.hint);
   return b;
 }
 

@@ -30,6 +30,8 @@ RoleColours coloursOf(ButtonRole role) {
       return {palette::secondary, palette::secondaryPressed, palette::lockedDark, palette::chosenDark, palette::ink};
     case ButtonRole::Danger:
       return {palette::danger, palette::dangerPressed, palette::lockedDark, palette::chosenDark, palette::ink};
+    case ButtonRole::Display:
+      return {palette::display, palette::displayPressed, palette::lockedDark, palette::chosenDark, palette::ink};
   }
   return {};
 }
@@ -86,6 +88,12 @@ SceneObject& canvas(Engine& engine, const std::string& name, int sortingOrder) {
   Canvas& cv = *c.get<Canvas>();
   cv.referenceResolution = {1920, 1080};
   cv.matchWidthOrHeight = 0.5f;
+  return c;
+}
+
+SceneObject& displayCanvas(Engine& engine, const std::string& name, int sortingOrder) {
+  SceneObject& c = canvas(engine, name, sortingOrder);
+  c.get<Canvas>()->matchWidthOrHeight = 1;
   return c;
 }
 
@@ -166,6 +174,33 @@ Button& iconButton(Engine& engine, SceneObject& parent, const std::string& name,
   return b;
 }
 
+Button& displayButton(Engine& engine, SceneObject& parent, const std::string& name, const std::string& iconName,
+                      Vec2 anchor, Vec2 position, Vec2 size) {
+  SceneObject* o = nullptr;
+  Button& b = buttonBody(engine, parent, name, anchor, position, size, o);
+  if (!iconName.empty()) {
+    float side = std::min(size.x, size.y) * 0.6f;
+    icon(engine, *o, "Icon", iconName, {0.5f, 0.5f}, {0, 0}, {side, side}, Color::white());
+  }
+  // No content: the lamp's colour is the game's.
+  o->addWith<ButtonLook>([](ButtonLook& look) { look.role = ButtonRole::Display; });
+  return b;
+}
+
+void key(Button& button, const std::string& keyName, const std::string& hint, bool onFocusLoss) {
+  button.object().addWith<KeyShortcut>([&](KeyShortcut& k) {
+    k.key = keyName;
+    k.hint = hint;
+    k.onFocusLoss = onFocusLoss;
+  });
+}
+
+std::vector<std::pair<std::string, std::string>> keyList(SceneObject& root) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (KeyShortcut* k : root.getAllInChildren<KeyShortcut>(true)) out.emplace_back(k->hint, k->object().name());
+  return out;
+}
+
 void setChosen(Button& button, bool chosen) {
   button.interactable = !chosen;
   if (auto* look = button.get<ButtonLook>()) {
@@ -203,7 +238,8 @@ void ButtonLook::apply() {
   b->disabledColor = s == State::Chosen ? c.chosen : c.locked;
   // Locked and chosen draw on a light body for primary buttons: dark ink
   // stays readable on every state of every role.
-  if (Graphic* g = content.get()) g->color = c.content;
+  // The content keeps its alpha: the display's transparency sets it.
+  if (Graphic* g = content.get()) g->color = Color(c.content.r, c.content.g, c.content.b, g->color.a);
   if (Image* mark = badge.get()) {
     bool show = s == State::Chosen || s == State::Locked;
     if (mark->object().activeSelf() != show) mark->object().setActive(show);
@@ -226,8 +262,8 @@ Gauge gauge(Engine& engine, SceneObject& parent, const std::string& name, Vec2 a
   g.mark->fillAmount = 1;
   g.needle = &icon(engine, root, "Needle", icons::DialNeedle, {0.5f, 0.5f}, {0, 0}, full, palette::accent);
   g.needle->fillAmount = 0;
-  SceneObject& valueBox = placedElement(engine, root, "Value", {0.5f, 0.5f}, {0, -diameter * 0.06f},
-                                        {diameter * 0.7f, diameter * 0.26f});
+  SceneObject& valueBox = placedElement(engine, root, "Value", {0.5f, 0.5f}, {0, -diameter * 0.04f},
+                                        {diameter * 0.7f, diameter * 0.22f});
   g.value = &label(engine, valueBox, "Text", "0", std::max(type::heading, diameter * 0.2f), palette::ink,
                    TextAnchor::MiddleCenter, true);
   SceneObject& unitBox = placedElement(engine, root, "Unit", {0.5f, 0.5f}, {0, -diameter * 0.22f},
@@ -248,8 +284,9 @@ void GaugeDriver::onAfterFrame() {
 Slider& barGauge(Engine& engine, SceneObject& parent, const std::string& name, const std::string& iconName, Vec2 anchor,
                  Vec2 position, float width, Color fill) {
   constexpr float kHeight = 22, kIcon = 44;
-  SceneObject& row = placedElement(engine, parent, name + "Row", anchor, position, {width + kIcon + 16, kIcon});
-  icon(engine, row, "Icon", iconName, {0, 0.5f}, {kIcon * 0.5f, 0}, {kIcon, kIcon}, palette::inkMuted);
+  float lead = iconName.empty() ? 0 : kIcon + 16;
+  SceneObject& row = placedElement(engine, parent, name + "Row", anchor, position, {width + lead, kIcon});
+  if (!iconName.empty()) icon(engine, row, "Icon", iconName, {0, 0.5f}, {kIcon * 0.5f, 0}, {kIcon, kIcon}, palette::inkMuted);
   SceneObject& track = placedElement(engine, row, name, {1, 0.5f}, {-width * 0.5f, 0}, {width, kHeight});
   Image& back = addImage(track, palette::secondaryPressed, SpriteKind::Rounded);
   back.cornerRadius = kHeight * 0.5f;

@@ -13,6 +13,8 @@
 //   speed.set(0.4f); speed.setMark(0.75f); speed.value->text = "48";
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -42,6 +44,8 @@ inline constexpr Color ok{0.30f, 0.80f, 0.50f, 1};            // lamps: on, fast
 inline constexpr Color warning{0.98f, 0.62f, 0.16f, 1};       // lamps: low fuel, indicators
 inline constexpr Color alert{0.95f, 0.28f, 0.24f, 1};         // lamps: belt open, engine off
 inline constexpr Color info{0.35f, 0.66f, 0.95f, 1};          // high beam, hints
+inline constexpr Color display{0.04f, 0.06f, 0.09f, 1};       // driving-display buttons: lamps and gear
+inline constexpr Color displayPressed{0.17f, 0.22f, 0.30f, 1};  // letters (red or white) read on them
 }  // namespace palette
 
 // --- Type sizes (canvas units; x 2/3 at 720p) --------------------------------------------------
@@ -55,6 +59,9 @@ inline constexpr float hero = 96;     // the game's name, big numbers
 }  // namespace type
 // No text is smaller than this: 16 px in a 1280x720 window.
 inline constexpr float kMinTextUnits = 24;
+// No text of the driving display (displayCanvas) is smaller than this: 16 px
+// in a window 600 pixels high, 20 px at 720p.
+inline constexpr float kMinDisplayTextUnits = 30;
 
 // --- Contrast ----------------------------------------------------------------------------------
 inline constexpr float kMinContrast = 4.5f;  // text and icons against what is behind them
@@ -108,6 +115,10 @@ inline constexpr const char* DialMark = "DialMark";
 // --- Builders ----------------------------------------------------------------------------------
 // A root canvas on the 1920x1080 reference, scaled with the window.
 SceneObject& canvas(Engine& engine, const std::string& name, int sortingOrder = 0);
+// The driving display's canvas over the world: the same reference, scaled
+// with the window's height only, so a 4:3 window keeps the type of a 16:9
+// one of its height and is 1440 units wide instead of 1920.
+SceneObject& displayCanvas(Engine& engine, const std::string& name, int sortingOrder = 0);
 // Sets an element's anchors, size beyond them and position.
 RectTransform& place(SceneObject& element, Vec2 anchorMin, Vec2 anchorMax, Vec2 size = {0, 0}, Vec2 position = {0, 0});
 // A full-screen backdrop for screens without a world behind them.
@@ -123,7 +134,9 @@ Text& label(Engine& engine, SceneObject& parent, const std::string& name, const 
 Image& icon(Engine& engine, SceneObject& parent, const std::string& name, const std::string& iconName, Vec2 anchor,
             Vec2 position, Vec2 size, Color color = palette::ink);
 
-enum class ButtonRole { Primary, Secondary, Danger };
+// Display: the dark buttons of the driving display, whose icon is a lamp
+// the game colours and whose letters stay readable in red or white.
+enum class ButtonRole { Primary, Secondary, Danger, Display };
 // A button with a label ("Text" child) and the look of its role in every
 // state: normal, pressed, locked (not interactable) and chosen.
 Button& button(Engine& engine, SceneObject& parent, const std::string& name, const std::string& text, ButtonRole role,
@@ -131,6 +144,15 @@ Button& button(Engine& engine, SceneObject& parent, const std::string& name, con
 // The same with an icon ("Icon" child) in place of the label.
 Button& iconButton(Engine& engine, SceneObject& parent, const std::string& name, const std::string& iconName,
                    ButtonRole role, Vec2 anchor, Vec2 position, Vec2 size);
+// A Display button: dark body, pressed look, and a white icon ("Icon") that
+// the game may recolour; no icon when `iconName` is empty.
+Button& displayButton(Engine& engine, SceneObject& parent, const std::string& name, const std::string& iconName,
+                      Vec2 anchor, Vec2 position, Vec2 size);
+// Gives a button its desktop key; `hint` is how key lists show it ("Esc").
+// `onFocusLoss`: losing the window's focus clicks it too.
+void key(Button& button, const std::string& key, const std::string& hint, bool onFocusLoss = false);
+// Every (hint, button name) of the keys on buttons under `root`, in order.
+std::vector<std::pair<std::string, std::string>> keyList(SceneObject& root);
 // Marks the chosen button of a set (it then takes no clicks), or unmarks it.
 void setChosen(Button& button, bool chosen);
 // Locks a button (greyed, with a lock) or unlocks it.
@@ -179,8 +201,9 @@ class GaugeDriver : public Component {
   void onAfterFrame() override;
 };
 
-// A thin bar with an icon in front of it that shows a slider's value (the
-// slider keeps its own object; the bar is its track and fill).
+// A thin bar with an icon in front of it (none when `iconName` is empty)
+// that shows a slider's value (the slider keeps its own object; the bar is
+// its track and fill).
 Slider& barGauge(Engine& engine, SceneObject& parent, const std::string& name, const std::string& iconName, Vec2 anchor,
                  Vec2 position, float width, Color fill);
 

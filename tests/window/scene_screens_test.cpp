@@ -182,6 +182,33 @@ std::string describe(const UiDrawItem& item) {
   return path;
 }
 
+// On a driving display no two buttons and no two texts that are on view
+// overlap (a button's own label is inside the button, not beside it).
+void expectNoOverlaps(const std::vector<UiDrawItem>& items, const Rect& frame) {
+  constexpr float kSlack = 2;  // pixels: edges that touch are not an overlap
+  std::vector<size_t> pieces;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const UiDrawItem& item = items[i];
+    bool button = item.image && item.graphic->get<Button>();
+    bool text = item.text && !item.text->text.empty();
+    const Rect& r = item.rect;
+    bool onScreen = r.xMax() > 0 && r.yMax() > 0 && r.x < frame.width && r.y < frame.height;
+    if ((button || text) && item.color.a >= 0.05f && onScreen && !hidden(items, i)) pieces.push_back(i);
+  }
+  for (size_t a = 0; a < pieces.size(); ++a)
+    for (size_t b = a + 1; b < pieces.size(); ++b) {
+      const UiDrawItem& p = items[pieces[a]];
+      const UiDrawItem& q = items[pieces[b]];
+      if (!p.text != !q.text) continue;
+      const Transform& pt = p.graphic->transform();
+      const Transform& qt = q.graphic->transform();
+      if (pt.isChildOf(&qt) || qt.isChildOf(&pt)) continue;
+      float w = std::min(p.rect.xMax(), q.rect.xMax()) - std::max(p.rect.x, q.rect.x);
+      float h = std::min(p.rect.yMax(), q.rect.yMax()) - std::max(p.rect.y, q.rect.y);
+      EXPECT_FALSE(w > kSlack && h > kSlack) << describe(p) << " overlaps " << describe(q);
+    }
+}
+
 class SceneScreens : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SceneScreens, NothingIsCutOffAndEveryTextIsLargeAndClearEnough) {
@@ -255,6 +282,7 @@ TEST_P(SceneScreens, NothingIsCutOffAndEveryTextIsLargeAndClearEnough) {
                 name + " has a contrast of " + std::to_string(m.median) + " against its backing");
         finding(m.low >= 3.0f, name + " has patches of low contrast (" + std::to_string(m.low) + ") behind it");
       }
+      if (drivingScene(scene)) expectNoOverlaps(items, frame);
     }
   }
 }

@@ -97,7 +97,17 @@ const std::map<std::string, std::vector<View>>& laterViews() {
            run(e).OnBtnClick("EasyMode");
            run(e).OnBtnClick("OnPause");
          }},
-        {"pause-controls", [](Engine& e) { run(e).OnBtnClick("Control"); }}}},
+        {"pause-controls", [](Engine& e) { run(e).OnBtnClick("Control"); }},
+        // Back on the road with the wheel on the right, both mirrors and the
+        // speed-limit selector up: everything the display can show at once.
+        {"right-hand-wheel",
+         [](Engine& e) {
+           run(e).ChangeControlSide(+1);
+           run(e).SetVehicleControl("Steering");
+           run(e).OnBtnClick("OnResume");
+           for (int press = 0; press < 3; ++press) run(e).OnBtnClick("SideMirrors");
+           run(e).OnBtnClick("SpeedChangeHolder");
+         }}}},
       // The display without the instructions over it, as the walk-through leaves it.
       {"PlayTutorial",
        {{"done",

@@ -16,7 +16,7 @@ using namespace ov::testing;
 
 namespace {
 
-constexpr float kSmallestReadablePixels = 11;
+constexpr float kSmallestReadablePixels = 16;  // the driving display's floor, at every size
 
 bool overlaps(const Rect& a, const Rect& b) {
   return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();

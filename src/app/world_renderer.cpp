@@ -405,7 +405,7 @@ struct WorldRenderer::Instance {
 struct WorldRenderer::Batch {
   Geometry* geometry;
   std::vector<Instance> instances;
-  float nearest;  // distance from the eye to the nearest instance's bounds
+  float order;  // distance from the eye to the closest instance's centre
 };
 
 // What one pass sees: its view-projection (the sun's for shadows), and the
@@ -712,13 +712,13 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
   const float lodBias = std::max(view.detail.lodBias, 0.05f);
   std::unordered_map<Geometry*, size_t> index;
   std::vector<Batch> batches;
-  auto add = [&](Geometry& g, Instance inst, float near) {
+  auto add = [&](Geometry& g, Instance inst, float order) {
     inst.surface[2] = g.hasUvs ? 1.0f : 0.0f;
     auto [it, added] = index.emplace(&g, batches.size());
-    if (added) batches.push_back(Batch{&g, {}, near});
+    if (added) batches.push_back(Batch{&g, {}, order});
     Batch& batch = batches[it->second];
     batch.instances.push_back(inst);
-    batch.nearest = std::min(batch.nearest, near);
+    batch.order = std::min(batch.order, order);
   };
   for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
     if (!r->enabled() || !view.camera->draws(r->object().layer()) || (forShadows && !r->castShadows)) continue;
@@ -731,8 +731,8 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
     const Instance inst = instanceOf(*r, model);
     // Whether a piece with these local bounds shows: in the view, within the
     // cull distance and at least about a pixel big. `near` is the distance
-    // to its bounds, `pixels` its projected radius.
-    float near = 0, pixels = 0;
+    // to its bounds, `centre` to their centre, `pixels` its projected radius.
+    float near = 0, centre = 0, pixels = 0;
     auto shows = [&](Vec3 localCentre, float localRadius) {
       Vec3 c = model.transformPoint(localCentre);
       float radius = localRadius * scale;
@@ -741,6 +741,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
         return false;
       }
       float d = distance(c, view.eye);
+      centre = d;
       near = d - radius;
       pixels = radius * view.pixelsPerMetreAtOne / std::max(d, 0.01f) * lodBias;
       if ((cull > 0 && near > cull) || pixels < kSmallestPixels) {
@@ -767,7 +768,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
           int cx = static_cast<int>(i) % t.across, cz = static_cast<int>(i) / t.across;
           g = upload(terrainChunk(*r->terrain, cx, cz, level));
         }
-        add(g, inst, near);
+        add(g, inst, centre);
         ++drawn;
         if (level > 0) ++coarse;
       }
@@ -775,7 +776,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
       CustomModel& m = customFor(r->customMesh);
       for (Geometry& g : m.pieces) {
         if (!shows(g.boundsCentre, g.boundsRadius)) continue;
-        add(g, inst, near);
+        add(g, inst, centre);
         ++drawn;
       }
     } else {  // the generated meshes (a terrain without heights: one flat cell)
@@ -785,7 +786,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
         while (detail < kDetailLevels - 1 && pixels < kDetailPixels[detail]) ++detail;
         if (forShadows) detail = std::min(detail + kShadowDetailOffset, kDetailLevels - 1);
         Geometry& g = generatedGeometry(r->mesh, detail);
-        add(g, inst, near);
+        add(g, inst, centre);
         ++drawn;
         if (&g != &full) ++coarse;
       }
@@ -796,8 +797,10 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
       stats_.lowDetail += coarse;
     }
   }
-  // Nearest first: what is close hides what comes later from the pixel shader.
-  std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+  // Nearest first: what is close hides what comes later from the pixel
+  // shader. By the centres, so that a plane under the whole world (the sea)
+  // comes after the ground that covers most of it, not before it.
+  std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.order < b.order; });
   return batches;
 }
 
@@ -832,9 +835,8 @@ void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly) {
                             static_cast<GLsizei>(b.instances.size()));
     stats_.triangles += b.geometry->indexCount / 3 * static_cast<int>(b.instances.size());
     ++stats_.drawCalls;
-    // The nearest batch (usually the ground, the most pixels) goes to a
-    // software rasteriser's threads at once; they fill it while this thread
-    // transforms the rest.
+    // The nearest batch goes to a software rasteriser's threads at once;
+    // they fill it while this thread transforms the rest.
     if (startEarly && &b == &batches.front()) glFlush();
   }
   glBindVertexArray(0);
@@ -1037,9 +1039,12 @@ WorldRenderer::LocalLights WorldRenderer::localLights(Engine& engine, const Came
   return lights;
 }
 
-void WorldRenderer::renderTextures(Engine& engine) {
+void WorldRenderer::beginFrame() {
   stats_ = {};
   forgetExpiredModels();
+}
+
+void WorldRenderer::renderTextures(Engine& engine) {
   for (Camera* c : engine.findObjectsOfType<Camera>()) {
     if (!c->enabled() || !c->targetTexture) continue;
     Target& t = targetFor(c->targetTexture);

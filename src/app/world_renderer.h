@@ -33,6 +33,8 @@ class WorldRenderer {
   WorldRenderer(const WorldRenderer&) = delete;
   WorldRenderer& operator=(const WorldRenderer&) = delete;
 
+  // Starts a frame's figures and lets go of models nobody holds any more.
+  void beginFrame();
   // Draws the cameras that have a render texture.
   void renderTextures(Engine& engine);
   // Draws the main camera into the bound framebuffer (width x height pixels).

@@ -453,11 +453,7 @@ WorldRenderer::~WorldRenderer() {
       for (auto& g : chunk.levels) destroy(g);
   for (auto& [key, c] : customs_)
     for (auto& g : c.pieces) destroy(g);
-  for (auto& [key, t] : targets_) {
-    glDeleteFramebuffers(1, &t.framebuffer);
-    glDeleteTextures(1, &t.color);
-    glDeleteRenderbuffers(1, &t.depth);
-  }
+  for (auto& [key, t] : targets_) destroy(t);
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   glDeleteTextures(1, &surfaceTextures_);
@@ -654,34 +650,41 @@ void WorldRenderer::forgetExpiredModels() {
 WorldRenderer::Target& WorldRenderer::targetFor(const std::shared_ptr<RenderTexture>& texture) {
   Target& t = targets_[texture.get()];
   if (t.owner.lock() == texture && t.width == texture->width() && t.height == texture->height()) return t;
-  if (t.framebuffer) {
-    glDeleteFramebuffers(1, &t.framebuffer);
-    glDeleteTextures(1, &t.color);
-    glDeleteRenderbuffers(1, &t.depth);
-  }
+  destroy(t);
   t.owner = texture;
   t.width = std::max(texture->width(), 1);
   t.height = std::max(texture->height(), 1);
-  glGenTextures(1, &t.color);
-  glBindTexture(GL_TEXTURE_2D, t.color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenRenderbuffers(1, &t.depth);
   glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
-  glGenFramebuffers(1, &t.framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  glGenTextures(2, t.color);
+  glGenFramebuffers(2, t.framebuffer);
+  for (int i = 0; i < 2; ++i) {
+    glBindTexture(GL_TEXTURE_2D, t.color[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer[i]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color[i], 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  }
   return t;
+}
+
+void WorldRenderer::destroy(Target& t) {
+  if (!t.depth) return;
+  glDeleteFramebuffers(2, t.framebuffer);
+  glDeleteTextures(2, t.color);
+  glDeleteRenderbuffers(1, &t.depth);
+  t = Target{};
 }
 
 GLuint WorldRenderer::textureOf(const RenderTexture* texture) const {
   auto it = targets_.find(texture);
-  return it == targets_.end() || it->second.owner.expired() ? 0 : it->second.color;
+  if (it == targets_.end() || it->second.owner.expired() || it->second.shown < 0) return 0;
+  return it->second.color[it->second.shown];
 }
 
 void WorldRenderer::ensureShadowMap(int size) {
@@ -1041,21 +1044,29 @@ WorldRenderer::LocalLights WorldRenderer::localLights(Engine& engine, const Came
 
 void WorldRenderer::beginFrame() {
   stats_ = {};
+  ++frame_;
   forgetExpiredModels();
+  for (auto& [key, t] : targets_)
+    if (t.drawn >= 0) {
+      t.shown = t.drawn;
+      t.drawn = -1;
+    }
 }
 
 void WorldRenderer::renderTextures(Engine& engine) {
   for (Camera* c : engine.findObjectsOfType<Camera>()) {
     if (!c->enabled() || !c->targetTexture) continue;
+    if (c->drawEvery > 1 && frame_ % c->drawEvery != 0) continue;
     Target& t = targetFor(c->targetTexture);
-    drawCamera(engine, *c, t.width, t.height, t.framebuffer, false);
+    const int into = t.shown < 0 ? 0 : 1 - t.shown;
+    drawCamera(engine, *c, t.width, t.height, t.framebuffer[into], false);
+    t.drawn = into;
+    if (t.shown < 0) t.shown = into;  // the very first picture shows at once
   }
   // Forget the textures nobody holds any more.
   for (auto it = targets_.begin(); it != targets_.end();) {
     if (it->second.owner.expired()) {
-      glDeleteFramebuffers(1, &it->second.framebuffer);
-      glDeleteTextures(1, &it->second.color);
-      glDeleteRenderbuffers(1, &it->second.depth);
+      destroy(it->second);
       it = targets_.erase(it);
     } else {
       ++it;

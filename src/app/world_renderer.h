@@ -53,10 +53,17 @@ class WorldRenderer {
     float boundsRadius = 0;
     bool hasUvs = false;
   };
+  // A camera's picture, kept twice: the camera draws into one while the
+  // interface shows the other, drawn a frame before. A software rasteriser
+  // finishes everything queued before it reads a picture still being drawn,
+  // so reading this frame's would stall the frame there.
   struct Target {
     std::weak_ptr<RenderTexture> owner;
-    GLuint framebuffer = 0, color = 0, depth = 0;
+    GLuint framebuffer[2] = {}, color[2] = {};
+    GLuint depth = 0;
     int width = 0, height = 0;
+    int shown = -1;  // the picture the interface reads (-1: none drawn yet)
+    int drawn = -1;  // the one drawn this frame, shown from the next
   };
   // A terrain in chunks, each uploaded per level of detail when first drawn.
   struct TerrainChunk {
@@ -93,6 +100,7 @@ class WorldRenderer {
   CustomModel& customFor(const std::shared_ptr<const MeshData>& mesh);
   void forgetExpiredModels();
   Target& targetFor(const std::shared_ptr<RenderTexture>& texture);
+  static void destroy(Target& t);
   void ensureShadowMap(int size);
   void createSurfaceTextures();
   // mainView: the window's camera (counted in the stats, handed to the driver in parts).
@@ -118,6 +126,7 @@ class WorldRenderer {
   std::unordered_map<const HeightField*, TerrainModel> terrains_;
   std::unordered_map<const MeshData*, CustomModel> customs_;
   std::unordered_map<const RenderTexture*, Target> targets_;
+  long frame_ = 0;  // frames begun, for cameras that draw every n-th
   WorldStats stats_;
 };
 

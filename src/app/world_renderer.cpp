@@ -454,8 +454,7 @@ WorldRenderer::~WorldRenderer() {
   for (auto& [key, c] : customs_)
     for (auto& g : c.pieces) destroy(g);
   for (auto& [key, t] : targets_) destroy(t);
-  if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
-  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  destroyShadowMaps();
   glDeleteTextures(1, &surfaceTextures_);
   glDeleteBuffers(1, &particleQuad_);
   glDeleteBuffers(1, &particleInstances_);
@@ -687,24 +686,66 @@ GLuint WorldRenderer::textureOf(const RenderTexture* texture) const {
   return it->second.color[it->second.shown];
 }
 
-void WorldRenderer::ensureShadowMap(int size) {
+void WorldRenderer::ensureShadowMaps(int size) {
   if (size == shadowSize_) return;
-  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-  if (!shadowFramebuffer_) glGenFramebuffers(1, &shadowFramebuffer_);
-  glGenTextures(1, &shadowTexture_);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-  glDrawBuffer(GL_NONE);
-  glReadBuffer(GL_NONE);
+  destroyShadowMaps();
+  for (ShadowMap& map : shadowMaps_) {
+    glGenFramebuffers(1, &map.framebuffer);
+    glGenTextures(1, &map.texture);
+    glBindTexture(GL_TEXTURE_2D, map.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+  }
   shadowSize_ = size;
+}
+
+void WorldRenderer::destroyShadowMaps() {
+  for (ShadowMap& map : shadowMaps_) {
+    if (map.framebuffer) glDeleteFramebuffers(1, &map.framebuffer);
+    if (map.texture) glDeleteTextures(1, &map.texture);
+    map = ShadowMap{};
+  }
+  shadowSize_ = 0;
+  shadowShown_ = -1;
+}
+
+const WorldRenderer::ShadowMap& WorldRenderer::drawShadowMap(Engine& engine, const View& view, Vec3 sunDir,
+                                                             float reach) {
+  const Camera& camera = *view.camera;
+  const int into = shadowShown_ < 0 ? 0 : 1 - shadowShown_;
+  ShadowMap& map = shadowMaps_[into];
+  Vec3 focus = camera.transform().position() + camera.transform().forward() * (reach * 0.5f);
+  Mat4 lightView = Mat4::lookAlong(focus - sunDir * (reach * 2), sunDir,
+                                   std::fabs(sunDir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0});
+  Mat4 lightProj = Mat4::orthographic(reach, reach, 0.5f, reach * 4);
+  View sunView = view;
+  sunView.viewProj = lightProj * lightView;
+  glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(depthProgram_);
+  setMat4(depthProgram_, "uViewProj", sunView.viewProj);
+  auto casters = collect(engine, sunView, true, false);
+  drawBatches(casters, false);
+  Mat4 bias;
+  bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
+  bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
+  map.matrix = bias * sunView.viewProj;
+  // The first map of a size is read at once; later ones from the next frame.
+  const int read = shadowShown_ < 0 ? into : shadowShown_;
+  shadowShown_ = into;
+  return shadowMaps_[read];
 }
 
 // --- Drawing -------------------------------------------------------------------
@@ -929,31 +970,13 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   // camera drawing into a texture (a minimap) draws none: a second shadow map
   // every frame would cost as much as the window's, for a small picture.
   bool shadows = mainView && quality.shadows != ShadowMode::Disable && env.sunIntensity > 0 && !camera.orthographic;
-  Mat4 shadowMatrix;
   const float shadowReach = std::max(view.detail.shadowDistance, 10.0f);
+  const ShadowMap* shadowMap = nullptr;
   if (shadows) {
-    const float reach = shadowReach;
-    ensureShadowMap(shadowMapSize(quality.shadowResolution));
-    Vec3 focus = camera.transform().position() + camera.transform().forward() * (reach * 0.5f);
-    Mat4 lightView = Mat4::lookAlong(focus - sunDir * (reach * 2), sunDir,
-                                     std::fabs(sunDir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0});
-    Mat4 lightProj = Mat4::orthographic(reach, reach, 0.5f, reach * 4);
-    View sunView = view;
-    sunView.viewProj = lightProj * lightView;
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(depthProgram_);
-    setMat4(depthProgram_, "uViewProj", sunView.viewProj);
-    auto casters = collect(engine, sunView, true, false);
-    drawBatches(casters, false);
-    glFlush();  // the shadow map is drawn while the main view is prepared
-    Mat4 bias;
-    bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
-    bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
-    shadowMatrix = bias * sunView.viewProj;
+    ensureShadowMaps(shadowMapSize(quality.shadowResolution));
+    shadowMap = &drawShadowMap(engine, view, sunDir, shadowReach);
+  } else if (mainView) {
+    shadowShown_ = -1;  // a map kept from before is out of date when shadows come back
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -1000,10 +1023,10 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   glUniform1i(gl::uniform(lit, "uSurfaces"), 1);
   glActiveTexture(GL_TEXTURE0);
   if (shadowMode > 0) {
-    setMat4(lit, "uShadowMatrix", shadowMatrix);
+    setMat4(lit, "uShadowMatrix", shadowMap->matrix);
     glUniform1f(gl::uniform(lit, "uShadowTexel"), 1.0f / shadowSize_);
     glUniform1f(gl::uniform(lit, "uShadowNormalOffset"), shadowReach * 2 / shadowSize_ * 1.5f);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap->texture);
     glUniform1i(gl::uniform(lit, "uShadowMap"), 0);
   }
   if (lights.count > 0) {

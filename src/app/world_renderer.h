@@ -65,6 +65,13 @@ class WorldRenderer {
     int shown = -1;  // the picture the interface reads (-1: none drawn yet)
     int drawn = -1;  // the one drawn this frame, shown from the next
   };
+  // The sun's depth, kept twice like a render texture: the window's view
+  // reads the map drawn the frame before while this frame's is filled, so
+  // the two passes overlap instead of the view waiting for its map.
+  struct ShadowMap {
+    GLuint framebuffer = 0, texture = 0;
+    Mat4 matrix;  // world to map, as it was drawn
+  };
   // A terrain in chunks, each uploaded per level of detail when first drawn.
   struct TerrainChunk {
     Vec3 centre;  // local bounds
@@ -101,7 +108,10 @@ class WorldRenderer {
   void forgetExpiredModels();
   Target& targetFor(const std::shared_ptr<RenderTexture>& texture);
   static void destroy(Target& t);
-  void ensureShadowMap(int size);
+  void ensureShadowMaps(int size);
+  void destroyShadowMaps();
+  // Draws this frame's map; returns the one the view reads.
+  const ShadowMap& drawShadowMap(Engine& engine, const View& view, Vec3 sunDir, float reach);
   void createSurfaceTextures();
   // mainView: the window's camera (counted in the stats, handed to the driver in parts).
   void drawCamera(Engine& engine, const Camera& camera, int width, int height, GLuint framebuffer, bool mainView);
@@ -119,7 +129,8 @@ class WorldRenderer {
   GLuint depthProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;
-  GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
+  ShadowMap shadowMaps_[2];
+  int shadowShown_ = -1;  // the map the view reads (-1: none of this size yet)
   GLuint surfaceTextures_ = 0;  // one layer per SurfaceTexture
   int shadowSize_ = 0;
   std::unordered_map<int, Geometry> generated_;

@@ -405,31 +405,47 @@ void buildComplete(Engine& e, PlayController& run, DrivingHud& hud) {
   run.CompletePanel = panel;
 }
 
+// One of the game-over panel's two views: a line of text over a pair of
+// buttons, the first the way on, the second the way out.
+struct Choice {
+  const char* name;
+  const char* words;
+  const char* key;
+};
+
+struct ChoiceView {
+  SceneObject* view;
+  Button* first;
+  Button* second;
+};
+
+ChoiceView choiceView(Engine& e, SceneObject& card, const char* name, const char* words, float buttonHeight,
+                      Choice first, Choice second) {
+  SceneObject& view = createElement(e, name, card, {0.5f, 0.5f}, {0, -30}, {900, 400});
+  kit::label(e, "Text", view, {{0.5f, 0.5f}, {0, 95}, {840, 110}}, words,
+             {ui::type::body, kMuted, TextAnchor::MiddleCenter, false});
+  auto make = [&](const Choice& c, float x, const Color& face) {
+    return &kit::button(e, c.name, view, {{0.5f, 0.5f}, {x, -70}, {340, buttonHeight}}, c.words,
+                        {face, ui::type::button, c.key, c.key});
+  };
+  return {&view, make(first, -200, primary()), make(second, 200, danger())};
+}
+
 void buildGameOver(Engine& e, PlayController& run, DrivingHud& hud) {
-  SceneObject& panel = screenPanel(e, *hud.canvas, "GameOverPanel", {{960, 620}, "CARGO LOST"});
+  SceneObject& panel = screenPanel(e, *hud.canvas, "GameOverPanel", {{960, 540}, "CARGO LOST"});
   SceneObject& c = card(panel);
-  SceneObject& holder = createElement(e, "GameOverHolder", c, {0.5f, 0.5f}, {0, -40}, {900, 460});
-  kit::label(e, "Text", holder, {{0.5f, 0.5f}, {0, 90}, {840, 110}}, "THE LOAD HIT THE GROUND. THE JOB IS NOT PAID.",
-             {ui::type::body, kMuted, TextAnchor::MiddleCenter, false});
-  Button& again = kit::button(e, "TryAgain", holder, {{0.5f, 0.5f}, {-200, -90}, {340, 90}}, "TRY AGAIN",
-                              {primary(), ui::type::button, "R", "R"});
-  bindToScreen(again, run, "ModeSelectionPanel");
-  Button& home = kit::button(e, "GameOverHome", holder, {{0.5f, 0.5f}, {200, -90}, {340, 90}}, "HOME",
-                             {danger(), ui::type::button, "H", "H"});
-  home.bindClick(run, &PlayController::GoToScene, std::string("GamePlay"));
-  SceneObject& modes = createElement(e, "GameOverModeSelection", c, {0.5f, 0.5f}, {0, -40}, {900, 460});
-  kit::label(e, "Text", modes, {{0.5f, 0.5f}, {0, 100}, {840, 60}}, "RESTART THE JOB IN",
-             {ui::type::body, kMuted, TextAnchor::MiddleCenter, false});
-  Button& easy = kit::button(e, "Easy", modes, {{0.5f, 0.5f}, {-200, -50}, {340, 110}}, "EASY",
-                             {primary(), ui::type::button, "1", "1"});
-  bindToScreen(easy, run, "Easy");
-  Button& tough = kit::button(e, "Tough", modes, {{0.5f, 0.5f}, {200, -50}, {340, 110}}, "TOUGH",
-                              {danger(), ui::type::button, "2", "2"});
-  bindToScreen(tough, run, "Tough");
-  modes.setActive(false);
+  ChoiceView lost = choiceView(e, c, "GameOverHolder", "THE LOAD HIT THE GROUND. THE JOB IS NOT PAID.", 90,
+                               {"TryAgain", "TRY AGAIN", "R"}, {"GameOverHome", "HOME", "H"});
+  bindToScreen(*lost.first, run, "ModeSelectionPanel");
+  lost.second->bindClick(run, &PlayController::GoToScene, std::string("GamePlay"));
+  ChoiceView modes = choiceView(e, c, "GameOverModeSelection", "RESTART THE JOB IN", 110, {"Easy", "EASY", "1"},
+                                {"Tough", "TOUGH", "2"});
+  bindToScreen(*modes.first, run, "Easy");
+  bindToScreen(*modes.second, run, "Tough");
+  modes.view->setActive(false);
   run.GameOverPanel = panel;
-  run.GameOverHolder = holder;
-  run.GameOverModeSelection = modes;
+  run.GameOverHolder = *lost.view;
+  run.GameOverModeSelection = *modes.view;
 }
 
 }  // namespace

@@ -107,7 +107,13 @@ const std::map<std::string, std::vector<View>>& laterViews() {
            run(e).OnBtnClick("OnResume");
            for (int press = 0; press < 3; ++press) run(e).OnBtnClick("SideMirrors");
            run(e).OnBtnClick("SpeedChangeHolder");
-         }}}},
+         }},
+        {"game-over",
+         [](Engine& e) {
+           run(e).startSequence("OnGameOver", run(e).OnGameOver());
+           e.advanceSeconds(3, 1.0f / 60);  // its loading panel comes and goes
+         }},
+        {"game-over-modes", [](Engine& e) { run(e).OnBtnClick("ModeSelectionPanel"); }}}},
       // The display without the instructions over it, as the walk-through leaves it.
       {"PlayTutorial",
        {{"done",

@@ -223,7 +223,7 @@ void buildMirrors(Engine& e, SceneObject& play, DrivingScreen& screen, DrivingHu
 }
 
 void buildWeatherPopUp(Engine& e, SceneObject& canvas, DrivingScreen& screen) {
-  SceneObject& panel = ui::panel(e, canvas, "WeatherPopUp", {0.5f, 0.5f}, {0, 30}, {720, 400});
+  SceneObject& panel = ui::panel(e, canvas, "WeatherPopUp", {0.5f, 0.5f}, kPopUpCentre, {720, 320});
   kit::label(e, "Title", panel, {{0.5f, 1}, {0, -50}, {640, 60}}, "WEATHER REPORT",
              {ui::type::heading, ui::palette::accent});
   auto word = [&](const char* name, const char* words, Vec2 at) {
@@ -231,20 +231,20 @@ void buildWeatherPopUp(Engine& e, SceneObject& canvas, DrivingScreen& screen) {
         kit::label(e, name, panel, {{0.5f, 0.5f}, at, {320, 50}}, words, {ui::type::body}).object());
   };
   panel.addWith<WeatherReport>([&](WeatherReport& w) {
-    w.TimeOfDay_Day = word("TimeOfDay_Day", "DAY", {-170, 50});
-    w.TimeOfDay_Night = word("TimeOfDay_Night", "NIGHT", {-170, 50});
-    w.Weather_ClearSky = word("Weather_ClearSky", "CLEAR SKY", {170, 50});
-    w.Weather_Clouds = word("Weather_Clouds", "CLOUDY", {170, 50});
-    w.Weather_Fog = word("Weather_Fog", "FOG", {170, 50});
-    w.Weather_Snow = word("Weather_Snow", "SNOW", {170, 50});
-    w.Weather_Rain = word("Weather_Rain", "RAIN", {170, 50});
-    w.Weather_Storm = word("Weather_Storm", "STORM", {170, 50});
-    w.Season_Spring = word("Season_Spring", "SPRING", {-170, -20});
-    w.Season_Summer = word("Season_Summer", "SUMMER", {-170, -20});
-    w.Season_Winter = word("Season_Winter", "WINTER", {-170, -20});
-    w.Season_Autumn = word("Season_Autumn", "AUTUMN", {-170, -20});
+    w.TimeOfDay_Day = word("TimeOfDay_Day", "DAY", {-170, 40});
+    w.TimeOfDay_Night = word("TimeOfDay_Night", "NIGHT", {-170, 40});
+    w.Weather_ClearSky = word("Weather_ClearSky", "CLEAR SKY", {170, 40});
+    w.Weather_Clouds = word("Weather_Clouds", "CLOUDY", {170, 40});
+    w.Weather_Fog = word("Weather_Fog", "FOG", {170, 40});
+    w.Weather_Snow = word("Weather_Snow", "SNOW", {170, 40});
+    w.Weather_Rain = word("Weather_Rain", "RAIN", {170, 40});
+    w.Weather_Storm = word("Weather_Storm", "STORM", {170, 40});
+    w.Season_Spring = word("Season_Spring", "SPRING", {-170, -25});
+    w.Season_Summer = word("Season_Summer", "SUMMER", {-170, -25});
+    w.Season_Winter = word("Season_Winter", "WINTER", {-170, -25});
+    w.Season_Autumn = word("Season_Autumn", "AUTUMN", {-170, -25});
     w.TemperatureText =
-        kit::label(e, "TemperatureText", panel, {{0.5f, 0.5f}, {170, -20}, {320, 50}}, "--", {ui::type::body});
+        kit::label(e, "TemperatureText", panel, {{0.5f, 0.5f}, {170, -25}, {320, 50}}, "--", {ui::type::body});
   });
   Button& close =
       ui::button(e, panel, "CloseWeather", "CLOSE", ui::ButtonRole::Secondary, {0.5f, 0}, {0, 60}, {240, 76});

@@ -22,6 +22,10 @@ namespace ov::content {
 inline constexpr int kMirrorTextureWidth = 256;
 inline constexpr int kMirrorTextureHeight = 128;
 
+// The middle of the display's pop-ups (weather, fuel) from the screen's
+// middle: under the speed-limit selector, over the top of the speedometer.
+inline constexpr Vec2 kPopUpCentre{0, -85};
+
 struct DrivingHud {
   SceneObject* canvas = nullptr;
   SceneObject* playPanel = nullptr;

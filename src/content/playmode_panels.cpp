@@ -128,7 +128,7 @@ void buildFuel(Engine& e, PlayController& run, DrivingHud& hud) {
   arrow.object().setActive(false);
   run.EngineArrowIndicator = arrow.object();
 
-  SceneObject& popUp = ui::panel(e, play, "FuelPopUp", {0.5f, 0.5f}, {0, 30}, {820, 400});
+  SceneObject& popUp = ui::panel(e, play, "FuelPopUp", {0.5f, 0.5f}, kPopUpCentre, {820, 330});
   kit::label(e, "Title", popUp, {{0.5f, 1}, {0, -56}, {700, 70}}, "FUEL",
              {ui::type::heading, ui::palette::accent, TextAnchor::MiddleCenter});
   kit::label(e, "Body", popUp, {{0.5f, 1}, {0, -130}, {740, 60}}, "FILL THE TANK TO DRIVE ON",

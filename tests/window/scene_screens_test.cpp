@@ -25,6 +25,7 @@
 #include "run/PlayController.h"
 #include "tutorial/TruckTutorialWalkThrough.h"
 #include "platform/ui.h"
+#include "platform/vehicle.h"
 #include "support/harness.h"
 #include "support/window.h"
 
@@ -108,6 +109,14 @@ const std::map<std::string, std::vector<View>>& laterViews() {
            for (int press = 0; press < 3; ++press) run(e).OnBtnClick("SideMirrors");
            run(e).OnBtnClick("SpeedChangeHolder");
          }},
+        // An empty tank opens the fuel pop-up; a refill answers with its message.
+        {"weather", [](Engine& e) { run(e).WeatherPopUpF(); }},
+        {"fuel",
+         [](Engine& e) {
+           run(e).WeatherPopUp->setActive(false);  // as its close button does
+           VehicleSystem::of(e).activePlayerVehicle()->fuelTank = 0;
+         }},
+        {"fuel-refilled", [](Engine& e) { run(e).OnBtnClick("RefillFuelTank"); }},
         {"game-over",
          [](Engine& e) {
            run(e).startSequence("OnGameOver", run(e).OnGameOver());

@@ -14,11 +14,12 @@ namespace ov::content {
 namespace {
 
 // On the driving display's canvas (ui::displayCanvas, 1080 units high, 1440
-// to 1920 wide): the panel sits below the button column, right of the
-// steering wheel and left of the pedals and the right mirror, in every
-// window from 800x600 up.
+// to 1920 wide): the panel sits below the button column and the opened
+// speed-limit selector, right of the steering wheel and left of the
+// handbrake, the pedals and the right mirror, in every window from 800x600
+// up. It covers only the speedometer and the key hints, which no panel lifts.
 constexpr Vec2 kPanelSize{520, 460};
-constexpr Vec2 kPanelCentre{0, -30};  // from the middle of the screen
+constexpr Vec2 kPanelCentre{0, -165};  // from the middle of the screen
 constexpr float kPad = 28;
 const Color kOverlay{0, 0, 0, 0.55f};
 

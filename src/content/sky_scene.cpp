@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "content/audio_setup.h"
+#include "content/day_weather_control.h"
+#include "content/kit.h"
 #include "content/scenes.h"
 #include "content/ui_style.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/sky.h"
 #include "platform/ui.h"
-#include "world/DaySeasonWeatherSystem.h"
 #include "world/WeatherReport.h"
 
 namespace ov::content {
@@ -195,26 +196,8 @@ void buildInterface(Engine& e, std::vector<Ref<SceneObject>> vehicleLights) {
   Ref<SceneObject> reportRef(report);
   showReport.onClick.add([reportRef] { reportRef->setActive(!reportRef->activeSelf()); });
 
-  SceneObject& holder = e.createObject("DaySeasonWeatherSystem");
-  auto& system = holder.addWith<DaySeasonWeatherSystem>([&](DaySeasonWeatherSystem& s) {
-    s.ChangingTimeOfDayPanel = changingTime;
-    s.ChangingWeatherPanel = changingWeather;
-    s.VehicleLights = std::move(vehicleLights);
-    s.NoonObj = timeIndicators[0];
-    s.SunsetObj = timeIndicators[1];
-    s.NightObj = timeIndicators[2];
-    s.SunriseObj = timeIndicators[3];
-    s.ClearObj = weatherIndicators[0];
-    s.LightCloudsObj = weatherIndicators[1];
-    s.MediumCloudsObj = weatherIndicators[2];
-    s.HeavyCloudsObj = weatherIndicators[3];
-    s.FoggyObj = weatherIndicators[4];
-    s.LightRainObj = weatherIndicators[5];
-    s.HeavyRainObj = weatherIndicators[6];
-    s.RainStormObj = weatherIndicators[7];
-  });
-  nextTime.bindClick(system, &DaySeasonWeatherSystem::ChangeDayNight);
-  nextWeather.bindClick(system, &DaySeasonWeatherSystem::ChangeWeather);
+  buildDayWeatherSystem(e, {changingTime, changingWeather, std::move(timeIndicators), std::move(weatherIndicators),
+                            std::move(vehicleLights), &nextTime, &nextWeather});
 }
 
 }  // namespace

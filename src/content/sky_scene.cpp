@@ -61,13 +61,7 @@ std::vector<Ref<SceneObject>> addTruck(Engine& e) {
     SceneObject& lamp = addMesh(e, x < 0 ? "HeadLight Left" : "HeadLight Right", MeshKind::Box, {x, 1.0f, -1.12f},
                                 {0.5f, 0.3f, 0.06f}, {1, 1, 0.9f}, &truck.transform());
     lamp.get<MeshRenderer>()->material().emission = {1.0f, 0.95f, 0.75f};
-    lamp.addWith<Light>([](Light& l) {
-      l.type = LightType::Spot;
-      l.color = {1.0f, 0.95f, 0.8f};
-      l.intensity = 2.5f;
-      l.range = 30;
-      l.spotAngle = 50;
-    });
+    spotLight(lamp, {1.0f, 0.95f, 0.8f}, 2.5f, 30, 50);
     lamp.transform().setLocalRotation(Quat::euler(0, 180, 0));  // shine towards the camera's side of the road
     lamp.setActive(false);
     lights.emplace_back(lamp);

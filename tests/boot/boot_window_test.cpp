@@ -2,7 +2,6 @@
 // screen with its button, a scripted click on LetsGo, the loading screen, and
 // the sound that reached the audio device. Skipped only without a display.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +14,8 @@
 #include "platform/audio.h"
 #include "platform/ui.h"
 #include "support/harness.h"
-#include "support/pixels.h"
+#include "support/scene_layout.h"
+#include "support/screenshots.h"
 #include "support/window.h"
 #include "support/run_program.h"
 

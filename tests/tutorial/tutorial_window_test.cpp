@@ -15,7 +15,8 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "support/harness.h"
-#include "support/pixels.h"
+#include "support/scene_layout.h"
+#include "support/screenshots.h"
 #include "support/run_program.h"
 #include "support/window.h"
 

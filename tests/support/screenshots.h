@@ -1,14 +1,14 @@
 #pragma once
 // Reading screenshots: pixels picked by colour and pixels that changed inside
-// a rectangle of the window (origin top left), and where a scene's interface
-// parts lie in a window of a given size.
+// a rectangle of the window (origin top left), how many colours a picture
+// has, and a folder that keeps them for a look.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "app/screenshot.h"
-#include "content/content.h"
-#include "platform/engine.h"
 #include "platform/ui.h"
 
 namespace ov::testing {
@@ -38,22 +38,22 @@ inline int differingPixels(const app::PixelImage& a, const app::PixelImage& b, c
   return count;
 }
 
-// A scene laid out headless in a window of `screen` pixels, after its first frame.
-class SceneLayout {
- public:
-  SceneLayout(const std::string& scene, Vec2 screen) {
-    content::registerContent(engine_);
-    UiSystem::of(engine_).setScreenSize(screen);
-    engine_.loadSceneNow(scene);
-    engine_.advance(1.0f / 60);
-  }
-  // The window rectangle of the element at `path` (shown or not).
-  Rect rect(const std::string& path) {
-    return engine_.findIncludingInactive(path)->get<RectTransform>()->screenRect();
-  }
+// Distinct colours in a picture, coarsely: a blank or failed frame has few.
+inline size_t colourCount(const app::PixelImage& img) {
+  std::set<int> seen;
+  for (size_t i = 0; i + 2 < img.rgb.size(); i += 3 * 97)
+    seen.insert((img.rgb[i] >> 4) << 8 | (img.rgb[i + 1] >> 4) << 4 | (img.rgb[i + 2] >> 4));
+  return seen.size();
+}
 
- private:
-  Engine engine_;
-};
+// A folder `name` under the test area (OV_TEST_TMP, else /tmp) whose
+// screenshots stay after the run, for a look; `fresh` empties it first.
+inline std::string keptShotDir(const std::string& name, bool fresh) {
+  const char* base = std::getenv("OV_TEST_TMP");
+  std::filesystem::path dir = std::filesystem::path(base && *base ? base : "/tmp") / name;
+  if (fresh) std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
 
 }  // namespace ov::testing

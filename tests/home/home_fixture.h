@@ -58,6 +58,12 @@ class HomeFixture : public ::testing::Test {
     h.engine().loadSceneNow(kHomeScene);
   }
   void reloadHome() { h.engine().loadSceneNow(kHomeScene); }
+  // A start through the loading and the intro's end, on to the main screen.
+  void startToMainScreen() {
+    startApplication();
+    finishLoading();
+    c().TimeLineOnFrontCanvas();
+  }
 
   GamePlayUIController& c() { return *ui; }
   PrefStore& prefs() { return h.engine().prefs(); }

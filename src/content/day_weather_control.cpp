@@ -1,5 +1,6 @@
 #include "content/day_weather_control.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -9,29 +10,28 @@
 
 namespace ov::content {
 
+namespace {
+
+using Slot = Ref<SceneObject> DaySeasonWeatherSystem::*;
+using S = DaySeasonWeatherSystem;
+// The system's indicators in the order the control lists them.
+constexpr Slot kTimeOfDaySlots[] = {&S::NoonObj, &S::SunsetObj, &S::NightObj, &S::SunriseObj};
+constexpr Slot kWeatherSlots[] = {&S::ClearObj,     &S::LightCloudsObj, &S::MediumCloudsObj, &S::HeavyCloudsObj,
+                                  &S::FoggyObj,     &S::LightRainObj,   &S::HeavyRainObj,    &S::RainStormObj};
+
+}  // namespace
+
 DaySeasonWeatherSystem& buildDayWeatherSystem(Engine& e, DayWeatherControl control) {
-  if (control.timeOfDayIndicators.size() != 4 || control.weatherIndicators.size() != 8 || !control.nextTimeOfDay ||
-      !control.nextWeather)
+  if (control.timeOfDayIndicators.size() != std::size(kTimeOfDaySlots) ||
+      control.weatherIndicators.size() != std::size(kWeatherSlots) || !control.nextTimeOfDay || !control.nextWeather)
     throw std::logic_error("the day-and-weather control needs 4 time-of-day and 8 weather indicators and two buttons");
-  const auto& times = control.timeOfDayIndicators;
-  const auto& weathers = control.weatherIndicators;
   SceneObject& holder = e.createObject("DaySeasonWeatherSystem");
   auto& system = holder.addWith<DaySeasonWeatherSystem>([&](DaySeasonWeatherSystem& s) {
     s.ChangingTimeOfDayPanel = control.changingTimeOfDayPanel;
     s.ChangingWeatherPanel = control.changingWeatherPanel;
     s.VehicleLights = std::move(control.vehicleLights);
-    s.NoonObj = times[0];
-    s.SunsetObj = times[1];
-    s.NightObj = times[2];
-    s.SunriseObj = times[3];
-    s.ClearObj = weathers[0];
-    s.LightCloudsObj = weathers[1];
-    s.MediumCloudsObj = weathers[2];
-    s.HeavyCloudsObj = weathers[3];
-    s.FoggyObj = weathers[4];
-    s.LightRainObj = weathers[5];
-    s.HeavyRainObj = weathers[6];
-    s.RainStormObj = weathers[7];
+    for (size_t i = 0; i < std::size(kTimeOfDaySlots); ++i) s.*kTimeOfDaySlots[i] = control.timeOfDayIndicators[i];
+    for (size_t i = 0; i < std::size(kWeatherSlots); ++i) s.*kWeatherSlots[i] = control.weatherIndicators[i];
   });
   control.nextTimeOfDay->bindClick(system, &DaySeasonWeatherSystem::ChangeDayNight);
   control.nextWeather->bindClick(system, &DaySeasonWeatherSystem::ChangeWeather);

@@ -43,6 +43,8 @@ Renderer::Renderer(Engine& engine, GlWindow& window) : engine_(engine), window_(
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.context());
   ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  keepFontAtlasAsCoverage();
   world_ = std::make_unique<WorldRenderer>();
   WorldRenderer* world = world_.get();
   interface_ = std::make_unique<InterfaceRenderer>(fonts, [world](const RenderTexture* t) {
@@ -60,6 +62,27 @@ Renderer::~Renderer() {
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
+}
+
+// The font atlas is coverage only: one byte a texel, read as white with that
+// alpha, instead of four (the atlas is a megapixel at this raster size). Its
+// pixels on this side are not needed again once the driver has them.
+void Renderer::keepFontAtlasAsCoverage() {
+  ImGuiIO& io = ImGui::GetIO();
+  unsigned char* alpha = nullptr;
+  int width = 0, height = 0;
+  io.Fonts->GetTexDataAsAlpha8(&alpha, &width, &height);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<uintptr_t>(io.Fonts->TexID)));
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  io.Fonts->ClearTexData();
+  io.Fonts->ClearInputData();  // the font files' data: only a rebuild reads them
 }
 
 void Renderer::processEvent(const SDL_Event& event) { ImGui_ImplSDL2_ProcessEvent(&event); }
@@ -100,18 +123,23 @@ void Renderer::drawFrame() {
   UiSystem& ui = UiSystem::of(engine_);
   ui.setScreenSize({static_cast<float>(width), static_cast<float>(height)});
 
-  world_->renderTextures(engine_);
+  world_->beginFrame();
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   int samples = std::min(engine_.app().quality.antiAliasing, static_cast<int>(maxSamples));
+  // The window's view first, then the pictures the interface shows (mirrors,
+  // the minimap): a software rasteriser fills the big view while this thread
+  // prepares the small ones, instead of waiting for them before it starts.
   if (samples >= 2) {
     resolveTarget(width, height, samples);
     world_->renderMain(engine_, width, height, msaaFramebuffer_);
+    world_->renderTextures(engine_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFramebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   } else {
     world_->renderMain(engine_, width, height, 0);
+    world_->renderTextures(engine_);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);

@@ -42,6 +42,7 @@ class Renderer {
   const WorldStats& worldStats() const { return world_->stats(); }
 
  private:
+  void keepFontAtlasAsCoverage();
   void resolveTarget(int width, int height, int samples);
   void drawOverlay();
 

@@ -405,7 +405,7 @@ struct WorldRenderer::Instance {
 struct WorldRenderer::Batch {
   Geometry* geometry;
   std::vector<Instance> instances;
-  float nearest;  // distance from the eye to the nearest instance's bounds
+  float order;  // distance from the eye to the closest instance's centre
 };
 
 // What one pass sees: its view-projection (the sun's for shadows), and the
@@ -453,13 +453,8 @@ WorldRenderer::~WorldRenderer() {
       for (auto& g : chunk.levels) destroy(g);
   for (auto& [key, c] : customs_)
     for (auto& g : c.pieces) destroy(g);
-  for (auto& [key, t] : targets_) {
-    glDeleteFramebuffers(1, &t.framebuffer);
-    glDeleteTextures(1, &t.color);
-    glDeleteRenderbuffers(1, &t.depth);
-  }
-  if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
-  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  for (auto& [key, t] : targets_) destroy(t);
+  destroyShadowMaps();
   glDeleteTextures(1, &surfaceTextures_);
   glDeleteBuffers(1, &particleQuad_);
   glDeleteBuffers(1, &particleInstances_);
@@ -654,54 +649,103 @@ void WorldRenderer::forgetExpiredModels() {
 WorldRenderer::Target& WorldRenderer::targetFor(const std::shared_ptr<RenderTexture>& texture) {
   Target& t = targets_[texture.get()];
   if (t.owner.lock() == texture && t.width == texture->width() && t.height == texture->height()) return t;
-  if (t.framebuffer) {
-    glDeleteFramebuffers(1, &t.framebuffer);
-    glDeleteTextures(1, &t.color);
-    glDeleteRenderbuffers(1, &t.depth);
-  }
+  destroy(t);
   t.owner = texture;
   t.width = std::max(texture->width(), 1);
   t.height = std::max(texture->height(), 1);
-  glGenTextures(1, &t.color);
-  glBindTexture(GL_TEXTURE_2D, t.color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenRenderbuffers(1, &t.depth);
   glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
-  glGenFramebuffers(1, &t.framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  glGenTextures(2, t.color);
+  glGenFramebuffers(2, t.framebuffer);
+  for (int i = 0; i < 2; ++i) {
+    glBindTexture(GL_TEXTURE_2D, t.color[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer[i]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color[i], 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  }
   return t;
+}
+
+void WorldRenderer::destroy(Target& t) {
+  if (!t.depth) return;
+  glDeleteFramebuffers(2, t.framebuffer);
+  glDeleteTextures(2, t.color);
+  glDeleteRenderbuffers(1, &t.depth);
+  t = Target{};
 }
 
 GLuint WorldRenderer::textureOf(const RenderTexture* texture) const {
   auto it = targets_.find(texture);
-  return it == targets_.end() || it->second.owner.expired() ? 0 : it->second.color;
+  if (it == targets_.end() || it->second.owner.expired() || it->second.shown < 0) return 0;
+  return it->second.color[it->second.shown];
 }
 
-void WorldRenderer::ensureShadowMap(int size) {
+void WorldRenderer::ensureShadowMaps(int size) {
   if (size == shadowSize_) return;
-  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-  if (!shadowFramebuffer_) glGenFramebuffers(1, &shadowFramebuffer_);
-  glGenTextures(1, &shadowTexture_);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-  glDrawBuffer(GL_NONE);
-  glReadBuffer(GL_NONE);
+  destroyShadowMaps();
+  for (ShadowMap& map : shadowMaps_) {
+    glGenFramebuffers(1, &map.framebuffer);
+    glGenTextures(1, &map.texture);
+    glBindTexture(GL_TEXTURE_2D, map.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+  }
   shadowSize_ = size;
+}
+
+void WorldRenderer::destroyShadowMaps() {
+  for (ShadowMap& map : shadowMaps_) {
+    if (map.framebuffer) glDeleteFramebuffers(1, &map.framebuffer);
+    if (map.texture) glDeleteTextures(1, &map.texture);
+    map = ShadowMap{};
+  }
+  shadowSize_ = 0;
+  shadowShown_ = -1;
+}
+
+const WorldRenderer::ShadowMap& WorldRenderer::drawShadowMap(Engine& engine, const View& view, Vec3 sunDir,
+                                                             float reach) {
+  const Camera& camera = *view.camera;
+  const int into = shadowShown_ < 0 ? 0 : 1 - shadowShown_;
+  ShadowMap& map = shadowMaps_[into];
+  Vec3 focus = camera.transform().position() + camera.transform().forward() * (reach * 0.5f);
+  Mat4 lightView = Mat4::lookAlong(focus - sunDir * (reach * 2), sunDir,
+                                   std::fabs(sunDir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0});
+  Mat4 lightProj = Mat4::orthographic(reach, reach, 0.5f, reach * 4);
+  View sunView = view;
+  sunView.viewProj = lightProj * lightView;
+  glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(depthProgram_);
+  setMat4(depthProgram_, "uViewProj", sunView.viewProj);
+  auto casters = collect(engine, sunView, true, false);
+  drawBatches(casters, false);
+  Mat4 bias;
+  bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
+  bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
+  map.matrix = bias * sunView.viewProj;
+  // The first map of a size is read at once; later ones from the next frame.
+  const int read = shadowShown_ < 0 ? into : shadowShown_;
+  shadowShown_ = into;
+  return shadowMaps_[read];
 }
 
 // --- Drawing -------------------------------------------------------------------
@@ -712,13 +756,13 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
   const float lodBias = std::max(view.detail.lodBias, 0.05f);
   std::unordered_map<Geometry*, size_t> index;
   std::vector<Batch> batches;
-  auto add = [&](Geometry& g, Instance inst, float near) {
+  auto add = [&](Geometry& g, Instance inst, float order) {
     inst.surface[2] = g.hasUvs ? 1.0f : 0.0f;
     auto [it, added] = index.emplace(&g, batches.size());
-    if (added) batches.push_back(Batch{&g, {}, near});
+    if (added) batches.push_back(Batch{&g, {}, order});
     Batch& batch = batches[it->second];
     batch.instances.push_back(inst);
-    batch.nearest = std::min(batch.nearest, near);
+    batch.order = std::min(batch.order, order);
   };
   for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
     if (!r->enabled() || !view.camera->draws(r->object().layer()) || (forShadows && !r->castShadows)) continue;
@@ -731,8 +775,8 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
     const Instance inst = instanceOf(*r, model);
     // Whether a piece with these local bounds shows: in the view, within the
     // cull distance and at least about a pixel big. `near` is the distance
-    // to its bounds, `pixels` its projected radius.
-    float near = 0, pixels = 0;
+    // to its bounds, `centre` to their centre, `pixels` its projected radius.
+    float near = 0, centre = 0, pixels = 0;
     auto shows = [&](Vec3 localCentre, float localRadius) {
       Vec3 c = model.transformPoint(localCentre);
       float radius = localRadius * scale;
@@ -741,6 +785,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
         return false;
       }
       float d = distance(c, view.eye);
+      centre = d;
       near = d - radius;
       pixels = radius * view.pixelsPerMetreAtOne / std::max(d, 0.01f) * lodBias;
       if ((cull > 0 && near > cull) || pixels < kSmallestPixels) {
@@ -767,7 +812,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
           int cx = static_cast<int>(i) % t.across, cz = static_cast<int>(i) / t.across;
           g = upload(terrainChunk(*r->terrain, cx, cz, level));
         }
-        add(g, inst, near);
+        add(g, inst, centre);
         ++drawn;
         if (level > 0) ++coarse;
       }
@@ -775,7 +820,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
       CustomModel& m = customFor(r->customMesh);
       for (Geometry& g : m.pieces) {
         if (!shows(g.boundsCentre, g.boundsRadius)) continue;
-        add(g, inst, near);
+        add(g, inst, centre);
         ++drawn;
       }
     } else {  // the generated meshes (a terrain without heights: one flat cell)
@@ -785,7 +830,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
         while (detail < kDetailLevels - 1 && pixels < kDetailPixels[detail]) ++detail;
         if (forShadows) detail = std::min(detail + kShadowDetailOffset, kDetailLevels - 1);
         Geometry& g = generatedGeometry(r->mesh, detail);
-        add(g, inst, near);
+        add(g, inst, centre);
         ++drawn;
         if (&g != &full) ++coarse;
       }
@@ -796,8 +841,10 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
       stats_.lowDetail += coarse;
     }
   }
-  // Nearest first: what is close hides what comes later from the pixel shader.
-  std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+  // Nearest first: what is close hides what comes later from the pixel
+  // shader. By the centres, so that a plane under the whole world (the sea)
+  // comes after the ground that covers most of it, not before it.
+  std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.order < b.order; });
   return batches;
 }
 
@@ -832,9 +879,8 @@ void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly) {
                             static_cast<GLsizei>(b.instances.size()));
     stats_.triangles += b.geometry->indexCount / 3 * static_cast<int>(b.instances.size());
     ++stats_.drawCalls;
-    // The nearest batch (usually the ground, the most pixels) goes to a
-    // software rasteriser's threads at once; they fill it while this thread
-    // transforms the rest.
+    // The nearest batch goes to a software rasteriser's threads at once;
+    // they fill it while this thread transforms the rest.
     if (startEarly && &b == &batches.front()) glFlush();
   }
   glBindVertexArray(0);
@@ -924,31 +970,13 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   // camera drawing into a texture (a minimap) draws none: a second shadow map
   // every frame would cost as much as the window's, for a small picture.
   bool shadows = mainView && quality.shadows != ShadowMode::Disable && env.sunIntensity > 0 && !camera.orthographic;
-  Mat4 shadowMatrix;
   const float shadowReach = std::max(view.detail.shadowDistance, 10.0f);
+  const ShadowMap* shadowMap = nullptr;
   if (shadows) {
-    const float reach = shadowReach;
-    ensureShadowMap(shadowMapSize(quality.shadowResolution));
-    Vec3 focus = camera.transform().position() + camera.transform().forward() * (reach * 0.5f);
-    Mat4 lightView = Mat4::lookAlong(focus - sunDir * (reach * 2), sunDir,
-                                     std::fabs(sunDir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0});
-    Mat4 lightProj = Mat4::orthographic(reach, reach, 0.5f, reach * 4);
-    View sunView = view;
-    sunView.viewProj = lightProj * lightView;
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(depthProgram_);
-    setMat4(depthProgram_, "uViewProj", sunView.viewProj);
-    auto casters = collect(engine, sunView, true, false);
-    drawBatches(casters, false);
-    glFlush();  // the shadow map is drawn while the main view is prepared
-    Mat4 bias;
-    bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
-    bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
-    shadowMatrix = bias * sunView.viewProj;
+    ensureShadowMaps(shadowMapSize(quality.shadowResolution));
+    shadowMap = &drawShadowMap(engine, view, sunDir, shadowReach);
+  } else if (mainView) {
+    shadowShown_ = -1;  // a map kept from before is out of date when shadows come back
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -995,10 +1023,10 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   glUniform1i(gl::uniform(lit, "uSurfaces"), 1);
   glActiveTexture(GL_TEXTURE0);
   if (shadowMode > 0) {
-    setMat4(lit, "uShadowMatrix", shadowMatrix);
+    setMat4(lit, "uShadowMatrix", shadowMap->matrix);
     glUniform1f(gl::uniform(lit, "uShadowTexel"), 1.0f / shadowSize_);
     glUniform1f(gl::uniform(lit, "uShadowNormalOffset"), shadowReach * 2 / shadowSize_ * 1.5f);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap->texture);
     glUniform1i(gl::uniform(lit, "uShadowMap"), 0);
   }
   if (lights.count > 0) {
@@ -1037,20 +1065,31 @@ WorldRenderer::LocalLights WorldRenderer::localLights(Engine& engine, const Came
   return lights;
 }
 
-void WorldRenderer::renderTextures(Engine& engine) {
+void WorldRenderer::beginFrame() {
   stats_ = {};
+  ++frame_;
   forgetExpiredModels();
+  for (auto& [key, t] : targets_)
+    if (t.drawn >= 0) {
+      t.shown = t.drawn;
+      t.drawn = -1;
+    }
+}
+
+void WorldRenderer::renderTextures(Engine& engine) {
   for (Camera* c : engine.findObjectsOfType<Camera>()) {
     if (!c->enabled() || !c->targetTexture) continue;
+    if (c->drawEvery > 1 && frame_ % c->drawEvery != 0) continue;
     Target& t = targetFor(c->targetTexture);
-    drawCamera(engine, *c, t.width, t.height, t.framebuffer, false);
+    const int into = t.shown < 0 ? 0 : 1 - t.shown;
+    drawCamera(engine, *c, t.width, t.height, t.framebuffer[into], false);
+    t.drawn = into;
+    if (t.shown < 0) t.shown = into;  // the very first picture shows at once
   }
   // Forget the textures nobody holds any more.
   for (auto it = targets_.begin(); it != targets_.end();) {
     if (it->second.owner.expired()) {
-      glDeleteFramebuffers(1, &it->second.framebuffer);
-      glDeleteTextures(1, &it->second.color);
-      glDeleteRenderbuffers(1, &it->second.depth);
+      destroy(it->second);
       it = targets_.erase(it);
     } else {
       ++it;

@@ -33,6 +33,8 @@ class WorldRenderer {
   WorldRenderer(const WorldRenderer&) = delete;
   WorldRenderer& operator=(const WorldRenderer&) = delete;
 
+  // Starts a frame's figures and lets go of models nobody holds any more.
+  void beginFrame();
   // Draws the cameras that have a render texture.
   void renderTextures(Engine& engine);
   // Draws the main camera into the bound framebuffer (width x height pixels).
@@ -51,10 +53,24 @@ class WorldRenderer {
     float boundsRadius = 0;
     bool hasUvs = false;
   };
+  // A camera's picture, kept twice: the camera draws into one while the
+  // interface shows the other, drawn a frame before. A software rasteriser
+  // finishes everything queued before it reads a picture still being drawn,
+  // so reading this frame's would stall the frame there.
   struct Target {
     std::weak_ptr<RenderTexture> owner;
-    GLuint framebuffer = 0, color = 0, depth = 0;
+    GLuint framebuffer[2] = {}, color[2] = {};
+    GLuint depth = 0;
     int width = 0, height = 0;
+    int shown = -1;  // the picture the interface reads (-1: none drawn yet)
+    int drawn = -1;  // the one drawn this frame, shown from the next
+  };
+  // The sun's depth, kept twice like a render texture: the window's view
+  // reads the map drawn the frame before while this frame's is filled, so
+  // the two passes overlap instead of the view waiting for its map.
+  struct ShadowMap {
+    GLuint framebuffer = 0, texture = 0;
+    Mat4 matrix;  // world to map, as it was drawn
   };
   // A terrain in chunks, each uploaded per level of detail when first drawn.
   struct TerrainChunk {
@@ -91,7 +107,11 @@ class WorldRenderer {
   CustomModel& customFor(const std::shared_ptr<const MeshData>& mesh);
   void forgetExpiredModels();
   Target& targetFor(const std::shared_ptr<RenderTexture>& texture);
-  void ensureShadowMap(int size);
+  static void destroy(Target& t);
+  void ensureShadowMaps(int size);
+  void destroyShadowMaps();
+  // Draws this frame's map; returns the one the view reads.
+  const ShadowMap& drawShadowMap(Engine& engine, const View& view, Vec3 sunDir, float reach);
   void createSurfaceTextures();
   // mainView: the window's camera (counted in the stats, handed to the driver in parts).
   void drawCamera(Engine& engine, const Camera& camera, int width, int height, GLuint framebuffer, bool mainView);
@@ -109,13 +129,15 @@ class WorldRenderer {
   GLuint depthProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;
-  GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
+  ShadowMap shadowMaps_[2];
+  int shadowShown_ = -1;  // the map the view reads (-1: none of this size yet)
   GLuint surfaceTextures_ = 0;  // one layer per SurfaceTexture
   int shadowSize_ = 0;
   std::unordered_map<int, Geometry> generated_;
   std::unordered_map<const HeightField*, TerrainModel> terrains_;
   std::unordered_map<const MeshData*, CustomModel> customs_;
   std::unordered_map<const RenderTexture*, Target> targets_;
+  long frame_ = 0;  // frames begun, for cameras that draw every n-th
   WorldStats stats_;
 };
 

@@ -258,6 +258,13 @@ void MeshBuilder::append(const MeshData& mesh) {
 std::shared_ptr<const MeshData> MeshBuilder::build() {
   auto out = std::make_shared<MeshData>(std::move(data_));
   out->computeBounds();
+  // The scene keeps its meshes for as long as it lives: without the spare
+  // room the vectors grew into (up to half of them).
+  out->positions.shrink_to_fit();
+  out->normals.shrink_to_fit();
+  out->indices.shrink_to_fit();
+  out->colors.shrink_to_fit();
+  out->uvs.shrink_to_fit();
   data_ = {};
   return out;
 }

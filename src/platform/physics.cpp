@@ -230,9 +230,20 @@ std::vector<Vec2> PolygonCollider2D::worldOutline() const { return placeOutline(
 
 // --- The world ------------------------------------------------------------------------
 
+// Contact and algorithm pools sized for a scene of a few vehicles among
+// static colliders: Bullet's default (4,096 of each, about 4.5 MB) is made for
+// large simulations, and a pool that runs out takes its further entries from
+// the heap.
+static btDefaultCollisionConstructionInfo collisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct PhysicsSystem::Impl {
   PhysicsSystem& system;
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{collisionPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -133,6 +133,9 @@ class Camera : public Component {
   bool clearWithSky = true;    // false: clearColor
   Color clearColor{0.1f, 0.1f, 0.12f, 1};
   std::shared_ptr<RenderTexture> targetTexture;  // null: the window
+  // Into a texture: draws every n-th frame (1: every frame); a picture that
+  // changes slowly, such as a map from above, needs no more.
+  int drawEvery = 1;
 
   bool draws(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
   Mat4 viewMatrix() const;

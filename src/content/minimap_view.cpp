@@ -16,8 +16,9 @@ MiniMapView buildMiniMap(Engine& e, const MiniMapRigSettings& settings) {
     c.fieldOfView = 60;
     c.farClip = settings.farClip;
     c.depth = -1;
+    c.drawEvery = 2;  // a map from above changes slowly: every other frame is enough
     c.clearWithSky = false;
-    c.clearColor = {0.2f, 0.3f, 0.25f, 1};
+    c.clearColor = settings.clearColor;
   });
   auto spot = [&](const char* name, const MiniMapSpot& s) -> SceneObject& {
     return child(e, &rig.transform(), name, s.at, s.euler);

@@ -38,6 +38,7 @@ struct MiniMapRigSettings {
   bool cameraStartsAtFar = true;
   std::optional<float> followerHeight;  // unset keeps the follower's own height
   float followerDistance = 0;
+  Color clearColor{0.2f, 0.3f, 0.25f, 1};  // where the map shows nothing
 };
 
 MiniMapView buildMiniMap(Engine& engine, const MiniMapRigSettings& settings);

@@ -1079,8 +1079,8 @@ void WorldRenderer::beginFrame() {
 void WorldRenderer::renderTextures(Engine& engine) {
   for (Camera* c : engine.findObjectsOfType<Camera>()) {
     if (!c->enabled() || !c->targetTexture) continue;
-    if (c->drawEvery > 1 && frame_ % c->drawEvery != 0) continue;
     Target& t = targetFor(c->targetTexture);
+    if (t.shown >= 0 && c->drawEvery > 1 && frame_ % c->drawEvery != 0) continue;
     const int into = t.shown < 0 ? 0 : 1 - t.shown;
     drawCamera(engine, *c, t.width, t.height, t.framebuffer[into], false);
     t.drawn = into;

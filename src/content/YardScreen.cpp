@@ -1,5 +1,6 @@
 #include "content/YardScreen.h"
 
+#include "presentation/WarningLamp.h"
 #include "state/GameController.h"
 
 namespace ov::content {
@@ -26,13 +27,7 @@ void YardScreen::OnLowFuel() {
 }
 
 Sequence YardScreen::FuelWarningCo() {
-  if (auto* sound = FuelImage->object().get<AudioSource>()) sound->play();
-  for (;;) {
-    FuelImage->color = Color(1, 0, 0, 1);
-    co_await waitRealSeconds(0.5);
-    FuelImage->color = Color(1, 1, 1, 1);
-    co_await waitRealSeconds(0.5);
-  }
+  return blinkWarningLamp(FuelImage);
 }
 
 void YardScreen::OnTrailerAttached() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "content/day_weather_control.h"
 #include "content/job_map.h"
 #include "content/ui_kit_widgets.h"
 #include "content/ui_style.h"
@@ -14,7 +15,6 @@
 #include "platform/ui.h"
 #include "presentation/TransitionComunicator.h"
 #include "presentation/UITransition.h"
-#include "world/DaySeasonWeatherSystem.h"
 
 namespace ov::content {
 
@@ -163,26 +163,8 @@ void buildDayAndWeather(Engine& e, SceneObject& canvas, SceneObject& main, const
   Button& nextWeather = kit::button(e, "NextWeather", main, at({0.5f, 0}, {145, 90}, {270, 90}), "WEATHER",
                                     {P().panelLight, 30});
 
-  SceneObject& holder = e.createObject("DaySeasonWeatherSystem");
-  auto& system = holder.addWith<DaySeasonWeatherSystem>([&](DaySeasonWeatherSystem& s) {
-    s.ChangingTimeOfDayPanel = changingTime;
-    s.ChangingWeatherPanel = changingWeather;
-    s.VehicleLights = options.vehicleLights;
-    s.NoonObj = timeIndicators[0];
-    s.SunsetObj = timeIndicators[1];
-    s.NightObj = timeIndicators[2];
-    s.SunriseObj = timeIndicators[3];
-    s.ClearObj = weatherIndicators[0];
-    s.LightCloudsObj = weatherIndicators[1];
-    s.MediumCloudsObj = weatherIndicators[2];
-    s.HeavyCloudsObj = weatherIndicators[3];
-    s.FoggyObj = weatherIndicators[4];
-    s.LightRainObj = weatherIndicators[5];
-    s.HeavyRainObj = weatherIndicators[6];
-    s.RainStormObj = weatherIndicators[7];
-  });
-  nextTime.bindClick(system, &DaySeasonWeatherSystem::ChangeDayNight);
-  nextWeather.bindClick(system, &DaySeasonWeatherSystem::ChangeWeather);
+  buildDayWeatherSystem(e, {changingTime, changingWeather, std::move(timeIndicators), std::move(weatherIndicators),
+                            options.vehicleLights, &nextTime, &nextWeather});
 }
 
 // --- Garage ------------------------------------------------------------------

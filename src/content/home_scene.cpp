@@ -92,13 +92,7 @@ SceneObject& buildYard(Engine& e, std::vector<Ref<SceneObject>>& nightLights) {
     SceneObject& flood = e.createObject("FloodLight", &t);
     flood.transform().setLocalPosition({x, 8, 12});
     flood.transform().setLocalRotation(Quat::euler(35, x < 0 ? 150.0f : 210.0f, 0));
-    flood.addWith<Light>([](Light& l) {
-      l.type = LightType::Spot;
-      l.color = {1, 0.95f, 0.85f};
-      l.intensity = 3;
-      l.range = 30;
-      l.spotAngle = 70;
-    });
+    spotLight(flood, {1, 0.95f, 0.85f}, 3, 30, 70);
     flood.setActive(false);
     nightLights.emplace_back(flood);
   }

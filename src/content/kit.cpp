@@ -45,6 +45,16 @@ BoxCollider& solid(SceneObject& o, Vec3 center, Vec3 size, bool trigger) {
   });
 }
 
+Light& spotLight(SceneObject& o, Color color, float intensity, float range, float angle) {
+  return o.addWith<Light>([&](Light& l) {
+    l.type = LightType::Spot;
+    l.color = color;
+    l.intensity = intensity;
+    l.range = range;
+    l.spotAngle = angle;
+  });
+}
+
 SceneObject& triggerZone(Engine& e, Transform* parent, const std::string& name, Vec3 at, float yawDegrees, Vec3 size,
                          const std::string& tag) {
   SceneObject& zone = child(e, parent, name, at, {0, yawDegrees, 0});

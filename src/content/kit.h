@@ -25,6 +25,8 @@ SceneObject& part(Engine& e, Transform* parent, const std::string& name, MeshKin
 SceneObject& meshPart(Engine& e, Transform* parent, const std::string& name, std::shared_ptr<const MeshData> mesh,
                       Material material, float cullDistance = 0);
 BoxCollider& solid(SceneObject& o, Vec3 center, Vec3 size, bool trigger = false);
+// A spot light on `o`, shining along its forward axis; `angle` is the cone's full width in degrees.
+Light& spotLight(SceneObject& o, Color color, float intensity, float range, float angle);
 // A box trigger zone with a tag, its centre `at` (local to the parent).
 SceneObject& triggerZone(Engine& e, Transform* parent, const std::string& name, Vec3 at, float yawDegrees, Vec3 size,
                          const std::string& tag = "");

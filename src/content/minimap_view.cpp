@@ -7,31 +7,46 @@
 
 namespace ov::content {
 
-MiniMapView buildMiniMap(Engine& e, float reach, float farClip) {
+MiniMapView buildMiniMap(Engine& e, const MiniMapRigSettings& settings) {
   SceneObject& rig = e.createObject("MiniMap");
-  auto picture = std::make_shared<RenderTexture>(512, 512);
+  auto picture = std::make_shared<RenderTexture>(settings.textureSize, settings.textureSize);
   SceneObject& camera = child(e, &rig.transform(), "MiniMapCamera");
   camera.addWith<Camera>([&](Camera& c) {
     c.targetTexture = picture;
     c.fieldOfView = 60;
-    c.farClip = farClip;
+    c.farClip = settings.farClip;
     c.depth = -1;
+    c.drawEvery = 2;  // a map from above changes slowly: every other frame is enough
     c.clearWithSky = false;
-    c.clearColor = {0.2f, 0.3f, 0.25f, 1};
+    c.clearColor = settings.clearColor;
   });
-  SceneObject& far = child(e, &rig.transform(), "Far", {0, 24 * reach, 0}, {90, 0, 0});
-  SceneObject& top = child(e, &rig.transform(), "Top", {0, 0, 0}, {90, 0, 0});
-  SceneObject& near = child(e, &rig.transform(), "Near", {0, -26, -12 * reach}, {62, 0, 0});
-  camera.transform().setLocalPosition(far.transform().localPosition());
-  camera.transform().setLocalRotation(far.transform().localRotation());
+  auto spot = [&](const char* name, const MiniMapSpot& s) -> SceneObject& {
+    return child(e, &rig.transform(), name, s.at, s.euler);
+  };
+  SceneObject& far = spot("Far", settings.far);
+  SceneObject& top = spot("Top", settings.top);
+  SceneObject& near = spot("Near", settings.near);
+  if (settings.cameraStartsAtFar) {
+    camera.transform().setLocalPosition(far.transform().localPosition());
+    camera.transform().setLocalRotation(far.transform().localRotation());
+  }
   auto& follower = rig.addWith<MiniMapFollower>([&](MiniMapFollower& f) {
     f.MiniMapCamera = camera;
     f.MiniMapFar = far;
     f.MiniMapTop = top;
     f.MiniMapNear = near;
-    f.Distance_Between_Player_And_Follower = 0;
+    if (settings.followerHeight) f.FollowerHeight = *settings.followerHeight;
+    f.Distance_Between_Player_And_Follower = settings.followerDistance;
   });
   return {&follower, picture};
+}
+
+MiniMapView buildMiniMap(Engine& e, float reach, float farClip) {
+  MiniMapRigSettings yard;
+  yard.farClip = farClip;
+  yard.far.at.y *= reach;
+  yard.near.at.z *= reach;
+  return buildMiniMap(e, yard);
 }
 
 SceneObject& showMiniMap(Engine& e, SceneObject& canvas, const MiniMapView& view, float size, float below) {

@@ -4,6 +4,7 @@
 #include "content/audio_setup.h"
 #include "content/content.h"
 #include "content/hud_driving.h"
+#include "content/minimap_view.h"
 #include "content/playmode_handover.h"
 #include "content/playmode_markers.h"
 #include "content/playmode_mirrors.h"
@@ -25,8 +26,6 @@ namespace ov::content {
 
 namespace {
 
-constexpr int kMiniMapTextureSize = 384;
-
 void buildCamera(Engine& e) {
   SceneObject& rig = e.createObject("VehicleCamera");
   rig.add<TruckVehicleCamera>();
@@ -38,40 +37,17 @@ void buildCamera(Engine& e) {
   });
 }
 
-struct MiniMapRig {
-  MiniMapFollower* follower;
-  std::shared_ptr<RenderTexture> picture;
-};
-
-MiniMapRig buildMiniMapRig(Engine& e) {
-  SceneObject& rig = e.createObject("MiniMap");
-  auto picture = std::make_shared<RenderTexture>(kMiniMapTextureSize, kMiniMapTextureSize);
-  SceneObject& camera = e.createObject("MiniMapCamera", &rig.transform());
-  camera.addWith<Camera>([&](Camera& c) {
-    c.targetTexture = picture;
-    c.fieldOfView = 60;
-    c.farClip = 240;  // the ground seen from the highest spot, not the horizon
-    c.depth = -1;
-    c.clearWithSky = false;
-    c.clearColor = {0.2f, 0.3f, 0.25f, 1};
-  });
-  auto spot = [&](const char* name, Vec3 at, Vec3 euler) -> SceneObject& {
-    SceneObject& s = e.createObject(name, &rig.transform());
-    s.transform().setLocalPosition(at);
-    s.transform().setLocalEulerAngles(euler);
-    return s;
-  };
-  SceneObject& far = spot("Far", {0, 60, 0}, {90, 0, 0});
-  SceneObject& top = spot("Top", {0, 20, 0}, {90, 0, 0});
-  SceneObject& near = spot("Near", {0, -20, -30}, {55, 0, 0});
-  auto& follower = rig.addWith<MiniMapFollower>([&](MiniMapFollower& f) {
-    f.MiniMapCamera = camera;
-    f.MiniMapFar = far;
-    f.MiniMapTop = top;
-    f.MiniMapNear = near;
-    f.FollowerHeight = 90;
-  });
-  return {&follower, picture};
+// The run's rig looks over a whole world rather than a yard.
+MiniMapRigSettings runMiniMap() {
+  MiniMapRigSettings run;
+  run.textureSize = 384;
+  run.farClip = 240;  // the ground seen from the highest spot, not the horizon
+  run.far = {{0, 60, 0}, {90, 0, 0}};
+  run.top = {{0, 20, 0}, {90, 0, 0}};
+  run.near = {{0, -20, -30}, {55, 0, 0}};
+  run.cameraStartsAtFar = false;
+  run.followerHeight = 90;
+  return run;
 }
 
 std::vector<float> heightOffsets() {
@@ -88,7 +64,7 @@ void buildPlayModeScene(Engine& e, const WorldTable& world) {
   e.createObject("HandOver").addWith<PlayModeHandOver>([&](PlayModeHandOver& h) { h.world = &world; });
   buildCamera(e);
   e.createObject("Sky").add<SkySystem>();
-  MiniMapRig miniMap = buildMiniMapRig(e);
+  MiniMapView miniMap = buildMiniMap(e, runMiniMap());
 
   SceneObject& markers = e.createObject("Markers");
   // The shipped world has its own markers; a test's small world gets them from its table.

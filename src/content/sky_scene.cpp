@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "content/audio_setup.h"
+#include "content/day_weather_control.h"
+#include "content/kit.h"
 #include "content/scenes.h"
 #include "content/ui_style.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/sky.h"
 #include "platform/ui.h"
-#include "world/DaySeasonWeatherSystem.h"
 #include "world/WeatherReport.h"
 
 namespace ov::content {
@@ -21,23 +22,11 @@ namespace {
 
 // --- The world ---------------------------------------------------------------
 
-SceneObject& addMesh(Engine& e, const std::string& name, MeshKind kind, Vec3 position, Vec3 scale, Color color,
-                     Transform* parent = nullptr) {
-  SceneObject& o = e.createObject(name, parent);
-  o.transform().setLocalPosition(position);
-  o.transform().setLocalScale(scale);
-  o.addWith<MeshRenderer>([&](MeshRenderer& m) {
-    m.mesh = kind;
-    m.material().color = color;
-  });
-  return o;
-}
-
 void addTree(Engine& e, const std::string& name, Vec3 at) {
   SceneObject& tree = e.createObject(name);
   tree.transform().setPosition(at);
-  addMesh(e, "Trunk", MeshKind::Cylinder, {0, 1.5f, 0}, {0.5f, 3, 0.5f}, {0.36f, 0.25f, 0.16f}, &tree.transform());
-  addMesh(e, "Crown", MeshKind::Sphere, {0, 4.5f, 0}, {3.5f, 4, 3.5f}, {0.18f, 0.38f, 0.16f}, &tree.transform());
+  part(e, &tree.transform(), "Trunk", MeshKind::Cylinder, {0, 1.5f, 0}, {0.5f, 3, 0.5f}, {0.36f, 0.25f, 0.16f});
+  part(e, &tree.transform(), "Crown", MeshKind::Sphere, {0, 4.5f, 0}, {3.5f, 4, 3.5f}, {0.18f, 0.38f, 0.16f});
 }
 
 // The parked truck; returns its two headlights (hidden), the vehicle lights
@@ -46,27 +35,18 @@ std::vector<Ref<SceneObject>> addTruck(Engine& e) {
   SceneObject& truck = e.createObject("Truck");
   truck.setTag("Player");
   truck.transform().setPosition({3, 0, 6});
-  addMesh(e, "Cab", MeshKind::Box, {0, 1.6f, 0}, {2.4f, 2.4f, 2.2f}, {0.72f, 0.14f, 0.10f}, &truck.transform());
-  addMesh(e, "Cargo Box", MeshKind::Box, {0, 1.9f, 4.4f}, {2.5f, 3.0f, 6.0f}, {0.86f, 0.86f, 0.82f},
-          &truck.transform());
+  Transform* body = &truck.transform();
+  part(e, body, "Cab", MeshKind::Box, {0, 1.6f, 0}, {2.4f, 2.4f, 2.2f}, {0.72f, 0.14f, 0.10f});
+  part(e, body, "Cargo Box", MeshKind::Box, {0, 1.9f, 4.4f}, {2.5f, 3.0f, 6.0f}, {0.86f, 0.86f, 0.82f});
   for (float z : {0.0f, 3.2f, 5.8f})
-    for (float x : {-1.15f, 1.15f}) {
-      SceneObject& wheel = addMesh(e, "Wheel", MeshKind::Cylinder, {x, 0.5f, z}, {1.0f, 0.4f, 1.0f},
-                                   {0.08f, 0.08f, 0.08f}, &truck.transform());
-      wheel.transform().setLocalEulerAngles({0, 0, 90});
-    }
+    for (float x : {-1.15f, 1.15f})
+      part(e, body, "Wheel", MeshKind::Cylinder, {x, 0.5f, z}, {1.0f, 0.4f, 1.0f}, {0.08f, 0.08f, 0.08f},
+           Color::black(), {0, 0, 90});
   std::vector<Ref<SceneObject>> lights;
   for (float x : {-0.8f, 0.8f}) {
-    SceneObject& lamp = addMesh(e, x < 0 ? "HeadLight Left" : "HeadLight Right", MeshKind::Box, {x, 1.0f, -1.12f},
-                                {0.5f, 0.3f, 0.06f}, {1, 1, 0.9f}, &truck.transform());
-    lamp.get<MeshRenderer>()->material().emission = {1.0f, 0.95f, 0.75f};
-    lamp.addWith<Light>([](Light& l) {
-      l.type = LightType::Spot;
-      l.color = {1.0f, 0.95f, 0.8f};
-      l.intensity = 2.5f;
-      l.range = 30;
-      l.spotAngle = 50;
-    });
+    SceneObject& lamp = part(e, body, x < 0 ? "HeadLight Left" : "HeadLight Right", MeshKind::Box, {x, 1.0f, -1.12f},
+                             {0.5f, 0.3f, 0.06f}, {1, 1, 0.9f}, {1.0f, 0.95f, 0.75f});
+    spotLight(lamp, {1.0f, 0.95f, 0.8f}, 2.5f, 30, 50);
     lamp.transform().setLocalRotation(Quat::euler(0, 180, 0));  // shine towards the camera's side of the road
     lamp.setActive(false);
     lights.emplace_back(lamp);
@@ -85,15 +65,15 @@ void buildWorld(Engine& e) {
   });
   e.createObject("Sky").add<SkySystem>();
 
-  addMesh(e, "Ground", MeshKind::Plane, {0, 0, 150}, {800, 1, 800}, {0.34f, 0.44f, 0.28f});
-  addMesh(e, "Road", MeshKind::Box, {0, 0.01f, 150}, {8, 0.02f, 500}, {0.24f, 0.24f, 0.26f});
+  part(e, nullptr, "Ground", MeshKind::Plane, {0, 0, 150}, {800, 1, 800}, {0.34f, 0.44f, 0.28f});
+  part(e, nullptr, "Road", MeshKind::Box, {0, 0.01f, 150}, {8, 0.02f, 500}, {0.24f, 0.24f, 0.26f});
   for (int i = 0; i < 12; ++i) {
     const float z = 10.0f + i * 22.0f;
     addTree(e, "Tree L" + std::to_string(i), {-9.0f - (i % 3) * 2.0f, 0, z});
     addTree(e, "Tree R" + std::to_string(i), {10.0f + (i % 2) * 3.0f, 0, z + 11});
   }
   // Far down the road: the fog test looks at how well it stands out.
-  addMesh(e, "Far Tower", MeshKind::Box, {0, 20, 180}, {14, 40, 14}, {0.10f, 0.10f, 0.12f});
+  part(e, nullptr, "Far Tower", MeshKind::Box, {0, 20, 180}, {14, 40, 14}, {0.10f, 0.10f, 0.12f});
 }
 
 // --- The interface ---------------------------------------------------------------
@@ -195,26 +175,8 @@ void buildInterface(Engine& e, std::vector<Ref<SceneObject>> vehicleLights) {
   Ref<SceneObject> reportRef(report);
   showReport.onClick.add([reportRef] { reportRef->setActive(!reportRef->activeSelf()); });
 
-  SceneObject& holder = e.createObject("DaySeasonWeatherSystem");
-  auto& system = holder.addWith<DaySeasonWeatherSystem>([&](DaySeasonWeatherSystem& s) {
-    s.ChangingTimeOfDayPanel = changingTime;
-    s.ChangingWeatherPanel = changingWeather;
-    s.VehicleLights = std::move(vehicleLights);
-    s.NoonObj = timeIndicators[0];
-    s.SunsetObj = timeIndicators[1];
-    s.NightObj = timeIndicators[2];
-    s.SunriseObj = timeIndicators[3];
-    s.ClearObj = weatherIndicators[0];
-    s.LightCloudsObj = weatherIndicators[1];
-    s.MediumCloudsObj = weatherIndicators[2];
-    s.HeavyCloudsObj = weatherIndicators[3];
-    s.FoggyObj = weatherIndicators[4];
-    s.LightRainObj = weatherIndicators[5];
-    s.HeavyRainObj = weatherIndicators[6];
-    s.RainStormObj = weatherIndicators[7];
-  });
-  nextTime.bindClick(system, &DaySeasonWeatherSystem::ChangeDayNight);
-  nextWeather.bindClick(system, &DaySeasonWeatherSystem::ChangeWeather);
+  buildDayWeatherSystem(e, {changingTime, changingWeather, std::move(timeIndicators), std::move(weatherIndicators),
+                            std::move(vehicleLights), &nextTime, &nextWeather});
 }
 
 }  // namespace

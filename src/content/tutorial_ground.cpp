@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/kit.h"
+#include "content/minimap_view.h"
 #include "platform/physics.h"
 #include "platform/sky.h"
 #include "vehicle/TrailerScriptUpdated.h"
@@ -83,35 +84,16 @@ void buildCones(Engine& e, SceneObject& yard) {
     for (float dz : {-6.0f, 0.0f, 6.0f}) cone(kTutorialTrailerSpot + Vec3{x, 0, dz});
 }
 
-MiniMapFollower* buildMiniMap(Engine& e, std::shared_ptr<RenderTexture>& picture) {
-  SceneObject& rig = e.createObject("MiniMap");
-  picture = std::make_shared<RenderTexture>(256, 256);
-  SceneObject& camera = e.createObject("MiniMapCamera", &rig.transform());
-  camera.addWith<Camera>([&](Camera& c) {
-    c.targetTexture = picture;
-    c.fieldOfView = 60;
-    c.farClip = 200;
-    c.depth = -1;
-    c.clearWithSky = false;
-    c.clearColor = Color(0.25f, 0.35f, 0.25f, 1);
-  });
-  auto spot = [&](const char* name, Vec3 at, Vec3 euler) -> SceneObject& {
-    SceneObject& s = e.createObject(name, &rig.transform());
-    s.transform().setLocalPosition(at);
-    s.transform().setLocalEulerAngles(euler);
-    return s;
-  };
-  SceneObject& far = spot("Far", {0, 20, 0}, {90, 0, 0});
-  SceneObject& top = spot("Top", {0, 0, 0}, {90, 0, 0});
-  SceneObject& near = spot("Near", {0, -22, -10}, {62, 0, 0});
-  camera.transform().setLocalPosition(far.transform().localPosition());
-  camera.transform().setLocalRotation(far.transform().localRotation());
-  return &rig.addWith<MiniMapFollower>([&](MiniMapFollower& f) {
-    f.MiniMapCamera = camera;
-    f.MiniMapFar = far;
-    f.MiniMapTop = top;
-    f.MiniMapNear = near;
-  });
+MiniMapFollower* practiceMiniMap(Engine& e, std::shared_ptr<RenderTexture>& picture) {
+  MiniMapRigSettings practice;
+  practice.textureSize = 256;
+  practice.farClip = 200;
+  practice.far = {{0, 20, 0}, {90, 0, 0}};
+  practice.near = {{0, -22, -10}, {62, 0, 0}};
+  practice.clearColor = Color(0.25f, 0.35f, 0.25f, 1);
+  MiniMapView view = buildMiniMap(e, practice);
+  picture = view.picture;
+  return view.follower;
 }
 
 SceneObject& spawn(Engine& e, const std::string& path, Vec3 at, float yaw) {
@@ -128,7 +110,7 @@ PracticeGround buildPracticeGround(Engine& e, int truckNumber, int trailerNumber
   SceneObject& yard = e.createObject("PracticeGround");
   buildGroundAndScenery(e, yard);
   buildCones(e, yard);
-  out.miniMap = buildMiniMap(e, out.miniMapPicture);
+  out.miniMap = practiceMiniMap(e, out.miniMapPicture);
   out.truck = &spawn(e, "Vehicles/Vehicle (" + std::to_string(truckNumber) + ")", kTutorialTruckStart, kTutorialTruckYaw);
   SceneObject& trailer = spawn(e, "Trailers/Trailer" + std::to_string(trailerNumber), kTutorialTrailerSpot,
                                kTutorialTrailerYaw);

@@ -33,6 +33,45 @@ Vec3 absVec(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 float maxComponent(Vec3 v) { return std::max({v.x, v.y, v.z}); }
 bool near(Vec3 a, Vec3 b, float tolerance) { return (a - b).length() <= tolerance; }
 
+// The closest hit of a ray. Bullet meets convex shapes by a convex cast whose
+// tolerance grows with the shape, so a box a kilometre or more across (a
+// ground) now and then lets a short wheel ray through, and the wheel drops
+// for a step. Boxes are met here by the exact slab test instead; every other
+// shape goes through Bullet.
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+  ClosestRay(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {
+    // Bullet's default cast is off by millimetres, which a damper turns into jitter.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+  // Whether the ray may meet this object at all.
+  virtual bool admits(const btCollisionObject& o) const = 0;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const final {
+    const auto& o = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!admits(o)) return false;
+    if (o.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    const_cast<ClosestRay*>(this)->meetBox(o, *static_cast<const btBoxShape*>(o.getCollisionShape()));
+    return false;
+  }
+
+ private:
+  void meetBox(const btCollisionObject& o, const btBoxShape& box) {
+    const btTransform& pose = o.getWorldTransform();
+    btTransform toLocal = pose.inverse();
+    btVector3 from = toLocal * m_rayFromWorld, to = toLocal * m_rayToWorld;
+    btVector3 half = box.getHalfExtentsWithMargin();
+    btScalar fraction = m_closestHitFraction;
+    btVector3 normal(0, 0, 0);
+    if (!btRayAabb(from, to, -half, half, fraction, normal) || fraction >= m_closestHitFraction) return;
+    // The slab test's normal points into the box; from inside, the box faces the ray.
+    normal = normal.fuzzyZero() ? (from - to).normalized() : -normal;
+    m_closestHitFraction = fraction;
+    m_collisionObject = &o;
+    m_hitNormalWorld = pose.getBasis() * normal;
+    m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, fraction);
+  }
+};
+
 }  // namespace
 
 namespace physics_detail {
@@ -814,19 +853,15 @@ struct PhysicsSystem::Impl {
   }
 
   // --- wheels -------------------------------------------------------------------------
-  struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
+  struct WheelRay : ClosestRay {
     const Impl* impl;
     const BodyRecord* rig;
     int layer;
     std::vector<const BodyRecord*> joined;
     WheelRay(const Impl* i, const BodyRecord* r, int l, btVector3 from, btVector3 to)
-        : ClosestRayResultCallback(from, to), impl(i), rig(r), layer(l) {
-      // The default cast is off by millimetres, which the damper turns into jitter.
-      m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      const ObjectTag* t = tagOf(o);
+        : ClosestRay(from, to), impl(i), rig(r), layer(l) {}
+    bool admits(const btCollisionObject& o) const override {
+      const ObjectTag* t = tagOf(&o);
       if (!t || impl->isTrigger(t)) return false;
       const BodyRecord* b = impl->bodyOf(t);
       if (b && rig && (b->rigRoot == rig || std::find(joined.begin(), joined.end(), b->rigRoot) != joined.end()))
@@ -1410,16 +1445,13 @@ bool PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayc
                             bool hitTriggers) {
   Vec3 dir = direction.normalized();
   if (dir.length() < 0.5f || maxDistance <= 0) return false;
-  struct Ray : btCollisionWorld::ClosestRayResultCallback {
+  struct Ray : ClosestRay {
     const Impl* impl;
     uint32_t mask;
     bool triggers;
-    Ray(const Impl* i, uint32_t m, bool t, btVector3 a, btVector3 b)
-        : ClosestRayResultCallback(a, b), impl(i), mask(m), triggers(t) {
-      m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* t = Impl::tagOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    Ray(const Impl* i, uint32_t m, bool t, btVector3 a, btVector3 b) : ClosestRay(a, b), impl(i), mask(m), triggers(t) {}
+    bool admits(const btCollisionObject& o) const override {
+      auto* t = Impl::tagOf(&o);
       if (!t || (!triggers && impl->isTrigger(t))) return false;
       if (t->body && t->body->children.empty()) return false;
       return (mask >> (impl->layerOf(t) & 31)) & 1u;

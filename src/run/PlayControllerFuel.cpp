@@ -2,6 +2,7 @@
 // pop-up with its refill for gold and its rewarded video, the result message.
 #include "platform/audio.h"
 #include "presentation/AudioController.h"
+#include "presentation/WarningLamp.h"
 #include "run/PlayController.h"
 #include "services/AdsManager.h"
 #include "state/GameController.h"
@@ -18,13 +19,7 @@ constexpr const char* kPlayFreeCash = "PlayFreeCash";
 void PlayController::OnLowFuel() { startSequence("FuelWarningCo", FuelWarningCo()); }
 
 Sequence PlayController::FuelWarningCo() {
-  if (auto* sound = FuelImage->object().get<AudioSource>()) sound->play();
-  for (;;) {
-    FuelImage->color = Color(1, 0, 0, 1);
-    co_await waitRealSeconds(0.5);
-    FuelImage->color = Color(1, 1, 1, 1);
-    co_await waitRealSeconds(0.5);
-  }
+  return blinkWarningLamp(FuelImage);
 }
 
 // Every frame with a player vehicle: an empty tank opens the pop-up once per emptying.

@@ -11,6 +11,36 @@
 
 namespace ov::testing {
 
+// A road drawn as points from a start heading +z: straight pieces with a
+// point every `spacing` metres, bends in steps of 3 degrees.
+class RoadSketch {
+ public:
+  std::vector<Vec3> points;
+  Vec3 at;
+  float yaw = 0;  // degrees, 0 = +z, 90 = +x
+
+  RoadSketch(Vec3 start, float spacing) : at(start), spacing_(spacing) { points.push_back(start); }
+  Vec3 heading() const { return autopilot::headingOf(yaw); }
+  void straight(float length) {
+    for (float d = spacing_; d <= length; d += spacing_) points.push_back(at + heading() * d);
+    at = points.back();
+  }
+  // Positive degrees turn right.
+  void bend(float radius, float degrees) {
+    int steps = int(std::fabs(degrees) / 3);
+    float step = degrees / float(steps), arc = radius * std::fabs(step) * kDegToRad;
+    for (int i = 0; i < steps; ++i) {
+      yaw += step * 0.5f;
+      at = at + heading() * arc;
+      yaw += step * 0.5f;
+      points.push_back(at);
+    }
+  }
+
+ private:
+  float spacing_;
+};
+
 class AutopilotFixture : public TruckFixture {
  protected:
   autopilot::Autopilot* pilot = nullptr;
@@ -32,32 +62,15 @@ class AutopilotFixture : public TruckFixture {
   // A test road: 60 m straight, a right-hand bend of radius 40 m, 50 m straight,
   // a 90-degree left turn at a junction (radius 20 m), 60 m straight.
   static std::vector<Vec3> testRoad(std::vector<Vec3>* junctions = nullptr) {
-    std::vector<Vec3> pts;
-    Vec3 at{0, 0, 0};
-    float yaw = 0;  // degrees, 0 = +z, 90 = +x
-    auto straight = [&](float len) {
-      for (float d = 2; d <= len; d += 2) pts.push_back(at + autopilot::headingOf(yaw) * d);
-      at = pts.back();
-    };
-    auto bend = [&](float radius, float degrees) {
-      int steps = int(std::fabs(degrees) / 3);
-      float step = degrees / float(steps), arc = radius * std::fabs(step) * kDegToRad;
-      for (int i = 0; i < steps; ++i) {
-        yaw += step * 0.5f;
-        at = at + autopilot::headingOf(yaw) * arc;
-        yaw += step * 0.5f;
-        pts.push_back(at);
-      }
-    };
-    pts.push_back(at);
-    straight(60);
-    bend(40, 70);
-    straight(50);
-    if (junctions) junctions->push_back(at + autopilot::headingOf(yaw) * 10);
-    straight(10);
-    bend(20, -90);
-    straight(60);
-    return pts;
+    RoadSketch road({0, 0, 0}, 2);
+    road.straight(60);
+    road.bend(40, 70);
+    road.straight(50);
+    if (junctions) junctions->push_back(road.at + road.heading() * 10);
+    road.straight(10);
+    road.bend(20, -90);
+    road.straight(60);
+    return road.points;
   }
 
   struct DriveRecord {

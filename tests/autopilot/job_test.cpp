@@ -8,6 +8,7 @@
 using namespace ov;
 using ov::autopilot::JobDriver;
 using ov::testing::AutopilotFixture;
+using ov::testing::RoadSketch;
 
 namespace {
 
@@ -74,34 +75,17 @@ class JobTest : public AutopilotFixture {
     site.from = "Depot";
     site.to = "Town";
     site.cargoZone = Vec3{0, 0, 18};
-    std::vector<Vec3> road;
-    Vec3 at{0, 0, 62};
-    float yaw = 0;
-    auto straight = [&](float len) {
-      for (float d = 4; d <= len; d += 4) road.push_back(at + autopilot::headingOf(yaw) * d);
-      at = road.back();
-    };
-    auto bend = [&](float radius, float degrees) {
-      int steps = int(std::fabs(degrees) / 3);
-      float step = degrees / float(steps), arc = radius * std::fabs(step) * kDegToRad;
-      for (int i = 0; i < steps; ++i) {
-        yaw += step * 0.5f;
-        at = at + autopilot::headingOf(yaw) * arc;
-        yaw += step * 0.5f;
-        road.push_back(at);
-      }
-    };
-    road.push_back(at);
-    straight(80);
-    bend(40, 60);
-    straight(60);
-    site.junctions.push_back(at);
-    Vec3 dir = autopilot::headingOf(yaw), right{dir.z, 0, -dir.x};
-    straight(120);
-    station = road[road.size() - 15] + right * 16;  // beside the straight, 60 m before its end
-    bend(25, -90);
-    straight(80);
-    site.route = road;
+    RoadSketch road({0, 0, 62}, 4);
+    road.straight(80);
+    road.bend(40, 60);
+    road.straight(60);
+    site.junctions.push_back(road.at);
+    Vec3 dir = road.heading(), right{dir.z, 0, -dir.x};
+    road.straight(120);
+    station = road.points[road.points.size() - 15] + right * 16;  // beside the straight, 60 m before its end
+    road.bend(25, -90);
+    road.straight(80);
+    site.route = road.points;
     site.fuelStations = {station};
   }
 

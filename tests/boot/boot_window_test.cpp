@@ -2,7 +2,6 @@
 // screen with its button, a scripted click on LetsGo, the loading screen, and
 // the sound that reached the audio device. Skipped only without a display.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +14,8 @@
 #include "platform/audio.h"
 #include "platform/ui.h"
 #include "support/harness.h"
+#include "support/scene_layout.h"
+#include "support/screenshots.h"
 #include "support/window.h"
 #include "support/run_program.h"
 
@@ -23,44 +24,18 @@ using namespace ov::testing;
 
 namespace {
 
-// Share of the pixels in a rectangle that are the button's amber.
-double amberShare(const app::PixelImage& img, const Rect& r) {
-  int amber = 0, all = 0;
-  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
-      const uint8_t* p = &img.rgb[(static_cast<size_t>(y) * img.width + x) * 3];
-      amber += p[0] > 200 && p[1] > 140 && p[1] < 220 && p[2] < 110;
-      ++all;
-    }
-  return all ? static_cast<double>(amber) / all : 0;
-}
-
-// Pixels that differ noticeably between two images inside a rectangle.
-int differingPixels(const app::PixelImage& a, const app::PixelImage& b, const Rect& r) {
-  int count = 0;
-  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
-      size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
-      int d = std::abs(a.rgb[i] - b.rgb[i]) + std::abs(a.rgb[i + 1] - b.rgb[i + 1]) + std::abs(a.rgb[i + 2] - b.rgb[i + 2]);
-      count += d > 40;
-    }
-  return count;
-}
-
-Rect rectIn1280x720(const std::string& path) {
-  Engine engine;
-  content::registerContent(engine);
-  UiSystem::of(engine).setScreenSize({1280, 720});
-  engine.loadSceneNow(scenes::kBoot);
-  engine.advance(1.0f / 60);
-  return engine.findIncludingInactive(path)->get<RectTransform>()->screenRect();
-}
+// The button's amber.
+bool amber(const uint8_t* p) { return p[0] > 200 && p[1] > 140 && p[1] < 220 && p[2] < 110; }
 
 TEST(BootWindow, AboutUsScreenThenLetsGoOpensTheLoadingScreen) {
   REQUIRE_DISPLAY();
   TempDir dir;
-  const Rect button = rectIn1280x720("BootCanvas/AboutUsPanel/LetsGo");
-  const Rect text = rectIn1280x720("BootCanvas/AboutUsPanel/Dialoguetext");
+  Rect button, text;
+  {
+    SceneLayout layout(scenes::kBoot, {1280, 720});
+    button = layout.rect("BootCanvas/AboutUsPanel/LetsGo");
+    text = layout.rect("BootCanvas/AboutUsPanel/Dialoguetext");
+  }
   std::ofstream(dir.file("play.txt")) << "1.0 screenshot " << dir.file("first.png") << "\n"
                                       << "9.3 screenshot " << dir.file("about.png") << "\n"
                                       << "9.4 click BootCanvas/AboutUsPanel/LetsGo\n"
@@ -81,11 +56,11 @@ TEST(BootWindow, AboutUsScreenThenLetsGoOpensTheLoadingScreen) {
   ASSERT_EQ(about.width, 1280);
   ASSERT_EQ(first.width, 1280);
   ASSERT_EQ(loading.width, 1280);
-  EXPECT_LT(amberShare(first, button), 0.05) << "the button shows before the last line";
-  EXPECT_GT(amberShare(about, button), 0.5) << "the button is not drawn after the last line";
-  EXPECT_GT(differingPixels(first, about, text), 1000) << "the later lines did not appear";
-  EXPECT_LT(amberShare(loading, button), 0.05) << "the about-us screen is still up after LetsGo";
-  EXPECT_GT(differingPixels(about, loading, text), 1000);
+  EXPECT_LT(pixelShare(first, button, amber), 0.05) << "the button shows before the last line";
+  EXPECT_GT(pixelShare(about, button, amber), 0.5) << "the button is not drawn after the last line";
+  EXPECT_GT(differingPixels(first, about, text, 40), 1000) << "the later lines did not appear";
+  EXPECT_LT(pixelShare(loading, button, amber), 0.05) << "the about-us screen is still up after LetsGo";
+  EXPECT_GT(differingPixels(about, loading, text, 40), 1000);
 
   PrefStore prefs(dir.file("data") + "/prefs.json");
   EXPECT_EQ(prefs.getString("IsAboutUsTold"), "Yes");

@@ -10,9 +10,7 @@ using testing::HomeFixture;
 class Garage : public HomeFixture {
  protected:
   void open() {
-    startApplication();
-    finishLoading();
-    c().TimeLineOnFrontCanvas();
+    startToMainScreen();
     c().OnGarageClick();
     c().TOnChangeTruckClick();
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/audio_setup.h"
 #include "content/sounds.h"
 #include "home/GamePlayUIController.h"
 #include "home/MainTutorialNotification.h"
@@ -58,6 +59,12 @@ class HomeFixture : public ::testing::Test {
     h.engine().loadSceneNow(kHomeScene);
   }
   void reloadHome() { h.engine().loadSceneNow(kHomeScene); }
+  // A start through the loading and the intro's end, on to the main screen.
+  void startToMainScreen() {
+    startApplication();
+    finishLoading();
+    c().TimeLineOnFrontCanvas();
+  }
 
   GamePlayUIController& c() { return *ui; }
   PrefStore& prefs() { return h.engine().prefs(); }
@@ -101,22 +108,9 @@ class HomeFixture : public ::testing::Test {
   void buildPersistent(Engine& e) {
     const int32_t goldAtStart = firstGold;
     e.createObject("GameController").addWith<GameController>([goldAtStart](GameController& g) { g.TotalCash = goldAtStart; });
-    AudioSystem& audio = AudioSystem::of(e);
-    SceneObject& root = e.createObject("AudioController");
-    AudioSource& sfx = obj(e, "Sfx", &root).add<AudioSource>();
-    AudioSource& click = obj(e, "Click", &root).addWith<AudioSource>([](AudioSource& s) { s.clip = sounds::clip("BtnClick"); });
-    root.addWith<AudioController>([&](AudioController& a) {
-      a.MasterAMG = &audio.masterGroup();
-      a.MusicAMG = &audio.musicGroup();
-      a.SfxAMG = &audio.sfxGroup();
-      a.SFX_AudioSource = &sfx;
-      a.BtnClick_AudioSource = &click;
-      a.AchievementClip = sounds::clip("Achievement");
-      a.ErrorClip = sounds::clip("Error");
-      a.TransitionClip = sounds::clip("Transition");
-    });
-    clickSource.reset(&click);
-    sfxSource.reset(&sfx);
+    const AudioController& audio = *content::addAudioController(e).get<AudioController>();
+    clickSource = audio.BtnClick_AudioSource;
+    sfxSource = audio.SFX_AudioSource;
   }
 
   void buildHome(Engine& e) {

@@ -42,9 +42,7 @@ TEST_F(HomeScreen, VeryFirstStartPlaysTheIntroOnTheIntroTruckWithoutASkipButton)
 }
 
 TEST_F(HomeScreen, SecondStartShowsTheSkipButtonSevenSecondsAfterTheIntroStartsEvenIfItEnded) {
-  startApplication();
-  finishLoading();
-  c().TimeLineOnFrontCanvas();
+  startToMainScreen();
   h.restart();  // the application starts again over the same data
   GameController::IsFirstTime = true;
   registerScenes();
@@ -71,9 +69,7 @@ TEST_F(HomeScreen, SecondStartShowsTheSkipButtonSevenSecondsAfterTheIntroStartsE
 }
 
 TEST_F(HomeScreen, BackFromARunLoadsGameAssetsWithoutIntroAndRefreshesTheSettings) {
-  startApplication();
-  finishLoading();
-  c().TimeLineOnFrontCanvas();
+  startToMainScreen();
   prefs().setString("ControlSide", "Right");  // changed in the driving scene
   GameController::IsFromPlay = true;
   reloadHome();
@@ -197,9 +193,7 @@ TEST_F(HomeScreen, HornClipsPlayInTurnWithoutAClick) {
 }
 
 TEST_F(HomeScreen, BackStepsCloseTheirViewAndAnUnknownNameOnlyClicks) {
-  startApplication();
-  finishLoading();
-  c().TimeLineOnFrontCanvas();
+  startToMainScreen();
   struct Row { const char* open; const char* back; Ref<SceneObject> GamePlayUIController::*panel; };
   const Row rows[] = {{"Settings", "Settings", &GamePlayUIController::SettingsPanel},
                       {"Garage", "Garage", &GamePlayUIController::TruckUpgradePanel},

@@ -5,10 +5,7 @@
 // area (home-window/) for a look.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <set>
 
 #include "content/content.h"
 #include "content/scenes.h"
@@ -19,6 +16,7 @@
 #include "state/SaveFile.h"
 #include "support/harness.h"
 #include "support/run_program.h"
+#include "support/screenshots.h"
 #include "support/window.h"
 
 namespace ov {
@@ -27,13 +25,6 @@ namespace {
 using testing::TempDir;
 
 constexpr int kWidth = 1280, kHeight = 720;
-
-std::string shotDir() {
-  const char* base = std::getenv("OV_TEST_TMP");
-  std::filesystem::path dir = std::filesystem::path(base && *base ? base : "/tmp") / "home-window";
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
 
 // Where a point on the master volume slider is in the window, from the scene
 // itself: `t` of the way along it.
@@ -50,20 +41,8 @@ Vec2 masterVolumePoint(float t) {
   return {r.x + r.width * t, r.y + r.height * 0.5f};
 }
 
-// Distinct colours in a picture, coarsely: a blank or failed frame has few.
-size_t colourCount(const app::PixelImage& img) {
-  std::set<int> seen;
-  for (size_t i = 0; i + 2 < img.rgb.size(); i += 3 * 97)
-    seen.insert((img.rgb[i] >> 4) << 8 | (img.rgb[i + 1] >> 4) << 4 | (img.rgb[i + 2] >> 4));
-  return seen.size();
-}
-
 TEST(HomeWindow, APlayerWalksFromTheMainScreenToTheDrivingScene) {
-  if (!testing::displayAvailable()) {
-    const char* ci = std::getenv("CI");
-    if (ci && std::string(ci) == "true") FAIL() << "CI=true and no display can be opened";
-    GTEST_SKIP() << "no display can be opened";
-  }
+  REQUIRE_DISPLAY();
   TempDir dir;
   {
     // A second start: the intro plays on the current truck and can be skipped.
@@ -73,7 +52,7 @@ TEST(HomeWindow, APlayerWalksFromTheMainScreenToTheDrivingScene) {
     seed.createObject("GameController").addWith<GameController>([](GameController& g) { g.TotalCash = 500; });
     seed.prefs().setString("IsOneTime", "No");
   }
-  const std::string shots = shotDir();
+  const std::string shots = testing::keptShotDir("home-window", false);
   auto shot = [&](const char* name) { return shots + "/" + name + ".png"; };
   const Vec2 volume = masterVolumePoint(0.75f);  // -20 dB on a -80..0 slider
   const std::string point = std::to_string(static_cast<int>(volume.x)) + " " + std::to_string(static_cast<int>(volume.y));
@@ -143,7 +122,7 @@ TEST(HomeWindow, APlayerWalksFromTheMainScreenToTheDrivingScene) {
     app::PixelImage img = testing::loadPng(shot(name));
     ASSERT_EQ(img.width, kWidth) << name;
     if (std::string(name) != "01-loading" && std::string(name) != "13-loading-job") {
-      EXPECT_GT(colourCount(img), 20u) << name << " looks blank";
+      EXPECT_GT(testing::colourCount(img), 20u) << name << " looks blank";
     }
   }
 }

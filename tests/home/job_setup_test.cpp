@@ -11,9 +11,7 @@ class JobSetUp : public HomeFixture {
  protected:
   void SetUp() override {
     HomeFixture::SetUp();
-    startApplication();
-    finishLoading();
-    c().TimeLineOnFrontCanvas();
+    startToMainScreen();
   }
   SceneObject& destinationButton(const std::string& name) {
     for (auto& b : c().DestinationLocationBtns)

@@ -12,9 +12,7 @@ class Settings : public HomeFixture {
  protected:
   void SetUp() override {
     HomeFixture::SetUp();
-    startApplication();
-    finishLoading();
-    c().TimeLineOnFrontCanvas();
+    startToMainScreen();
     c().OnSettingsClick();
   }
   std::string stored(const char* key) { return prefs().getString(key); }

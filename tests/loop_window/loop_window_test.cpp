@@ -11,9 +11,7 @@
 
 #include <SDL2/SDL.h>
 
-#include <filesystem>
 #include <fstream>
-#include <set>
 
 #include "app/renderer.h"
 #include "app/runtime.h"
@@ -24,6 +22,7 @@
 #include "platform/ui.h"
 #include "support/harness.h"
 #include "support/run_program.h"
+#include "support/screenshots.h"
 #include "support/window.h"
 
 namespace ov {
@@ -33,14 +32,6 @@ using testing::TempDir;
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-std::string shotDir() {
-  const char* base = std::getenv("OV_TEST_TMP");
-  std::filesystem::path dir = std::filesystem::path(base && *base ? base : "/tmp") / "loop-window";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
-
 // The loop both tests play.
 testing::LoopScript loopScript(const std::string& shots) {
   testing::LoopScript script(shots);
@@ -49,14 +40,6 @@ testing::LoopScript loopScript(const std::string& shots) {
   script.job({"Market", "Farmland", 0, false});
   script.job({"Farmland", "Market", 1, true});
   return script;
-}
-
-// Distinct colours in a picture, coarsely: a blank or failed frame has few.
-size_t colourCount(const app::PixelImage& img) {
-  std::set<int> seen;
-  for (size_t i = 0; i + 2 < img.rgb.size(); i += 3 * 97)
-    seen.insert((img.rgb[i] >> 4) << 8 | (img.rgb[i + 1] >> 4) << 4 | (img.rgb[i + 2] >> 4));
-  return seen.size();
 }
 
 // Runs a script in a window, drawing only the frames before its screenshots.
@@ -107,7 +90,7 @@ std::string playInWindow(const std::string& dataDir, const std::string& scriptFi
 TEST(LoopWindow, EveryScreenOfTheLoopIsDrawn) {
   REQUIRE_DISPLAY();
   TempDir dir;
-  const std::string shots = shotDir();
+  const std::string shots = testing::keptShotDir("loop-window", true);
   testing::LoopScript script = loopScript(shots);
   std::ofstream(dir.file("loop.txt")) << script.text();
   ASSERT_EQ(playInWindow(dir.file("data"), dir.file("loop.txt")), "") << script.text();
@@ -120,7 +103,7 @@ TEST(LoopWindow, EveryScreenOfTheLoopIsDrawn) {
     ASSERT_EQ(img.height, kHeight);
     // A loading screen is a plain fill with a few words and a bar on it.
     bool loading = name.find("loading") != std::string::npos || name.find("job-search") != std::string::npos;
-    EXPECT_GT(colourCount(img), loading ? 2u : 20u) << "looks blank";
+    EXPECT_GT(testing::colourCount(img), loading ? 2u : 20u) << "looks blank";
   }
 }
 

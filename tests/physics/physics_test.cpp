@@ -257,6 +257,33 @@ TEST_F(PhysicsTest, RaycastSkipsTriggersUnlessAsked) {
   EXPECT_EQ(hit.collider->object().name(), "Zone");
 }
 
+TEST_F(PhysicsTest, ShortRaysMeetAWideGroundEverywhereAtTheExactDistance) {
+  // A ground box kilometres across, met by rays as short as a wheel's, and a
+  // turned box met on its sloping face.
+  ground({4000, 1, 4000});
+  auto& ramp = e().createObject("Ramp");
+  ramp.transform().setPosition({3000, 0, 0});  // outside the ground
+  ramp.transform().setRotation(Quat::euler(0, 0, 30));
+  ramp.addWith<BoxCollider>([](BoxCollider& b) { b.size = {10, 2, 10}; });
+  h.frames(2);
+  auto& physics = PhysicsSystem::of(e());
+  int misses = 0;
+  for (int i = 0; i < 2000; ++i) {
+    Vec3 from{-900.0f + 0.93f * float(i), 0.66f, -600.0f + 0.61f * float(i)};
+    RaycastHit hit;
+    if (!physics.raycast(from, {0, -1, 0}, 0.8f, hit) || std::fabs(hit.distance - 0.66f) > 1e-3f) ++misses;
+  }
+  EXPECT_EQ(misses, 0);
+  RaycastHit hit;
+  ASSERT_TRUE(physics.raycast({3000, 5, 0}, {0, -1, 0}, 10, hit));
+  EXPECT_EQ(hit.collider->object().name(), "Ramp");
+  EXPECT_NEAR(hit.distance, 5 - 1 / std::cos(30 * kDegToRad), 1e-3f);
+  EXPECT_NEAR(dot(hit.normal, ramp.transform().up()), 1.0f, 1e-4f);
+  // From inside a box the ray meets it at once.
+  ASSERT_TRUE(physics.raycast({0, -0.2f, 0}, {0, -1, 0}, 1, hit));
+  EXPECT_EQ(hit.distance, 0.0f);
+}
+
 TEST_F(PhysicsTest, HeightFieldAndMeshCarryBodies) {
   auto& terrain = e().createObject("Terrain");
   auto grid = std::make_shared<HeightGrid>();

@@ -15,6 +15,8 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "support/harness.h"
+#include "support/scene_layout.h"
+#include "support/screenshots.h"
 #include "support/run_program.h"
 #include "support/window.h"
 
@@ -32,45 +34,16 @@ struct PanelRects {
   Rect text, next, letsGo;
 };
 PanelRects panelRects() {
-  Engine engine;
-  content::registerContent(engine);
-  UiSystem::of(engine).setScreenSize({1280, 720});
-  engine.loadSceneNow(scenes::kPlayTutorial);
-  engine.advance(1.0f / 60);
+  SceneLayout layout(scenes::kPlayTutorial, {1280, 720});
   std::string panel = panelPath(content::tutorialTable().panels.front());
-  return {engine.findIncludingInactive(panel + "/Text")->get<RectTransform>()->screenRect(),
-          engine.findIncludingInactive(panel + "/Next")->get<RectTransform>()->screenRect(),
-          engine.findIncludingInactive("HUD/PlayPanel/LetsGo")->get<RectTransform>()->screenRect()};
+  return {layout.rect(panel + "/Text"), layout.rect(panel + "/Next"), layout.rect("HUD/PlayPanel/LetsGo")};
 }
 
-double amberShare(const app::PixelImage& img, const Rect& r) {
-  int amber = 0, all = 0;
-  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
-      const uint8_t* p = &img.rgb[(static_cast<size_t>(y) * img.width + x) * 3];
-      amber += p[0] > 200 && p[1] > 120 && p[1] < 200 && p[2] < 90;
-      ++all;
-    }
-  return all ? static_cast<double>(amber) / all : 0;
-}
-
-int differingPixels(const app::PixelImage& a, const app::PixelImage& b, const Rect& r) {
-  int count = 0;
-  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
-      size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
-      int d = std::abs(a.rgb[i] - b.rgb[i]) + std::abs(a.rgb[i + 1] - b.rgb[i + 1]) + std::abs(a.rgb[i + 2] - b.rgb[i + 2]);
-      count += d > 60;
-    }
-  return count;
-}
+// The buttons' amber.
+bool amber(const uint8_t* p) { return p[0] > 200 && p[1] > 120 && p[1] < 200 && p[2] < 90; }
 
 TEST(TutorialWindow, AFirstStartStepsThroughEveryPanelAndAsksForTheHomeScene) {
-  if (!displayAvailable()) {
-    const char* ci = std::getenv("CI");
-    if (ci && std::string(ci) == "true") FAIL() << "no display can be opened on CI";
-    GTEST_SKIP() << "no display can be opened";
-  }
+  REQUIRE_DISPLAY();
   TempDir dir;
   const char* keep = std::getenv("OV_KEEP_SHOTS");  // a folder to copy the screenshots to, for a look
 
@@ -105,17 +78,17 @@ TEST(TutorialWindow, AFirstStartStepsThroughEveryPanelAndAsksForTheHomeScene) {
   for (size_t i = 0; i < panels.size(); ++i) {
     app::PixelImage shot = loadPng(dir.file("panel" + std::to_string(i) + ".png"));
     ASSERT_EQ(shot.width, 1280) << "no screenshot of panel " << panels[i].name;
-    EXPECT_GT(amberShare(shot, rects.next), 0.4) << "panel " << panels[i].name << " shows no next button";
-    EXPECT_GT(differingPixels(previous, shot, rects.text), 300) << "panel " << panels[i].name << " looks like the one before";
+    EXPECT_GT(pixelShare(shot, rects.next, amber), 0.4) << "panel " << panels[i].name << " shows no next button";
+    EXPECT_GT(differingPixels(previous, shot, rects.text, 60), 300) << "panel " << panels[i].name << " looks like the one before";
     previous = shot;
   }
   app::PixelImage done = loadPng(dir.file("letsgo.png"));
   ASSERT_EQ(done.width, 1280);
-  EXPECT_GT(amberShare(done, rects.letsGo), 0.5) << "LetsGo is not shown after the last panel";
-  EXPECT_GT(differingPixels(previous, done, rects.text), 300) << "the last panel is still up";
+  EXPECT_GT(pixelShare(done, rects.letsGo, amber), 0.5) << "LetsGo is not shown after the last panel";
+  EXPECT_GT(differingPixels(previous, done, rects.text, 60), 300) << "the last panel is still up";
   app::PixelImage loading = loadPng(dir.file("loading.png"));
   ASSERT_EQ(loading.width, 1280);
-  EXPECT_LT(amberShare(loading, rects.letsGo), 0.05) << "LetsGo is still up on the loading screen";
+  EXPECT_LT(pixelShare(loading, rects.letsGo, amber), 0.05) << "LetsGo is still up on the loading screen";
 
   if (keep && *keep)
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
@@ -127,7 +100,7 @@ TEST(TutorialWindow, AFirstStartStepsThroughEveryPanelAndAsksForTheHomeScene) {
   EXPECT_NE(r.err.find("scene: " + std::string(scenes::kGamePlay)), std::string::npos) << "the home scene never loaded";
   app::PixelImage home = loadPng(dir.file("home.png"));
   ASSERT_EQ(home.width, 1280);
-  EXPECT_GT(differingPixels(loading, home, Rect{0, 0, 1280, 720}), 100000) << "still on the loading screen";
+  EXPECT_GT(differingPixels(loading, home, Rect{0, 0, 1280, 720}, 60), 100000) << "still on the loading screen";
 }
 
 }  // namespace

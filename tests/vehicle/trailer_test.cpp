@@ -8,8 +8,6 @@ using ov::testing::TruckFixture;
 
 namespace {
 
-class TrailerTest : public TruckFixture {};
-
 // A bare trailer rig: a body with a joint, a COM marker and the given wheels,
 // coupled to a stand-in controller so the physics-step work runs.
 struct Rig {
@@ -60,6 +58,21 @@ Rig bareTrailer(Engine& e, const std::vector<Vec3>& wheelAt, float mountHeight) 
   return rig;
 }
 
+class TrailerTest : public TruckFixture {
+ protected:
+  // Two wheels, the left one 0.6 m above a pad (contact 0.3 m below the tyre),
+  // the right one over nothing; after a frame the body is set free.
+  Rig leftWheelOverAPad() {
+    auto& pad = e().createObject("Pad");
+    pad.transform().setPosition({-1, -0.5f, 0});
+    pad.addWith<BoxCollider>([](BoxCollider& b) { b.size = {0.5f, 1, 0.5f}; });
+    Rig rig = bareTrailer(e(), {{-1, 0, 0}, {1, 0, 0}}, 0.6f);
+    h.frames(1, 0.02f);
+    rig.script->rigid->isKinematic = false;
+    return rig;
+  }
+};
+
 TEST_F(TrailerTest, WheelsSplitByTheirSideAndTheCentreLineCountsAsRight) {
   auto rig = bareTrailer(e(), {{-1, 0, 0}, {0, 0, -1}, {1, 0, 0}, {-1, 0, -2}}, 5);
   h.frames(1, 0.02f);
@@ -75,14 +88,8 @@ TEST_F(TrailerTest, WheelsSplitByTheirSideAndTheCentreLineCountsAsRight) {
 }
 
 TEST_F(TrailerTest, OnlyTheGroundedWheelOfAPairGetsTheAntiRollForceTwice) {
-  // The left wheel hangs 0.6 m above a pad; the right one over nothing.
-  auto& pad = e().createObject("Pad");
-  pad.transform().setPosition({-1, -0.5f, 0});
-  pad.addWith<BoxCollider>([](BoxCollider& b) { b.size = {0.5f, 1, 0.5f}; });
-  auto rig = bareTrailer(e(), {{-1, 0, 0}, {1, 0, 0}}, 0.6f);
-  h.frames(1, 0.02f);
+  Rig rig = leftWheelOverAPad();
   auto& s = *rig.script;
-  s.rigid->isKinematic = false;
   VehicleController& stand = rig.root->addWith<VehicleController>([](VehicleController& c) { c.externalController = true; });
   h.frames(1, 0.02f);  // the wheels find the ground
   ASSERT_TRUE(rig.wheels[0]->isGrounded());
@@ -149,14 +156,8 @@ float degreesBetween(Quat a, Quat b) {
 }
 
 TEST_F(TrailerTest, WheelModelsSitOnTheGroundOrHangAtFullTravel) {
-  // Left wheel 0.6 m above a pad (contact 0.3 m below the tyre), right wheel over nothing.
-  auto& pad = e().createObject("Pad");
-  pad.transform().setPosition({-1, -0.5f, 0});
-  pad.addWith<BoxCollider>([](BoxCollider& b) { b.size = {0.5f, 1, 0.5f}; });
-  auto rig = bareTrailer(e(), {{-1, 0, 0}, {1, 0, 0}}, 0.6f);
-  h.frames(1, 0.02f);
+  Rig rig = leftWheelOverAPad();
   auto& s = *rig.script;
-  s.rigid->isKinematic = false;
   s.rigid->setVelocity({0, 0, 0.05f});  // moving, so the models are placed
   h.frames(1, 0.02f);
   ASSERT_TRUE(rig.wheels[0]->isGrounded());

@@ -1,6 +1,6 @@
 #pragma once
 // A long flat test ground with the driving display's members, a vehicle
-// camera and the first truck (and, when asked, the first trailer).
+// camera and a truck of the fleet, the first unless asked (and, when asked, the first trailer).
 #include <gtest/gtest.h>
 
 #include "content/audio_setup.h"
@@ -28,6 +28,7 @@ class TruckFixture : public ::testing::Test {
   TruckVehicleController* truck = nullptr;
   content::YardScreen* screen = nullptr;    // the run's screen
   content::YardScreen* tutorial = nullptr;  // the tutorial's
+  int truckNumber = 1;  // which truck of the fleet build() places
 
   void SetUp() override {
     content::registerContent(e());
@@ -91,7 +92,7 @@ class TruckFixture : public ::testing::Test {
       });
       std::string key = pref::fuelKey(0);
       if (fuel >= 0) e().prefs().setFloat(key, fuel);
-      auto& t = e().instantiate(*e().loadResource(content::kTruckResource), {0, 0, 0}, Quat::identity());
+      auto& t = e().instantiate(*e().loadResource(content::truckResource(truckNumber)), {0, 0, 0}, Quat::identity());
       truck = t.get<TruckVehicleController>();
       if (withTrailer) e().instantiate(*e().loadResource(content::kTrailerResource), {0, 0.05f, -14}, Quat::identity());
     });

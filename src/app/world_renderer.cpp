@@ -693,7 +693,10 @@ void WorldRenderer::ensureShadowMaps(int size) {
     glGenFramebuffers(1, &map.framebuffer);
     glGenTextures(1, &map.texture);
     glBindTexture(GL_TEXTURE_2D, map.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Sixteen bits: the sun's view is orthographic, so depth is linear and a
+    // step is a few millimetres over the whole map; half the memory and the
+    // bandwidth of 24.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -715,7 +718,7 @@ void WorldRenderer::destroyShadowMaps() {
     map = ShadowMap{};
   }
   shadowSize_ = 0;
-  shadowShown_ = -1;
+  shadowShown_ = shadowRead_ = -1;
 }
 
 const WorldRenderer::ShadowMap& WorldRenderer::drawShadowMap(Engine& engine, const View& view, Vec3 sunDir,
@@ -745,6 +748,7 @@ const WorldRenderer::ShadowMap& WorldRenderer::drawShadowMap(Engine& engine, con
   // The first map of a size is read at once; later ones from the next frame.
   const int read = shadowShown_ < 0 ? into : shadowShown_;
   shadowShown_ = into;
+  shadowRead_ = read;
   return shadowMaps_[read];
 }
 
@@ -967,16 +971,20 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   if (sunDir.length() < 0.5f) sunDir = {0, -1, 0};
 
   // Shadows: the sun's view of the region ahead of the window's camera. A
-  // camera drawing into a texture (a minimap) draws none: a second shadow map
-  // every frame would cost as much as the window's, for a small picture.
-  bool shadows = mainView && quality.shadows != ShadowMode::Disable && env.sunIntensity > 0 && !camera.orthographic;
+  // camera drawing into a texture (a mirror, the minimap) reads the map the
+  // window's view read: a map of its own every frame would cost as much as
+  // the window's, for a small picture, and one shader serves both.
+  bool shadows = quality.shadows != ShadowMode::Disable && env.sunIntensity > 0 && !camera.orthographic &&
+                 (mainView || shadowRead_ >= 0);
   const float shadowReach = std::max(view.detail.shadowDistance, 10.0f);
   const ShadowMap* shadowMap = nullptr;
-  if (shadows) {
+  if (shadows && mainView) {
     ensureShadowMaps(shadowMapSize(quality.shadowResolution));
     shadowMap = &drawShadowMap(engine, view, sunDir, shadowReach);
+  } else if (shadows) {
+    shadowMap = &shadowMaps_[shadowRead_];
   } else if (mainView) {
-    shadowShown_ = -1;  // a map kept from before is out of date when shadows come back
+    shadowShown_ = shadowRead_ = -1;  // a map kept from before is out of date when shadows come back
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

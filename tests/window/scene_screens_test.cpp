@@ -124,6 +124,10 @@ const std::map<std::string, std::vector<View>>& laterViews() {
            e.advanceSeconds(3, 1.0f / 60);  // its loading panel comes and goes
          }},
         {"game-over-modes", [](Engine& e) { run(e).OnBtnClick("ModeSelectionPanel"); }}}},
+      // Free driving's display with the wheel, then the tilt hint, in place of the arrows.
+      {"FreeDrive",
+       {{"wheel", [](Engine& e) { VehicleSystem::of(e).mobileController = MobileController::SteeringWheel; }},
+        {"tilt", [](Engine& e) { VehicleSystem::of(e).mobileController = MobileController::Gyro; }}}},
       // The display without the instructions over it, as the walk-through leaves it.
       {"PlayTutorial",
        {{"done",

@@ -405,7 +405,10 @@ struct WorldRenderer::Instance {
 struct WorldRenderer::Batch {
   Geometry* geometry;
   std::vector<Instance> instances;
-  float order;  // distance from the eye to the closest instance's centre
+  // The nearest instance: the distance from the eye to its bounds (0 with
+  // the eye inside them) and their radius.
+  float order;
+  float spread;
 };
 
 // What one pass sees: its view-projection (the sun's for shadows), and the
@@ -693,7 +696,10 @@ void WorldRenderer::ensureShadowMaps(int size) {
     glGenFramebuffers(1, &map.framebuffer);
     glGenTextures(1, &map.texture);
     glBindTexture(GL_TEXTURE_2D, map.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Sixteen bits: the sun's view is orthographic, so depth is linear and a
+    // step is a few millimetres over the whole map; half the memory and the
+    // bandwidth of 24.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -715,7 +721,7 @@ void WorldRenderer::destroyShadowMaps() {
     map = ShadowMap{};
   }
   shadowSize_ = 0;
-  shadowShown_ = -1;
+  shadowShown_ = shadowRead_ = -1;
 }
 
 const WorldRenderer::ShadowMap& WorldRenderer::drawShadowMap(Engine& engine, const View& view, Vec3 sunDir,
@@ -745,6 +751,7 @@ const WorldRenderer::ShadowMap& WorldRenderer::drawShadowMap(Engine& engine, con
   // The first map of a size is read at once; later ones from the next frame.
   const int read = shadowShown_ < 0 ? into : shadowShown_;
   shadowShown_ = into;
+  shadowRead_ = read;
   return shadowMaps_[read];
 }
 
@@ -756,13 +763,16 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
   const float lodBias = std::max(view.detail.lodBias, 0.05f);
   std::unordered_map<Geometry*, size_t> index;
   std::vector<Batch> batches;
-  auto add = [&](Geometry& g, Instance inst, float order) {
+  auto add = [&](Geometry& g, Instance inst, float order, float spread) {
     inst.surface[2] = g.hasUvs ? 1.0f : 0.0f;
     auto [it, added] = index.emplace(&g, batches.size());
-    if (added) batches.push_back(Batch{&g, {}, order});
+    if (added) batches.push_back(Batch{&g, {}, order, spread});
     Batch& batch = batches[it->second];
     batch.instances.push_back(inst);
-    batch.order = std::min(batch.order, order);
+    if (order < batch.order || (order == batch.order && spread < batch.spread)) {
+      batch.order = order;
+      batch.spread = spread;
+    }
   };
   for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
     if (!r->enabled() || !view.camera->draws(r->object().layer()) || (forShadows && !r->castShadows)) continue;
@@ -775,8 +785,8 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
     const Instance inst = instanceOf(*r, model);
     // Whether a piece with these local bounds shows: in the view, within the
     // cull distance and at least about a pixel big. `near` is the distance
-    // to its bounds, `centre` to their centre, `pixels` its projected radius.
-    float near = 0, centre = 0, pixels = 0;
+    // to its bounds, `spread` their radius, `pixels` its projected radius.
+    float near = 0, spread = 0, pixels = 0;
     auto shows = [&](Vec3 localCentre, float localRadius) {
       Vec3 c = model.transformPoint(localCentre);
       float radius = localRadius * scale;
@@ -785,7 +795,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
         return false;
       }
       float d = distance(c, view.eye);
-      centre = d;
+      spread = radius;
       near = d - radius;
       pixels = radius * view.pixelsPerMetreAtOne / std::max(d, 0.01f) * lodBias;
       if ((cull > 0 && near > cull) || pixels < kSmallestPixels) {
@@ -812,7 +822,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
           int cx = static_cast<int>(i) % t.across, cz = static_cast<int>(i) / t.across;
           g = upload(terrainChunk(*r->terrain, cx, cz, level));
         }
-        add(g, inst, centre);
+        add(g, inst, std::max(near, 0.0f), spread);
         ++drawn;
         if (level > 0) ++coarse;
       }
@@ -820,7 +830,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
       CustomModel& m = customFor(r->customMesh);
       for (Geometry& g : m.pieces) {
         if (!shows(g.boundsCentre, g.boundsRadius)) continue;
-        add(g, inst, centre);
+        add(g, inst, std::max(near, 0.0f), spread);
         ++drawn;
       }
     } else {  // the generated meshes (a terrain without heights: one flat cell)
@@ -830,7 +840,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
         while (detail < kDetailLevels - 1 && pixels < kDetailPixels[detail]) ++detail;
         if (forShadows) detail = std::min(detail + kShadowDetailOffset, kDetailLevels - 1);
         Geometry& g = generatedGeometry(r->mesh, detail);
-        add(g, inst, centre);
+        add(g, inst, std::max(near, 0.0f), spread);
         ++drawn;
         if (&g != &full) ++coarse;
       }
@@ -842,9 +852,11 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
     }
   }
   // Nearest first: what is close hides what comes later from the pixel
-  // shader. By the centres, so that a plane under the whole world (the sea)
-  // comes after the ground that covers most of it, not before it.
-  std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.order < b.order; });
+  // shader. Of the pieces around the eye the smaller come first, so that a
+  // plane under the whole world (the sea) follows the ground over it.
+  std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+    return a.order != b.order ? a.order < b.order : a.spread < b.spread;
+  });
   return batches;
 }
 
@@ -870,6 +882,12 @@ WorldRenderer::Instance WorldRenderer::instanceOf(const MeshRenderer& r, const M
 }
 
 void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly) {
+  // A software rasteriser's threads fill what has been handed to them while
+  // this thread transforms and bins the rest: the nearest batch goes at once,
+  // then a share every so often, so that filling overlaps the submission
+  // (each instance costs this thread about as much as a few dozen triangles).
+  constexpr int kWorkPerHandOver = 12000;  // triangles, or instances x 40
+  int work = 0;
   for (auto& b : batches) {
     glBindVertexArray(b.geometry->vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.geometry->instanceBuffer);
@@ -877,11 +895,14 @@ void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly) {
                  GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, b.geometry->indexCount, b.geometry->indexType, nullptr,
                             static_cast<GLsizei>(b.instances.size()));
-    stats_.triangles += b.geometry->indexCount / 3 * static_cast<int>(b.instances.size());
+    const int instances = static_cast<int>(b.instances.size());
+    stats_.triangles += b.geometry->indexCount / 3 * instances;
     ++stats_.drawCalls;
-    // The nearest batch goes to a software rasteriser's threads at once;
-    // they fill it while this thread transforms the rest.
-    if (startEarly && &b == &batches.front()) glFlush();
+    work += b.geometry->indexCount / 3 * instances + 40 * instances;
+    if (startEarly && (&b == &batches.front() || work >= kWorkPerHandOver)) {
+      glFlush();
+      work = 0;
+    }
   }
   glBindVertexArray(0);
 }
@@ -967,16 +988,20 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   if (sunDir.length() < 0.5f) sunDir = {0, -1, 0};
 
   // Shadows: the sun's view of the region ahead of the window's camera. A
-  // camera drawing into a texture (a minimap) draws none: a second shadow map
-  // every frame would cost as much as the window's, for a small picture.
-  bool shadows = mainView && quality.shadows != ShadowMode::Disable && env.sunIntensity > 0 && !camera.orthographic;
+  // camera drawing into a texture (a mirror, the minimap) reads the map the
+  // window's view read: a map of its own every frame would cost as much as
+  // the window's, for a small picture, and one shader serves both.
+  bool shadows = quality.shadows != ShadowMode::Disable && env.sunIntensity > 0 && !camera.orthographic &&
+                 (mainView || shadowRead_ >= 0);
   const float shadowReach = std::max(view.detail.shadowDistance, 10.0f);
   const ShadowMap* shadowMap = nullptr;
-  if (shadows) {
+  if (shadows && mainView) {
     ensureShadowMaps(shadowMapSize(quality.shadowResolution));
     shadowMap = &drawShadowMap(engine, view, sunDir, shadowReach);
+  } else if (shadows) {
+    shadowMap = &shadowMaps_[shadowRead_];
   } else if (mainView) {
-    shadowShown_ = -1;  // a map kept from before is out of date when shadows come back
+    shadowShown_ = shadowRead_ = -1;  // a map kept from before is out of date when shadows come back
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

@@ -131,6 +131,7 @@ class WorldRenderer {
   GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;
   ShadowMap shadowMaps_[2];
   int shadowShown_ = -1;  // the map the view reads (-1: none of this size yet)
+  int shadowRead_ = -1;   // the one it read this frame, for the cameras drawing into textures
   GLuint surfaceTextures_ = 0;  // one layer per SurfaceTexture
   int shadowSize_ = 0;
   std::unordered_map<int, Geometry> generated_;

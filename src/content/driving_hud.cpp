@@ -18,6 +18,13 @@ namespace ov::content {
 
 namespace {
 
+// Units of the display canvas: 1080 high, 1440 (4:3) to 1920 (16:9) wide;
+// every text is at least ui::kMinDisplayTextUnits. Top: the engine and
+// gauges on the left, the indicator lamps in the middle, the switches on the
+// right. Bottom: the steering on the left, the speedometer in the middle,
+// the pedals on the right, the key list above them.
+constexpr float kText = ui::kMinDisplayTextUnits;
+
 // A pedal, arrow or switch of the touch controls: an icon on a slate button
 // that darkens and sinks while held.
 Button& control(Engine& e, SceneObject& parent, const std::string& name, const char* iconName, Vec2 anchor,
@@ -46,10 +53,10 @@ SceneObject& buildDrivingCamera(Engine& e, float farClip) {
 }
 
 YardScreen& buildDrivingHud(Engine& e, SceneObject* finishPoints) {
-  SceneObject& canvas = ui::canvas(e, "HUD");
+  SceneObject& canvas = ui::displayCanvas(e, "HUD");
 
   // Top left: the engine's state, its revs and the fuel, on one plate.
-  SceneObject& status = ui::plate(e, canvas, "Status", {0, 1}, {300, -95}, {560, 150});
+  SceneObject& status = ui::plate(e, canvas, "Status", {0, 1}, {290, -85}, {560, 150});
   auto& engineOn = createElement(e, "EngineOn", status, {0, 1}, {70, -75}, {100, 100});
   ui::icon(e, engineOn, "Icon", ui::icons::EngineLamp, {0.5f, 0.5f}, {0, 0}, {84, 84}, ui::palette::ok);
   auto& engineOff = createElement(e, "EngineOff", status, {0, 1}, {70, -75}, {100, 100});
@@ -64,9 +71,9 @@ YardScreen& buildDrivingHud(Engine& e, SceneObject* finishPoints) {
   clutch.interactable = false;
 
   // Top right: the engine switch and the fuel and seat-belt lamps.
-  SceneObject& switches = ui::plate(e, canvas, "Switches", {1, 1}, {-250, -58}, {460, 84});
-  Button& engineButton = ui::iconButton(e, switches, "EngineStartOrStop", ui::icons::EngineLamp,
-                                        ui::ButtonRole::Primary, {0, 0.5f}, {70, 0}, {110, 70});
+  SceneObject& switches = ui::plate(e, canvas, "Switches", {1, 1}, {-240, -58}, {460, 96});
+  Button& engineButton =
+      ui::displayButton(e, switches, "EngineStartOrStop", ui::icons::EngineLamp, {0, 0.5f}, {70, 0}, {110, 80});
   engineButton.onClick.add([&e] {
     if (auto* v = VehicleSystem::of(e).activePlayerVehicle()) v->KillOrStartEngine();
   });
@@ -74,10 +81,10 @@ YardScreen& buildDrivingHud(Engine& e, SceneObject* finishPoints) {
     k.key = "I";
     k.hint = "I";
   });
-  auto& arrow = createElement(e, "EngineArrowIndicator", canvas, {1, 1}, {-410, -140}, {60, 60});
+  auto& arrow = createElement(e, "EngineArrowIndicator", canvas, {1, 1}, {-400, -146}, {60, 60});
   ui::icon(e, arrow, "Icon", ui::icons::ArrowUp, {0.5f, 0.5f}, {0, 0}, {60, 60}, ui::palette::accent);
   arrow.setActive(false);
-  Image& fuelImage = lamp(e, switches, "FuelImage", ui::icons::Fuel, {40, 0}, 60);
+  Image& fuelImage = lamp(e, switches, "FuelImage", ui::icons::Fuel, {20, 0}, 60);
   fuelImage.object().add<AudioSource>();
   Image& beltImage = lamp(e, switches, "SeatBelt", ui::icons::SeatBelt, {150, 0}, 60);
   auto& beltSound = e.createObject("SeatBeltAudio", &canvas.transform()).add<AudioSource>();
@@ -100,10 +107,14 @@ YardScreen& buildDrivingHud(Engine& e, SceneObject* finishPoints) {
     if (finishPoints) p.FinishPoints = *finishPoints;
   });
 
-  // Bottom right, beside the pedals: the speedometer with its unit and
-  // top-speed mark. The indicator lamps sit at the top in the middle.
+  // Bottom middle, between the steering and the pedals: the speedometer
+  // with its unit and top-speed mark. The indicator lamps sit at the top in
+  // the middle.
   constexpr float kDialTop = 120;  // km/h at the end of the dial
-  ui::Gauge speed = ui::gauge(e, canvas, "Speed", {1, 0}, {-540, 150}, 240, "km/h", ui::icons::Speed);
+  constexpr float kDialDiameter = 230;
+  ui::Gauge speed =
+      ui::gauge(e, canvas, "Speed", {0.5f, 0}, {0, 20 + kDialDiameter / 2}, kDialDiameter, "km/h", ui::icons::Speed);
+  speed.unit->fontSize = kText;
   speed.setMark(GameController::TruckMaxSpeed / kDialTop);
   speed.root->addWith<ui::GaugeDriver>([&](ui::GaugeDriver& d) {
     d.needle = speed.needle;
@@ -130,15 +141,14 @@ YardScreen& buildDrivingHud(Engine& e, SceneObject* finishPoints) {
   auto& wheel = createElement(e, "Steering", wheelHolder, {0, 0}, {200, 190}, {280, 280});
   ui::icon(e, wheel, "Icon", ui::icons::SteeringWheel, {0.5f, 0.5f}, {0, 0}, {280, 280}, ui::palette::ink);
   addImage(wheel, Color(0, 0, 0, 0.01f)).raycastTarget = true;  // the wheel's whole disc takes the drag
-  SceneObject& tiltPlate = ui::plate(e, tilt, "Hint", {0, 0}, {250, 60}, {460, 70});
-  ui::label(e, tiltPlate, "Text", "Tilt: move the mouse, or Q / E", ui::type::small);
+  SceneObject& tiltPlate = ui::plate(e, tilt, "Hint", {0, 0}, {300, 60}, {560, 70});
+  ui::label(e, tiltPlate, "Text", "Tilt: move the mouse, or Q / E", kText);
   Button& gas = control(e, canvas, "Gas", ui::icons::GasPedal, {1, 0}, {-100, 150}, {140, 230});
   Button& brake = control(e, canvas, "Brake", ui::icons::BrakePedal, {1, 0}, {-270, 110}, {170, 150});
   for (auto [pedal, caption] : {std::pair{&gas, "GAS"}, std::pair{&brake, "BRAKE"}}) {
-    pedal->object().findChild("Icon")->get<RectTransform>()->anchoredPosition = {0, 16};
-    Text& t = ui::label(e, pedal->object(), "Caption", caption, ui::type::small, ui::palette::ink,
-                        TextAnchor::MiddleCenter, true);
-    ui::place(t.object(), {0, 0}, {1, 0}, {0, 36}, {0, 26});
+    pedal->object().findChild("Icon")->get<RectTransform>()->anchoredPosition = {0, 18};
+    Text& t = ui::label(e, pedal->object(), "Caption", caption, kText, ui::palette::ink, TextAnchor::MiddleCenter, true);
+    ui::place(t.object(), {0, 0}, {1, 0}, {0, 40}, {0, 28});
   }
   Button& handbrake = control(e, canvas, "Handbrake", ui::icons::Handbrake, {1, 0}, {-270, 290}, {140, 140});
   canvas.addWith<VehicleMobileControls>([&](VehicleMobileControls& m) {
@@ -153,13 +163,18 @@ YardScreen& buildDrivingHud(Engine& e, SceneObject* finishPoints) {
     m.tiltHolder = tilt;
   });
 
-  // The keys and the controller in one place, low and out of the road's way.
-  SceneObject& help = ui::plate(e, canvas, "Help", {0.5f, 0}, {-110, 80}, {620, 136});
-  ui::label(e, help, "Text",
-            "I engine  W/S pedals  A/D steer  Space brake\n"
-            "R reverse  L lights  Z/X/C indicators  T detach\n"
-            "Pad: triggers pedals, left stick steers",
-            ui::type::small, ui::palette::inkMuted);
+  // The keys and the controller in one place, on the right above the
+  // pedals, out of the road's way (the bottom middle is the speedometer's).
+  SceneObject& help = ui::plate(e, canvas, "Help", {1, 0}, {-260, 500}, {500, 240});
+  Text& keys = ui::label(e, help, "Text",
+                         "I engine   W/S pedals\n"
+                         "A/D steer   Space brake\n"
+                         "R reverse   L lights\n"
+                         "Z/X/C indicators   T detach\n"
+                         "Pad: triggers are pedals\n"
+                         "left stick steers",
+                         kText, ui::palette::inkMuted);
+  keys.lineSpacing = 0.95f;
   return screen;
 }
 

@@ -144,36 +144,50 @@ class FreeDrive : public Component {
   }
 };
 
-// A look-kit button in the column's small caption size.
+// A look-kit button with the driving display's smallest type (the display
+// canvas keeps it at 16 px from 800x600 up).
 Button& sideButton(Engine& e, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
                    const std::string& caption) {
   Button& b = ui::button(e, parent, name, caption, ui::ButtonRole::Secondary, anchor, position, size);
-  b.object().findChild("Text")->get<Text>()->fontSize = ui::type::small;
+  b.object().findChild("Text")->get<Text>()->fontSize = ui::kMinDisplayTextUnits;
   return b;
 }
 
+// Display canvas units. The column stands on the left under the status
+// plate and above the steering; the sky's two buttons sit under the
+// indicator lamps, clear of the status plate and the switches on a 4:3 window.
+constexpr Vec2 kColumnButton{200, 56};
+constexpr float kColumnStep = 62;
+constexpr float kColumnTop = 195;  // from the top of the canvas
+constexpr Vec2 kSkyButton{190, 60};
+
 void locationButtons(Engine& e, SceneObject& hud, FreeDrive& drive) {
-  auto& column = createElement(e, "Locations", hud, {0, 0.5f}, {110, 120}, {180, 420});
-  float y = 175;
-  for (const LocationEntry& l : worldTable().locations) {
-    Button& b = sideButton(e, column, "Go " + l.name, {0.5f, 0.5f}, {0, y}, {180, 58}, l.name);
-    Ref<FreeDrive> target(drive);
-    b.onClick.add([target, name = l.name] {
+  const size_t count = worldTable().locations.size() + 2;
+  const float height = float(count - 1) * kColumnStep + kColumnButton.y;
+  auto& column = createElement(e, "Locations", hud, {0, 1}, {20 + kColumnButton.x / 2, -kColumnTop - height / 2},
+                               {kColumnButton.x, height});
+  float y = -kColumnButton.y / 2;
+  auto add = [&](const std::string& name, const std::string& caption) -> Button& {
+    Button& b = sideButton(e, column, name, {0.5f, 1}, {0, y}, kColumnButton, caption);
+    y -= kColumnStep;
+    return b;
+  };
+  Ref<FreeDrive> target(drive);
+  for (const LocationEntry& l : worldTable().locations)
+    add("Go " + l.name, l.name).onClick.add([target, name = l.name] {
       if (target) target->driveFrom(name);
     });
-    y -= 70;
-  }
-  Ref<FreeDrive> target(drive);
-  sideButton(e, column, "Go Road", {0.5f, 0.5f}, {0, y}, {180, 58}, "ROAD").onClick.add([target] {
+  add("Go Road", "ROAD").onClick.add([target] {
     if (target) target->driveOnNextRoad();
   });
-  sideButton(e, column, "Next Truck", {0.5f, 0.5f}, {0, y - 70}, {180, 58}, "TRUCK").onClick.add([target] {
+  add("Next Truck", "TRUCK").onClick.add([target] {
     if (target) target->nextTruck();
   });
-  sideButton(e, hud, "NextTimeOfDay", {0.5f, 1}, {-260, -50}, {150, 50}, "TIME").onClick.add([target] {
+  const float skyY = -125 - kSkyButton.y / 2;
+  sideButton(e, hud, "NextTimeOfDay", {0.5f, 1}, {-kSkyButton.x / 2 - 6, skyY}, kSkyButton, "TIME").onClick.add([target] {
     if (target) target->nextTimeOfDay();
   });
-  sideButton(e, hud, "NextWeather", {0.5f, 1}, {260, -50}, {150, 50}, "WEATHER").onClick.add([target] {
+  sideButton(e, hud, "NextWeather", {0.5f, 1}, {kSkyButton.x / 2 + 6, skyY}, kSkyButton, "WEATHER").onClick.add([target] {
     if (target) target->nextWeather();
   });
 }

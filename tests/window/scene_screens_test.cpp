@@ -3,9 +3,10 @@
 // 720p, and every text stands out from what is drawn behind it by a contrast
 // of at least 4.5:1, measured on the pixels of the frame. Scenes whose
 // screens open only on the player's clicks (the home scene, the run's panels)
-// are measured on each of those screens too. The driving scenes are measured
-// once their start-up has put the heads-up display on screen, and their text
-// is never under 16 px at any of the sizes: a driver reads it at a glance.
+// are measured on each of those screens too. The driving scenes (the run, the
+// tutorial, the test yard and free driving) are measured once their start-up
+// has put the heads-up display on screen, and their text is never under 16 px
+// at any of the sizes: a driver reads it at a glance.
 //
 // OV_SCREENS_DIR=dir keeps the pictures (docs/screens/ holds the 1280x720 set).
 #include <gtest/gtest.h>
@@ -123,6 +124,10 @@ const std::map<std::string, std::vector<View>>& laterViews() {
            e.advanceSeconds(3, 1.0f / 60);  // its loading panel comes and goes
          }},
         {"game-over-modes", [](Engine& e) { run(e).OnBtnClick("ModeSelectionPanel"); }}}},
+      // Free driving's display with the wheel, then the tilt hint, in place of the arrows.
+      {"FreeDrive",
+       {{"wheel", [](Engine& e) { VehicleSystem::of(e).mobileController = MobileController::SteeringWheel; }},
+        {"tilt", [](Engine& e) { VehicleSystem::of(e).mobileController = MobileController::Gyro; }}}},
       // The display without the instructions over it, as the walk-through leaves it.
       {"PlayTutorial",
        {{"done",
@@ -143,9 +148,13 @@ bool hidden(const std::vector<UiDrawItem>& items, size_t index) {
   return false;
 }
 
-// The driving scenes: measured once the loading panel has made way for the
-// heads-up display, and held to the type floor at every window size.
-bool drivingScene(const std::string& scene) { return scene == "PlayMode" || scene == "PlayTutorial"; }
+// The driving scenes are held to the type floor at every window size and to
+// a display without overlaps; the run and the tutorial are measured once
+// their loading panel has made way for the heads-up display.
+bool drivingScene(const std::string& scene) {
+  return scene == "PlayMode" || scene == "PlayTutorial" || scene == "Yard" || scene == "FreeDrive";
+}
+bool loadsIntoTheDisplay(const std::string& scene) { return scene == "PlayMode" || scene == "PlayTutorial"; }
 
 void waitForTheDisplay(Harness& h) {
   auto shown = [&](const char* path) {
@@ -252,7 +261,7 @@ TEST_P(SceneScreens, NothingIsCutOffAndEveryTextIsLargeAndClearEnough) {
     ASSERT_TRUE(window) << error;
     Renderer renderer(e, *window);
     e.loadSceneNow(scene);
-    if (drivingScene(scene)) waitForTheDisplay(h);
+    if (loadsIntoTheDisplay(scene)) waitForTheDisplay(h);
     h.seconds(kSettleSeconds);
     int dw = 0, dh = 0;
     window->drawableSize(dw, dh);

@@ -16,7 +16,7 @@ MiniMapView buildMiniMap(Engine& e, const MiniMapRigSettings& settings) {
     c.fieldOfView = 60;
     c.farClip = settings.farClip;
     c.depth = -1;
-    c.drawEvery = 2;  // a map from above changes slowly: every other frame is enough
+    c.drawEvery = 3;  // a map from above changes slowly: twenty pictures a second are enough
     c.clearWithSky = false;
     c.clearColor = settings.clearColor;
   });

@@ -40,7 +40,6 @@ class Renderer {
   bool overlayVisible() const { return overlayVisible_; }
   void setOverlayVisible(bool visible) { overlayVisible_ = visible; }
   const WorldStats& worldStats() const { return world_->stats(); }
-  WorldRenderer& world() { return *world_; }
 
  private:
   void keepFontAtlasAsCoverage();

@@ -24,6 +24,7 @@ constexpr int kParticleFloats = 12;         // per particle: centre, size, colou
 // thread about as much as a few dozen triangles; the copies of a mesh this
 // small drawn this many times are merged into one stream instead.
 constexpr size_t kMergedMeshVertices = 64;
+constexpr size_t kMergedInstances = 16;
 // Round meshes get fewer segments as they cover fewer pixels (levels of detail):
 // below about ten pixels of radius six segments keep the outline within a
 // pixel; below five a capsule's caps (a quarter of its size) need one ring.
@@ -899,7 +900,7 @@ void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly) {
   constexpr int kWorkPerHandOver = 12000;  // triangles, or instances x 40
   int work = 0;
   for (auto& b : batches) {
-    if (b.geometry->small && b.instances.size() >= mergedInstances_) {
+    if (b.geometry->small && b.instances.size() >= kMergedInstances) {
       drawMerged(b);
     } else {
       glBindVertexArray(b.geometry->vao);

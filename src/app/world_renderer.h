@@ -43,9 +43,6 @@ class WorldRenderer {
   // The GL texture behind a render texture (0 until its camera has drawn).
   GLuint textureOf(const RenderTexture* texture) const;
   const WorldStats& stats() const { return stats_; }
-  // From how many copies of a small mesh a draw merges them into one stream
-  // (a very large number: never).
-  void setMergedInstances(size_t copies) { mergedInstances_ = copies; }
 
  private:
   struct Geometry {
@@ -147,7 +144,6 @@ class WorldRenderer {
   std::unordered_map<const MeshData*, CustomModel> customs_;
   std::unordered_map<const RenderTexture*, Target> targets_;
   long frame_ = 0;  // frames begun, for cameras that draw every n-th
-  size_t mergedInstances_ = 16;
   WorldStats stats_;
 };
 

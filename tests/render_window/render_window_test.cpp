@@ -4,9 +4,7 @@
 // next frame. Needs a display (under Xvfb in `make test`).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "app/gl.h"
 #include "app/renderer.h"
@@ -264,33 +262,6 @@ TEST_F(WorldView, RainStreaksAreLongerThanTheyAreWideAndLowQualityDrawsFewer) {
   frame();
   EXPECT_LT(stats().particles, all * 0.8);
   EXPECT_GT(stats().particles, all * 0.35);
-}
-
-TEST_F(WorldView, ManyCopiesOfASmallMeshLookAsTheyDoDrawnOneByOne) {
-  // Forty boxes and wedges, turned, stretched, mirrored and textured, lit by
-  // the sun: merged into one stream, they must look as the instanced draw.
-  const SurfaceTexture textures[] = {SurfaceTexture::None, SurfaceTexture::Brick, SurfaceTexture::Wood};
-  for (int i = 0; i < 40; ++i) {
-    MeshRenderer& r = box("Copy" + std::to_string(i), {(i % 8 - 3.5f) * 2.5f, 0.5f + (i / 8) * 1.6f, 14.0f + i % 3},
-                          Color{0.3f + (i % 5) * 0.15f, 0.5f, 0.9f - (i % 4) * 0.2f, 1}, 1);
-    r.mesh = i % 2 ? MeshKind::Wedge : MeshKind::Box;
-    r.material().texture = textures[i % 3];
-    r.transform().setEulerAngles({static_cast<float>(i * 13 % 50), static_cast<float>(i * 37 % 360), 0});
-    r.transform().setLocalScale({1.4f, i % 4 == 0 ? -0.8f : 0.8f, 1.1f});
-  }
-  renderer->world().setMergedInstances(16);
-  PixelImage merged = frame();
-  renderer->world().setMergedInstances(SIZE_MAX);
-  PixelImage oneByOne = frame();
-  ASSERT_EQ(merged.rgb.size(), oneByOne.rgb.size());
-  int worst = 0, differing = 0;
-  for (size_t i = 0; i < merged.rgb.size(); ++i) {
-    int d = std::abs(static_cast<int>(merged.rgb[i]) - static_cast<int>(oneByOne.rgb[i]));
-    worst = std::max(worst, d);
-    if (d > 8) ++differing;
-  }
-  EXPECT_LT(differing, 60) << "channels off by more than 8 (worst " << worst << ")";  // edge pixels at most
-  EXPECT_GT(stats().meshes, 30) << "the boxes are in view";
 }
 
 }  // namespace

@@ -20,11 +20,6 @@ constexpr float kSkyShareOfAmbient = 0.45f; // how much of the ambient light tak
 // Shadows are blurred outlines: their casters are drawn this many levels coarser.
 constexpr int kShadowDetailOffset = 2;
 constexpr int kParticleFloats = 12;         // per particle: centre, size, colour, streak, padding
-// Under a software rasteriser every instance of a draw costs the submitting
-// thread about as much as a few dozen triangles; the copies of a mesh this
-// small drawn this many times are merged into one stream instead.
-constexpr size_t kMergedMeshVertices = 64;
-constexpr size_t kMergedInstances = 16;
 // Round meshes get fewer segments as they cover fewer pixels (levels of detail):
 // below about ten pixels of radius six segments keep the outline within a
 // pixel; below five a capsule's caps (a quarter of its size) need one ring.
@@ -560,7 +555,6 @@ WorldRenderer::Geometry WorldRenderer::upload(const MeshData& mesh) {
   }
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
-  if (mesh.positions.size() <= kMergedMeshVertices) g.small = std::make_shared<const MeshData>(mesh);
   g.boundsCentre = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
   g.boundsRadius = ((mesh.boundsMax - mesh.boundsMin) * 0.5f).length();
   return g;
@@ -572,11 +566,6 @@ void WorldRenderer::destroy(Geometry& g) {
   glDeleteBuffers(1, &g.indexBuffer);
   glDeleteBuffers(1, &g.instanceBuffer);
   glDeleteVertexArrays(1, &g.vao);
-  if (g.mergedVao) {
-    glDeleteBuffers(1, &g.mergedVertices);
-    glDeleteBuffers(1, &g.mergedIndices);
-    glDeleteVertexArrays(1, &g.mergedVao);
-  }
   g = {};
 }
 
@@ -900,16 +889,12 @@ void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly) {
   constexpr int kWorkPerHandOver = 12000;  // triangles, or instances x 40
   int work = 0;
   for (auto& b : batches) {
-    if (b.geometry->small && b.instances.size() >= kMergedInstances) {
-      drawMerged(b);
-    } else {
-      glBindVertexArray(b.geometry->vao);
-      glBindBuffer(GL_ARRAY_BUFFER, b.geometry->instanceBuffer);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instances.size() * sizeof(Instance)), b.instances.data(),
-                   GL_STREAM_DRAW);
-      glDrawElementsInstanced(GL_TRIANGLES, b.geometry->indexCount, b.geometry->indexType, nullptr,
-                              static_cast<GLsizei>(b.instances.size()));
-    }
+    glBindVertexArray(b.geometry->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.geometry->instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instances.size() * sizeof(Instance)), b.instances.data(),
+                 GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, b.geometry->indexCount, b.geometry->indexType, nullptr,
+                            static_cast<GLsizei>(b.instances.size()));
     const int instances = static_cast<int>(b.instances.size());
     stats_.triangles += b.geometry->indexCount / 3 * instances;
     ++stats_.drawCalls;
@@ -922,83 +907,6 @@ void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly) {
   glBindVertexArray(0);
 }
 
-
-// The copies of a small mesh, placed in the world here: what the lit vertex
-// program does per instance (placement, normals by the cofactors, surface
-// coordinates in the object's metres) is done once per copy, and the
-// program is fed an identity placement.
-void WorldRenderer::drawMerged(const Batch& batch) {
-  struct MergedVertex {
-    float position[3], normal[3], color[4], emission[4], uv[2], surface[4];
-  };
-  static_assert(sizeof(MergedVertex) == 80);
-  Geometry& g = *batch.geometry;
-  const MeshData& mesh = *g.small;
-  auto offset = [](size_t bytes) { return reinterpret_cast<void*>(static_cast<uintptr_t>(bytes)); };
-  if (!g.mergedVao) {
-    glGenVertexArrays(1, &g.mergedVao);
-    glBindVertexArray(g.mergedVao);
-    glGenBuffers(1, &g.mergedVertices);
-    glGenBuffers(1, &g.mergedIndices);
-    glBindBuffer(GL_ARRAY_BUFFER, g.mergedVertices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.mergedIndices);
-    const struct { GLuint location; GLint size; size_t at; } attributes[] = {
-        {0, 3, offsetof(MergedVertex, position)}, {1, 3, offsetof(MergedVertex, normal)},
-        {5, 4, offsetof(MergedVertex, color)},    {6, 4, offsetof(MergedVertex, emission)},
-        {8, 2, offsetof(MergedVertex, uv)},       {9, 4, offsetof(MergedVertex, surface)}};
-    for (const auto& a : attributes) {
-      glEnableVertexAttribArray(a.location);
-      glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), offset(a.at));
-    }
-  }
-  const size_t count = mesh.positions.size();
-  std::vector<MergedVertex> vertices;
-  std::vector<uint32_t> indices;
-  vertices.reserve(count * batch.instances.size());
-  indices.reserve(mesh.indices.size() * batch.instances.size());
-  for (const Instance& inst : batch.instances) {
-    const float* m = inst.modelRows;
-    const Vec3 r0{m[0], m[1], m[2]}, r1{m[4], m[5], m[6]}, r2{m[8], m[9], m[10]};
-    const Vec3 c0 = cross(r1, r2), c1 = cross(r2, r0), c2 = cross(r0, r1);
-    const float side = dot(r0, c0) < 0 ? -1.0f : 1.0f;
-    const Vec3 scale{Vec3{r0.x, r1.x, r2.x}.length(), Vec3{r0.y, r1.y, r2.y}.length(), Vec3{r0.z, r1.z, r2.z}.length()};
-    const auto base = static_cast<uint32_t>(vertices.size());
-    for (size_t i = 0; i < count; ++i) {
-      const Vec3 p = mesh.positions[i];
-      const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0};
-      const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
-      Vec2 uv;
-      if (g.hasUvs && i < mesh.uvs.size()) {
-        uv = mesh.uvs[i];
-      } else {
-        const Vec3 s{p.x * scale.x, p.y * scale.y, p.z * scale.z};
-        const Vec3 a{std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)};
-        uv = a.y >= a.x && a.y >= a.z ? Vec2{s.x, s.z} : (a.x >= a.z ? Vec2{s.z, s.y} : Vec2{s.x, s.y});
-      }
-      vertices.push_back(MergedVertex{
-          {dot(r0, p) + m[3], dot(r1, p) + m[7], dot(r2, p) + m[11]},
-          {dot(c0, n) * side, dot(c1, n) * side, dot(c2, n) * side},
-          {inst.color[0] * c.r, inst.color[1] * c.g, inst.color[2] * c.b, inst.color[3] * c.a},
-          {inst.emission[0], inst.emission[1], inst.emission[2], inst.emission[3]},
-          {uv.x, uv.y},
-          {inst.surface[0], inst.surface[1], 1.0f, inst.surface[3]}});
-    }
-    for (uint32_t index : mesh.indices) indices.push_back(base + index);
-  }
-  glBindVertexArray(g.mergedVao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.mergedVertices);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MergedVertex)), vertices.data(),
-               GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_STREAM_DRAW);
-  // The placement the program applies, and the vertex colour it multiplies
-  // in, are constants here: both are in the stream already.
-  glVertexAttrib4f(2, 1, 0, 0, 0);
-  glVertexAttrib4f(3, 0, 1, 0, 0);
-  glVertexAttrib4f(4, 0, 0, 1, 0);
-  glVertexAttrib4f(7, 1, 1, 1, 1);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
-}
 
 void WorldRenderer::drawSky(const RenderEnvironment& env, const Mat4& viewProj, const Camera& camera) {
   if (!camera.clearWithSky || camera.orthographic) return;  // a flat clear is enough

@@ -52,10 +52,6 @@ class WorldRenderer {
     Vec3 boundsCentre;
     float boundsRadius = 0;
     bool hasUvs = false;
-    // A small mesh keeps its vertices on this side too: drawn many times, its
-    // copies are merged into one stream (see drawMerged).
-    std::shared_ptr<const MeshData> small;
-    GLuint mergedVao = 0, mergedVertices = 0, mergedIndices = 0;
   };
   // A camera's picture, kept twice: the camera draws into one while the
   // interface shows the other, drawn a frame before. A software rasteriser
@@ -124,7 +120,6 @@ class WorldRenderer {
   static Instance instanceOf(const MeshRenderer& r, const Mat4& model);
   // startEarly: hand the first batch to the driver before the rest is drawn.
   void drawBatches(std::vector<Batch>& batches, bool startEarly);
-  void drawMerged(const Batch& batch);
   GLuint litProgram(int shadowMode, int fogMode, bool localLights);
   LocalLights localLights(Engine& engine, const Camera& camera);
   void drawSky(const RenderEnvironment& env, const Mat4& viewProj, const Camera& camera);

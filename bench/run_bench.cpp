@@ -1,9 +1,11 @@
 // Frame time of a run at 1280x720 with the "Low" quality level (under Mesa's
 // software renderer on the test machines): the world, the truck with its
 // trailer coupled and loaded, the whole heads-up display, and both side
-// mirrors on (two more cameras) or off. Each iteration advances one frame,
-// draws it and waits for the GPU; the median is reported as median_ms.
-// Target: at most 14 ms with the mirrors on.
+// mirrors on (two more cameras) or off; with the "Low" profile as the
+// settings screen stores it (shadows off) or with the level's own cheap
+// shadows (what a run started directly, without the home scene, gets).
+// Each iteration advances one frame, draws it and waits for the GPU; the
+// median is reported as median_ms. Target: at most 14 ms with the mirrors on.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -72,6 +74,7 @@ void RunFrame(benchmark::State& state) {
   Engine engine(EngineOptions{dir});
   UiSystem::of(engine).setScreenSize({1280, 720});
   engine.app().quality.setPreset(0);  // "Low"
+  if (state.range(1) == 0) engine.app().quality.shadows = ShadowMode::Disable;  // as the profile stores it
   PlayController& run = startRun(engine);
   bool mirrors = state.range(0) != 0;
   if (mirrors)
@@ -98,8 +101,16 @@ void RunFrame(benchmark::State& state) {
   state.counters["ui_elements"] = static_cast<double>(UiSystem::of(engine).drawList().size());
   state.SetLabel(run.SideMirrorState);
 }
-// Argument: side mirrors on (1) or off (0).
-BENCHMARK(RunFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(60);
+// Arguments: side mirrors on (1) or off (0); the level's own shadows (1) or
+// the stored profile's none (0).
+BENCHMARK(RunFrame)
+    ->ArgNames({"mirrors", "shadows"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
 
 }  // namespace
 

@@ -119,8 +119,14 @@ TEST(RunWindow, ThePanelsFitSmallAndLargeWindows) {
     SCOPED_TRACE(w);
     TempDir dir;
     std::string play = dir.file("play.png"), pause = dir.file("pause.png");
-    std::string script = "3.6 screenshot " + play + "\n" + "4.0 click Job (1)\n4.2 click LetsPlayBtn\n4.4 click ToughMode\n" +
-                         "4.6 click PauseBtn\n" + "6.0 click ControlTab\n6.2 screenshot " + pause + "\n6.5 quit\n";
+    // Each step waits for its button: a slow machine (a sanitizer build, a
+    // busy display) takes longer over the start-up than a fixed time allows.
+    std::string script = "0 wait 30 interactable Job (1)\n+0.1 screenshot " + play + "\n+0.3 click Job (1)\n" +
+                         "+0 wait 10 interactable LetsPlayBtn\n+0.1 click LetsPlayBtn\n" +
+                         "+0 wait 10 interactable ToughMode\n+0.1 click ToughMode\n" +
+                         "+0 wait 10 interactable PauseBtn\n+0.1 click PauseBtn\n" +
+                         "+0 wait 10 interactable ControlTab\n+0.1 click ControlTab\n+0.2 screenshot " + pause +
+                         "\n+0.3 quit\n";
     ASSERT_EQ(runInWindow(dir, w, h, script, {{3.8, {0, 0.3f, 22}}}), 0);
     EXPECT_TRUE(looksDrawn(play, w, h));
     EXPECT_TRUE(looksDrawn(pause, w, h));

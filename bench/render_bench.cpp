@@ -145,6 +145,8 @@ void RenderFrame(benchmark::State& state) {
   std::sort(ms.begin(), ms.end());
   state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
   state.counters["meshes_drawn"] = renderer.worldStats().meshes;
+  state.counters["triangles"] = renderer.worldStats().triangles;
+  state.counters["draw_calls"] = renderer.worldStats().drawCalls;
   state.counters["ui_elements"] = static_cast<double>(UiSystem::of(engine).drawList().size());
 }
 // Arguments: the graphics profile (0 "Low", 1 "Medium", 2 "High", 3

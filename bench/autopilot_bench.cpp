@@ -4,7 +4,6 @@
 // to the complete panel. Targets: at least 80 times faster than real time;
 // peak memory at most 150 MB.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "content/content.h"
 #include "content/scenes.h"
 #include "content/tables.h"
+#include "peak_memory.h"
 #include "platform/engine.h"
 #include "run/PlayController.h"
 #include "state/GameController.h"
@@ -27,12 +27,6 @@ using namespace ov;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-double peakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
 
 // Loads the run and drives its job; returns the game seconds from the load
 // to the complete panel (negative: it did not get there).
@@ -85,7 +79,7 @@ void BM_WholeJob(benchmark::State& state) {
   state.counters["game_s"] = game;
   state.counters["wall_s"] = wall;
   state.counters["x_real_time"] = game / wall;
-  state.counters["peak_MB"] = peakMegabytes();
+  state.counters["peak_MB"] = bench::peakMegabytes();
 }
 BENCHMARK(BM_WholeJob)->Iterations(1)->Unit(benchmark::kSecond);
 

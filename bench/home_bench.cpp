@@ -18,6 +18,7 @@
 #include "app/gl.h"
 #include "app/renderer.h"
 #include "app/window.h"
+#include "window_frames.h"
 #include "content/content.h"
 #include "content/scenes.h"
 #include "home/GamePlayUIController.h"
@@ -30,11 +31,6 @@ using namespace ov::app;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 void HomeLoad(benchmark::State& state) {
   // Set-up and teardown of each engine are outside the measured span.
@@ -56,7 +52,7 @@ void HomeLoad(benchmark::State& state) {
       state.SkipWithError("the home scene did not load");
     state.counters["root_objects"] = static_cast<double>(engine.roots().size());
   }
-  state.counters["median_ms"] = median(ms);
+  state.counters["median_ms"] = bench::median(ms);
   state.counters["first_ms"] = ms.empty() ? 0 : ms.front();  // the first home load of the process
 }
 BENCHMARK(HomeLoad)->Unit(benchmark::kMillisecond)->Iterations(15);
@@ -78,21 +74,8 @@ void HomeFrame(benchmark::State& state) {
   Renderer renderer(engine, *window);
   for (int i = 0; i < 90; ++i) engine.advance(1.0f / 60);  // past the loading sequence
   if (auto* ui = engine.findObjectOfType<GamePlayUIController>(true)) ui->SetGraphicsProfile();
-  for (int i = 0; i < 3; ++i) {  // warm up: shaders, buffers
-    engine.advance(1.0f / 60);
-    renderer.drawFrame();
-    glFinish();
-  }
-  std::vector<double> ms;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    engine.advance(1.0f / 60);
-    renderer.drawFrame();
-    glFinish();
-    window->swap();
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  state.counters["median_ms"] = median(ms);
+  bench::warmUp(engine, renderer, 3);
+  bench::timeFrames(state, engine, renderer, *window);
   state.counters["meshes_drawn"] = renderer.worldStats().meshes;
   state.counters["ui_elements"] = static_cast<double>(UiSystem::of(engine).drawList().size());
   state.counters["shadows"] = engine.app().quality.shadows == ShadowMode::Disable ? 0 : 1;

@@ -5,7 +5,6 @@
 // complete panel, as game seconds per wall second (target: at least 80), and
 // the peak memory of the whole loop (target: at most 150 MB).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +16,9 @@
 #include "../tests/loop/loop_script.h"
 #include "app/runtime.h"
 #include "app/script.h"
+#include <sys/resource.h>
+
+#include "peak_memory.h"
 #include "platform/engine.h"
 #include "run/PlayController.h"
 
@@ -25,12 +27,6 @@ using namespace ov;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-double peakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
 
 struct JobTime {
   double game = 0, wall = 0, cpu = 0;
@@ -108,9 +104,9 @@ void BM_WholeLoop(benchmark::State& state) {
                 i + 1, jobs[i].game, jobs[i].wall, jobs[i].cpu, factor);
   }
   std::printf("peak memory through the whole loop: %.0f MB (target 150 MB); slowest job %.0fx (target 80x)\n",
-              peakMegabytes(), slowest);
+              bench::peakMegabytes(), slowest);
   state.counters["slowest_job_x_real_time"] = slowest;
-  state.counters["peak_MB"] = peakMegabytes();
+  state.counters["peak_MB"] = bench::peakMegabytes();
 }
 BENCHMARK(BM_WholeLoop)->Unit(benchmark::kSecond)->Iterations(1);
 

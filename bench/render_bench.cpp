@@ -26,6 +26,7 @@
 #include "app/renderer.h"
 #include "app/screenshot.h"
 #include "app/window.h"
+#include "window_frames.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -126,24 +127,10 @@ void RenderFrame(benchmark::State& state) {
   buildScene(engine);
   applyProfile(engine.app().quality, static_cast<int>(state.range(0)), state.range(1) != 0);
   Renderer renderer(engine, *window);
-  for (int i = 0; i < 3; ++i) {  // warm up: shaders, buffers
-    engine.advance(1.0f / 60);
-    renderer.drawFrame();
-    glFinish();
-  }
-  std::vector<double> ms;
+  bench::warmUp(engine, renderer, 3);
   double cpuStart = processCpuMs();
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    engine.advance(1.0f / 60);
-    renderer.drawFrame();
-    glFinish();
-    window->swap();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  state.counters["cpu_ms"] = ms.empty() ? 0 : (processCpuMs() - cpuStart) / static_cast<double>(ms.size());
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+  size_t frames = bench::timeFrames(state, engine, renderer, *window);
+  state.counters["cpu_ms"] = frames == 0 ? 0 : (processCpuMs() - cpuStart) / static_cast<double>(frames);
   state.counters["meshes_drawn"] = renderer.worldStats().meshes;
   state.counters["triangles"] = renderer.worldStats().triangles;
   state.counters["draw_calls"] = renderer.worldStats().drawCalls;
@@ -231,26 +218,12 @@ void WorldFrame(benchmark::State& state) {
     return;
   }
   for (int i = 0; i < 60; ++i) engine.advance(1.0f / 60);
-  for (int i = 0; i < 3; ++i) {  // warm up: shaders, buffers
-    engine.advance(1.0f / 60);
-    renderer.drawFrame();
-    glFinish();
-  }
+  bench::warmUp(engine, renderer, 3);
   // OV_BENCH_FRAMES=DIR: the frame measured, for a look at what was drawn.
   if (const char* dir = std::getenv("OV_BENCH_FRAMES"))
     writePng(std::string(dir) + "/world-" + world.locations[location].name + "-" + std::to_string(profile) + ".png",
              readWindowPixels(1280, 720));
-  std::vector<double> ms;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    engine.advance(1.0f / 60);
-    renderer.drawFrame();
-    glFinish();
-    window->swap();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+  bench::timeFrames(state, engine, renderer, *window);
   const WorldStats& s = renderer.worldStats();
   state.counters["meshes_drawn"] = s.meshes;
   state.counters["pieces_drawn"] = s.pieces;

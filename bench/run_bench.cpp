@@ -17,6 +17,7 @@
 #include "app/gl.h"
 #include "app/renderer.h"
 #include "app/window.h"
+#include "window_frames.h"
 #include "content/content.h"
 #include "content/playmode_scene.h"
 #include "content/tables.h"
@@ -80,22 +81,8 @@ void RunFrame(benchmark::State& state) {
   if (mirrors)
     for (int i = 0; i < 3; ++i) run.OnBtnClick("SideMirrors");  // Off -> Left -> Right -> Both
   Renderer renderer(engine, *window);
-  for (int i = 0; i < 5; ++i) {  // warm up: shaders, buffers, textures
-    engine.advance(1.0f / 60);
-    renderer.drawFrame();
-    glFinish();
-  }
-  std::vector<double> ms;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    engine.advance(1.0f / 60);
-    renderer.drawFrame();
-    glFinish();
-    window->swap();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+  bench::warmUp(engine, renderer, 5);
+  bench::timeFrames(state, engine, renderer, *window);
   state.counters["mirrors"] = mirrors ? 1 : 0;
   state.counters["meshes_drawn"] = renderer.worldStats().meshes;
   state.counters["ui_elements"] = static_cast<double>(UiSystem::of(engine).drawList().size());

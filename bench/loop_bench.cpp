@@ -13,11 +13,11 @@
 #include <fstream>
 #include <random>
 
+#include <sys/resource.h>
+
 #include "../tests/loop/loop_script.h"
 #include "app/runtime.h"
 #include "app/script.h"
-#include <sys/resource.h>
-
 #include "peak_memory.h"
 #include "platform/engine.h"
 #include "run/PlayController.h"

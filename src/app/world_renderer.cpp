@@ -887,8 +887,8 @@ void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly) {
   // A software rasteriser's threads fill what has been handed to them while
   // this thread transforms and bins the rest: the nearest batch goes at once,
   // then a share every so often, so that filling overlaps the submission
-  // (each instance costs this thread about as much as a few dozen triangles).
-  constexpr int kWorkPerHandOver = 12000;  // triangles, or instances x 40
+  // (each instance also costs this thread a set-up of its own).
+  constexpr int kWorkPerHandOver = 12000;  // triangles, plus 40 an instance
   int work = 0;
   for (auto& b : batches) {
     glBindVertexArray(b.geometry->vao);

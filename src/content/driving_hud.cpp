@@ -151,6 +151,7 @@ YardScreen& buildDrivingHud(Engine& e, SceneObject* finishPoints) {
     ui::place(t.object(), {0, 0}, {1, 0}, {0, 40}, {0, 28});
   }
   Button& handbrake = control(e, canvas, "Handbrake", ui::icons::Handbrake, {1, 0}, {-270, 290}, {140, 140});
+  ui::holdingKey(handbrake, "Space", "Space");
   canvas.addWith<VehicleMobileControls>([&](VehicleMobileControls& m) {
     m.gasPedal = gas;
     m.brakePedal = brake;

@@ -296,6 +296,7 @@ void buildTouchControls(Engine& e, SceneObject& play, DrivingScreen& screen, Dri
   Ref<DrivingScreen> ref(screen);
   out.handbrake->onPointerDown.add([ref] { ref->OnHandBrakeDown(); });
   out.handbrake->onPointerUp.add([ref] { ref->OnHandBrakeUp(); });
+  ui::holdingKey(*out.handbrake, "Space", "Space");  // and the controller button mapped to it
   play.addWith<VehicleMobileControls>([&](VehicleMobileControls& m) {
     m.gasPedal = *out.gas;
     m.brakePedal = brake;

@@ -333,7 +333,7 @@ void keyList(Engine& e, SceneObject& section, SceneObject& playPanel) {
   for (auto& [hint, name] : keys)
     if (auto it = what.find(name); it != what.end()) name = it->second;
   keys.insert(keys.begin(),
-              {{"W S", "Gas, brake"}, {"A D", "Steer"}, {"Space", "Handbrake"}, {"I", "Engine"}, {"T", "Uncouple"}});
+              {{"W S", "Gas, brake"}, {"A D", "Steer"}, {"I", "Engine"}, {"T", "Uncouple"}});
   SceneObject& list = createElement(e, "KeyList", section, {0.5f, 1}, {0, -450}, {1080, 420});
   kit::label(e, "Title", list, {{0.5f, 1}, {0, -20}, {900, 40}}, "KEYS",
              {kSmall, ui::palette::accent, TextAnchor::MiddleCenter});

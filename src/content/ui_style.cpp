@@ -195,6 +195,11 @@ void key(Button& button, const std::string& keyName, const std::string& hint, bo
   });
 }
 
+void holdingKey(Button& button, const std::string& keyName, const std::string& hint) {
+  key(button, keyName, hint);
+  button.object().get<KeyShortcut>()->holds = true;
+}
+
 std::vector<std::pair<std::string, std::string>> keyList(SceneObject& root) {
   std::vector<std::pair<std::string, std::string>> out;
   for (KeyShortcut* k : root.getAllInChildren<KeyShortcut>(true)) out.emplace_back(k->hint, k->object().name());

@@ -151,6 +151,8 @@ Button& displayButton(Engine& engine, SceneObject& parent, const std::string& na
 // Gives a button its desktop key; `hint` is how key lists show it ("Esc").
 // `onFocusLoss`: losing the window's focus clicks it too.
 void key(Button& button, const std::string& key, const std::string& hint, bool onFocusLoss = false);
+// Gives a held button (a handbrake) its key: holding the key holds the button.
+void holdingKey(Button& button, const std::string& key, const std::string& hint);
 // Every (hint, button name) of the keys on buttons under `root`, in order.
 std::vector<std::pair<std::string, std::string>> keyList(SceneObject& root);
 // Marks the chosen button of a set (it then takes no clicks), or unmarks it.

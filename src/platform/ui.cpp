@@ -174,6 +174,14 @@ Button* KeyShortcut::readyButton() const {
   return b && b->acceptsClicks() ? b : nullptr;
 }
 
+void KeyShortcut::onDisable() { letGo(); }  // a hidden button would otherwise stay down
+
+void KeyShortcut::letGo() {
+  if (!holding_) return;
+  holding_ = false;
+  if (Button* b = get<Button>()) b->pointerUp();
+}
+
 // --- Slider ------------------------------------------------------------------
 
 float Slider::constrain(float v) const {
@@ -379,6 +387,14 @@ void clickLikePointer(Button& b) {
 
 void UiSystem::runKeyShortcuts() {
   Input& in = engine_.input();
+  // Held buttons first: let go of those whose key is up or that cannot be pressed now.
+  std::erase_if(holding_, [&](Ref<KeyShortcut>& r) {
+    KeyShortcut* k = r.get();
+    if (!k || !k->holding_) return true;
+    if (in.keyHeld(k->key) && k->readyButton()) return false;
+    k->letGo();
+    return true;
+  });
   bool focusLost = in.focusLost();
   if (!focusLost && !in.anyKeyPressed()) return;
   // The top-most ready shortcut per key; focus loss clicks every marked one
@@ -392,6 +408,13 @@ void UiSystem::runKeyShortcuts() {
     if (!b) continue;
     if (focusLost && k->onFocusLoss) onFocus.emplace_back(*b);
     if (k->key.empty() || !in.keyPressed(k->key)) continue;
+    if (k->holds) {
+      if (k->holding_ || b->pressed()) continue;
+      b->pointerDown();
+      k->holding_ = b->pressed();  // a listener may have taken the button away again
+      if (k->holding_) holding_.emplace_back(*k);
+      continue;
+    }
     Canvas* c = k->getInParent<Canvas>();
     ShortcutRank rank{c ? c->effectiveSortingOrder() : 0, i};
     auto it = byKey.find(k->key);

@@ -223,14 +223,25 @@ class Button : public Component {
 // When several active shortcuts share a key, only the one drawn on top (the
 // highest canvas order, then the latest in the hierarchy) clicks, so Escape
 // closes the panel in front and not the screen behind it as well.
+// `holds`: the key holds the button down as a finger would instead of
+// clicking it (down when the key goes down, up when it comes up or the
+// button can no longer be pressed), so a held control such as a handbrake
+// follows the key; a button a finger already holds is left to the finger.
 class KeyShortcut : public Component {
  public:
   std::string key;
   bool onFocusLoss = false;
+  bool holds = false;
   std::string hint;
 
   // The button on the same object when a key would click it now, else null.
   Button* readyButton() const;
+  void onDisable() override;
+
+ private:
+  friend class UiSystem;
+  void letGo();
+  bool holding_ = false;  // the button is down because of the key
 };
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
@@ -330,6 +341,7 @@ class UiSystem : public EngineSystem {
   Vec2 screen_{1280, 720};
   Ref<Button> pressedButton_;
   Ref<Slider> draggedSlider_;
+  std::vector<Ref<KeyShortcut>> holding_;  // shortcuts whose key holds their button down
 };
 
 }  // namespace ov

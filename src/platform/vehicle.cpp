@@ -461,7 +461,6 @@ void VehicleMobileControls::onFrame() {
   if (tiltHolder && tiltHolder->activeSelf() != (mode == MobileController::Gyro))
     tiltHolder->setActive(mode == MobileController::Gyro);
 
-  holdHandbrakeByKey();
   auto pressed = [](const Ref<Button>& b) { return b && b->isActiveAndEnabled() && b->pressed() ? 1.0f : 0.0f; };
   MobileInputs m;
   m.gas = pressed(gasPedal);
@@ -485,29 +484,7 @@ void VehicleMobileControls::onFrame() {
 }
 
 void VehicleMobileControls::onDisable() {
-  releaseHandbrakeKey();  // a hidden button would otherwise stay held after the key is let go
   if (auto* s = engine().system<VehicleSystem>()) s->mobile = {};
-}
-
-// A press of the key holds the button unless a finger already does; letting
-// go of the key lets go of the button it holds.
-void VehicleMobileControls::holdHandbrakeByKey() {
-  if (handbrakeKey.empty()) return;
-  Input& in = engine().input();
-  if (!in.keyHeld(handbrakeKey)) {
-    releaseHandbrakeKey();
-    return;
-  }
-  Button* b = handbrakeButton.get();
-  if (keyHoldsHandbrake_ || !b || !in.keyPressed(handbrakeKey) || b->pressed()) return;
-  b->pointerDown();
-  keyHoldsHandbrake_ = handbrakeButton && handbrakeButton->pressed();  // it may take no press now
-}
-
-void VehicleMobileControls::releaseHandbrakeKey() {
-  if (!keyHoldsHandbrake_) return;
-  keyHoldsHandbrake_ = false;
-  if (Button* b = handbrakeButton.get()) b->pointerUp();
 }
 
 void VehicleMobileControls::dragWheel(VehicleSystem&) {

@@ -236,9 +236,6 @@ class VehicleDashboardDisplay : public Component {
 // On-screen controls for the desktop and phones: pedals and arrow buttons,
 // a steering wheel to drag, or tilt (from the pointer's position across the
 // screen, or the Q and E keys). Shows the holder of the current scheme.
-// Holding the handbrake key (and so the controller button mapped to it)
-// holds the handbrake button down as a finger would, so whatever the screen
-// binds to the button's press and release runs for the key as well.
 class VehicleMobileControls : public Component {
  public:
   Ref<Button> gasPedal, brakePedal, handbrakeButton, leftButton, rightButton;
@@ -246,7 +243,6 @@ class VehicleMobileControls : public Component {
   Ref<SceneObject> arrowsHolder, steeringWheelHolder, tiltHolder;
   float maxWheelAngle = 270;  // degrees of the wheel for full lock
   float tiltKeySpeed = 2;     // per second, Q and E
-  std::string handbrakeKey = "Space";
 
   float wheelAngle() const { return wheelAngle_; }
   float tilt() const { return tilt_; }
@@ -256,9 +252,6 @@ class VehicleMobileControls : public Component {
  private:
   void dragWheel(VehicleSystem& system);
   void readTilt(VehicleSystem& system);
-  void holdHandbrakeByKey();
-  void releaseHandbrakeKey();
-  bool keyHoldsHandbrake_ = false;
   float wheelAngle_ = 0;
   float tilt_ = 0;
   bool dragging_ = false;

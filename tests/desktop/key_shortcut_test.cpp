@@ -118,4 +118,43 @@ TEST_F(KeyShortcutTest, LosingTheFocusClicksTheMarkedButtonOnceAndLetsGoOfHeldKe
   EXPECT_TRUE(events.empty());
 }
 
+TEST_F(KeyShortcutTest, AHoldingKeyHoldsItsButtonUntilTheKeyComesUpOrTheButtonGoes) {
+  SceneObject& canvas = createCanvas(e, "Canvas");
+  Button& b = button(canvas, "Handbrake", "Space");
+  b.get<KeyShortcut>()->holds = true;
+  b.onPointerUp.add([this] { events.push_back("Handbrake.up"); });
+  e.input().setKey("Space", true);
+  h.frames(5);
+  EXPECT_TRUE(b.pressed());
+  EXPECT_EQ(events, (std::vector<std::string>{"Handbrake.down"})) << "held, not clicked";
+  e.input().setKey("Space", false);
+  h.frames(1);
+  EXPECT_FALSE(b.pressed());
+  EXPECT_EQ(events, (std::vector<std::string>{"Handbrake.down", "Handbrake.up"}));
+
+  // Hidden while the key is held: let go at once, and not pressed again until a new press.
+  events.clear();
+  e.input().setKey("Space", true);
+  h.frames(1);
+  b.object().setActive(false);
+  h.frames(1);
+  EXPECT_FALSE(b.pressed());
+  b.object().setActive(true);
+  h.frames(2);
+  EXPECT_FALSE(b.pressed());
+  EXPECT_EQ(events, (std::vector<std::string>{"Handbrake.down", "Handbrake.up"}));
+  e.input().setKey("Space", false);
+  h.frames(1);
+
+  // A finger already holding it: the key leaves it to the finger.
+  events.clear();
+  b.pointerDown();
+  e.input().setKey("Space", true);
+  h.frames(1);
+  e.input().setKey("Space", false);
+  h.frames(1);
+  EXPECT_TRUE(b.pressed());
+  EXPECT_EQ(events, (std::vector<std::string>{"Handbrake.down"}));
+}
+
 }  // namespace

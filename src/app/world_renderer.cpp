@@ -1,6 +1,7 @@
 #include "app/world_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -31,7 +32,8 @@ constexpr float kDetailPixels[kDetailLevels - 1] = {90, 24, 10, 5};  // projecte
 // --- Shaders (GLSL 3.30 core / ES 3.00 common subset) ----------------------------
 
 // The lit program is built in variants (see litProgram()): SHADOW_MODE 0 off,
-// 1 hard, 2 soft; FOG_MODE 0 none, 1 linear, 2 exp, 3 exp2; LOCAL_LIGHTS 0/1.
+// 1 hard, 2 soft; FOG_MODE 0 none, 1 linear, 2 exp, 3 exp2; LOCAL_LIGHTS 0/1;
+// MOONLIGHT 0/1 (the moon is up).
 // A software rasteriser runs both sides of a branch for every pixel block, so
 // settings that are the same for the whole frame are compiled in, not tested.
 const char* kLitVertex = R"(
@@ -111,19 +113,20 @@ in vec4 vShadow;
 uniform float uShadowTexel;
 uniform mediump sampler2DShadow uShadowMap;
 
-float shadowFactor(vec3 n) {
+// `facing`: the cosine between the surface and the sun, clamped at 0.
+float shadowFactor(float facing) {
   if (vEmission.w < 0.5) return 1.0;
-  vec3 p = vShadow.xyz / vShadow.w;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = max(0.0015 * (1.0 - dot(n, -uSunDir)), 0.0005);
-  p.z -= bias;
+  vec3 p = vShadow.xyz;  // the sun's view is orthographic: w is 1
+  vec2 off = abs(p.xy - 0.5);
+  if (max(off.x, off.y) >= 0.5 || p.z >= 1.0) return 1.0;
+  p.z -= max(0.0015 * (1.0 - facing), 0.0005);
 #if SHADOW_MODE == 1
   return texture(uShadowMap, p);  // one filtered tap: the comparison is bilinear
 #else
-  float s = 0.0;
-  for (int x = -1; x <= 1; x += 2)
-    for (int y = -1; y <= 1; y += 2) s += texture(uShadowMap, p + vec3(float(x), float(y), 0.0) * uShadowTexel * 0.75);
-  return s * 0.25;
+  // Soft: two filtered taps on a slanted pair, spreading the edge over about
+  // three texels in every direction at half the reads of a square of four.
+  vec3 d = vec3(0.85, 0.35, 0.0) * uShadowTexel;
+  return 0.5 * (texture(uShadowMap, p + d) + texture(uShadowMap, p - d));
 #endif
 }
 #endif
@@ -146,10 +149,12 @@ void main() {
     vec3 n = normalize(vNormal);
     float sun = max(dot(n, -uSunDir), 0.0);
 #if SHADOW_MODE > 0
-    sun *= shadowFactor(n);
+    sun *= shadowFactor(sun);
 #endif
-    float moon = max(dot(n, -uMoonDir), 0.0);
-    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunLight * sun + uMoonLight * moon;
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunLight * sun;
+#if MOONLIGHT
+    light += uMoonLight * max(dot(n, -uMoonDir), 0.0);
+#endif
 #if LOCAL_LIGHTS
     for (int i = 0; i < 8; ++i) {
       if (i >= uLightCount) break;
@@ -211,9 +216,10 @@ void main() { fragColor = vec4(1.0); }
 // perspective projection: the vertices compute it, the pixels normalise it.
 const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
+uniform vec2 uCorners[9];  // the part of the screen above the horizon, as triangles
 out vec3 vRay;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec2 p = uCorners[gl_VertexID];
   vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
   vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
   vRay = b.xyz / b.w - a.xyz / a.w;
@@ -238,7 +244,6 @@ void main() {
   vec3 dir = normalize(vRay);
   float up = clamp(dir.y, 0.0, 1.0);
   vec3 color = mix(uHorizon, uSky, sqrt(up));
-  if (dir.y < 0.0) color = uHorizon * 0.85;
   float sunDot = dot(dir, -uSunDir);
   float glow = max(sunDot, 0.0);
   glow *= glow * glow;  // the 24th power by squaring: cheaper than pow() per pixel
@@ -494,12 +499,13 @@ void WorldRenderer::createSurfaceTextures() {
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
-GLuint WorldRenderer::litProgram(int shadowMode, int fogMode, bool localLights) {
-  int key = shadowMode * 16 + fogMode * 2 + (localLights ? 1 : 0);
+GLuint WorldRenderer::litProgram(int shadowMode, int fogMode, bool localLights, bool moonlight) {
+  int key = (moonlight ? 64 : 0) + shadowMode * 16 + fogMode * 2 + (localLights ? 1 : 0);
   auto it = litPrograms_.find(key);
   if (it != litPrograms_.end()) return it->second;
   std::string defines = "#define SHADOW_MODE " + std::to_string(shadowMode) + "\n#define FOG_MODE " +
-                        std::to_string(fogMode) + "\n#define LOCAL_LIGHTS " + (localLights ? "1" : "0") + "\n";
+                        std::to_string(fogMode) + "\n#define LOCAL_LIGHTS " + (localLights ? "1" : "0") +
+                        "\n#define MOONLIGHT " + (moonlight ? "1" : "0") + "\n";
   GLuint program = gl::buildProgram(defines + kLitVertex, defines + kLitFragment, "lit");
   litPrograms_.emplace(key, program);
   return program;
@@ -910,13 +916,59 @@ void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly) {
 }
 
 
+namespace {
+
+// The world ray's height through a point of the screen; linear in the point
+// for a perspective view (the near and far points both are).
+float rayHeight(const Mat4& invViewProj, float x, float y) {
+  return invViewProj.transformPoint({x, y, 1}).y - invViewProj.transformPoint({x, y, -1}).y;
+}
+
+// The screen above the horizon as a fan of triangles in normalised device
+// coordinates (the full screen clipped where the ray turns upwards); at most
+// three triangles.
+std::vector<float> skyTriangles(const Mat4& invViewProj) {
+  const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  std::vector<std::array<float, 2>> polygon;
+  for (int i = 0; i < 4; ++i) {
+    const float* p = corners[i];
+    const float* q = corners[(i + 1) % 4];
+    float hp = rayHeight(invViewProj, p[0], p[1]), hq = rayHeight(invViewProj, q[0], q[1]);
+    if (hp >= 0) polygon.push_back({p[0], p[1]});
+    if ((hp >= 0) != (hq >= 0)) {
+      float t = hp / (hp - hq);
+      polygon.push_back({p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t});
+    }
+  }
+  std::vector<float> out;
+  for (size_t i = 1; i + 1 < polygon.size(); ++i)
+    for (size_t k : {size_t{0}, i, i + 1}) out.insert(out.end(), polygon[k].begin(), polygon[k].end());
+  return out;
+}
+
+}  // namespace
+
+Color WorldRenderer::belowHorizon(const RenderEnvironment& env) {
+  // What the sky shader gives under the horizon, without the sun's glow.
+  Color ground{env.horizonColor.r * 0.85f, env.horizonColor.g * 0.85f, env.horizonColor.b * 0.85f};
+  float cover = clamp01(env.cloudCover) * 0.85f, flash = clamp01(env.lightningFlash);
+  auto mixed = [&](float g, float c) { return g + (c * 0.55f - g) * cover + flash; };
+  return {mixed(ground.r, env.cloudColor.r), mixed(ground.g, env.cloudColor.g), mixed(ground.b, env.cloudColor.b)};
+}
+
 void WorldRenderer::drawSky(const RenderEnvironment& env, const Mat4& viewProj, const Camera& camera) {
   if (!camera.clearWithSky || camera.orthographic) return;  // a flat clear is enough
+  // Only above the horizon: the clear colour is the sky below it, and a
+  // multisampled frame shades every pixel a triangle covers, hidden or not.
+  const Mat4 invViewProj = inverse(viewProj);
+  const std::vector<float> corners = skyTriangles(invViewProj);
+  if (corners.empty()) return;
   // At the far plane behind everything drawn: only uncovered pixels pass.
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glUseProgram(skyProgram_);
-  setMat4(skyProgram_, "uInvViewProj", inverse(viewProj));
+  setMat4(skyProgram_, "uInvViewProj", invViewProj);
+  glUniform2fv(gl::uniform(skyProgram_, "uCorners"), static_cast<GLsizei>(corners.size() / 2), corners.data());
   float flash = clamp01(env.lightningFlash);
   setRgb(skyProgram_, "uSky", env.skyColor);
   setRgb(skyProgram_, "uHorizon", env.horizonColor);
@@ -929,7 +981,7 @@ void WorldRenderer::drawSky(const RenderEnvironment& env, const Mat4& viewProj, 
   glUniform1f(gl::uniform(skyProgram_, "uCloudCover"), clamp01(env.cloudCover));
   glUniform1f(gl::uniform(skyProgram_, "uFlash"), flash);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size() / 2));
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
@@ -1008,7 +1060,7 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
-  Color clear = camera.clearWithSky ? env.horizonColor : camera.clearColor;
+  Color clear = !camera.clearWithSky ? camera.clearColor : camera.orthographic ? env.horizonColor : belowHorizon(env);
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -1024,15 +1076,18 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
                                                                                                               : 1;
   LocalLights lights = localLights(engine, camera);
   int fogMode = !env.fogEnabled ? 0 : 1 + static_cast<int>(env.fogMode);
-  GLuint lit = litProgram(shadowMode, fogMode, lights.count > 0);
+  const bool moonlight = env.moonVisible && env.moonIntensity > 0;
+  GLuint lit = litProgram(shadowMode, fogMode, lights.count > 0, moonlight);
   glUseProgram(lit);
   setMat4(lit, "uViewProj", viewProj);
   setVec3(lit, "uCamera", camera.transform().position());
   setVec3(lit, "uSunDir", sunDir);
   float flash = clamp01(env.lightningFlash);
   setRgb(lit, "uSunLight", env.sunColor, std::max(env.sunIntensity, 0.0f));
-  setVec3(lit, "uMoonDir", env.moonDirection.normalized());
-  setRgb(lit, "uMoonLight", env.moonColor, env.moonVisible ? env.moonIntensity : 0.0f);
+  if (moonlight) {
+    setVec3(lit, "uMoonDir", env.moonDirection.normalized());
+    setRgb(lit, "uMoonLight", env.moonColor, env.moonIntensity);
+  }
   // Ambient light: the sky's colour from above, a darker, warmer bounce from
   // the ground below.
   float ai = std::max(env.ambientIntensity, 0.0f);

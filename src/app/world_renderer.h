@@ -120,12 +120,13 @@ class WorldRenderer {
   static Instance instanceOf(const MeshRenderer& r, const Mat4& model);
   // startEarly: hand the first batch to the driver before the rest is drawn.
   void drawBatches(std::vector<Batch>& batches, bool startEarly);
-  GLuint litProgram(int shadowMode, int fogMode, bool localLights);
+  GLuint litProgram(int shadowMode, int fogMode, bool localLights, bool moonlight);
   LocalLights localLights(Engine& engine, const Camera& camera);
   void drawSky(const RenderEnvironment& env, const Mat4& viewProj, const Camera& camera);
+  static Color belowHorizon(const RenderEnvironment& env);
   void drawParticles(Engine& engine, const Camera& camera, const Mat4& viewProj, const RenderEnvironment& env);
 
-  std::unordered_map<int, GLuint> litPrograms_;  // variants by shadow mode, fog mode, local lights
+  std::unordered_map<int, GLuint> litPrograms_;  // variants by shadow mode, fog mode, local lights, moonlight
   GLuint depthProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;

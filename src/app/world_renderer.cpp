@@ -33,7 +33,8 @@ constexpr float kDetailPixels[kDetailLevels - 1] = {90, 24, 10, 5};  // projecte
 
 // The lit program is built in variants (see litProgram()): SHADOW_MODE 0 off,
 // 1 hard, 2 soft; FOG_MODE 0 none, 1 linear, 2 exp, 3 exp2; LOCAL_LIGHTS 0/1;
-// MOONLIGHT 0/1 (the moon is up).
+// MOONLIGHT 0/1 (the moon is up); TEXTURED 0/1 and SHINY 0/1 by the surfaces
+// of a batch (a plain one reads no texture, a dull one has no glint).
 // A software rasteriser runs both sides of a branch for every pixel block, so
 // settings that are the same for the whole frame are compiled in, not tested.
 const char* kLitVertex = R"(
@@ -139,9 +140,9 @@ uniform vec3 uLightDir[8];
 
 void main() {
   vec3 base = vColor;
-  // Layer 0 is plain white: untextured meshes skip the texture read (the
-  // layer is the same across a mesh, so whole pixel blocks take one side).
-  if (vUv.z > 0.5) base *= texture(uSurfaces, vUv).rgb;
+#if TEXTURED
+  base *= texture(uSurfaces, vUv).rgb;
+#endif
   vec3 color;
   if (vEmission.w > 1.5) {
     color = base + vEmission.rgb;  // unlit
@@ -168,7 +169,8 @@ void main() {
     }
 #endif
     color = base * light + vEmission.rgb;
-    if (vShine > 0.0) {
+#if SHINY
+    {
       // The sun's glint on water and metal.
       vec3 toEye = normalize(uCamera - vWorld);
       float glint = max(dot(reflect(uSunDir, n), toEye), 0.0);
@@ -178,6 +180,7 @@ void main() {
       glint *= glint;
       color += uSunLight * (glint * glint * vShine * sun);
     }
+#endif
   }
 #if FOG_MODE > 0
   float d = length(vWorld - uCamera);
@@ -417,6 +420,7 @@ struct WorldRenderer::Instance {
 
 struct WorldRenderer::Batch {
   Geometry* geometry;
+  int variant;  // kTexturedSurface | kShinySurface of its instances (0 in the sun's map)
   std::vector<Instance> instances;
   // The nearest instance: the distance from the eye to its bounds (0 with
   // the eye inside them) and their radius.
@@ -499,13 +503,15 @@ void WorldRenderer::createSurfaceTextures() {
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
-GLuint WorldRenderer::litProgram(int shadowMode, int fogMode, bool localLights, bool moonlight) {
-  int key = (moonlight ? 64 : 0) + shadowMode * 16 + fogMode * 2 + (localLights ? 1 : 0);
+GLuint WorldRenderer::litProgram(const LitVariant& v) {
+  const int key = v.surface * 128 + (v.moonlight ? 64 : 0) + v.shadowMode * 16 + v.fogMode * 2 + (v.localLights ? 1 : 0);
   auto it = litPrograms_.find(key);
   if (it != litPrograms_.end()) return it->second;
-  std::string defines = "#define SHADOW_MODE " + std::to_string(shadowMode) + "\n#define FOG_MODE " +
-                        std::to_string(fogMode) + "\n#define LOCAL_LIGHTS " + (localLights ? "1" : "0") +
-                        "\n#define MOONLIGHT " + (moonlight ? "1" : "0") + "\n";
+  auto flag = [](bool on) { return on ? "1\n" : "0\n"; };
+  const std::string defines = "#define SHADOW_MODE " + std::to_string(v.shadowMode) + "\n#define FOG_MODE " +
+                              std::to_string(v.fogMode) + "\n#define LOCAL_LIGHTS " + flag(v.localLights) +
+                              "#define MOONLIGHT " + flag(v.moonlight) + "#define TEXTURED " +
+                              flag(v.surface & kTexturedSurface) + "#define SHINY " + flag(v.surface & kShinySurface);
   GLuint program = gl::buildProgram(defines + kLitVertex, defines + kLitFragment, "lit");
   litPrograms_.emplace(key, program);
   return program;
@@ -769,12 +775,17 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
                                                          bool countStats) {
   Frustum frustum(view.viewProj);
   const float lodBias = std::max(view.detail.lodBias, 0.05f);
-  std::unordered_map<Geometry*, size_t> index;
+  // One batch per geometry and surface variant: the shader of a batch reads
+  // a texture or adds a glint only when its surfaces have them.
+  std::unordered_map<Geometry*, size_t> index[kSurfaceVariants];
   std::vector<Batch> batches;
   auto add = [&](Geometry& g, Instance inst, float order, float spread) {
     inst.surface[2] = g.hasUvs ? 1.0f : 0.0f;
-    auto [it, added] = index.emplace(&g, batches.size());
-    if (added) batches.push_back(Batch{&g, {}, order, spread});
+    const int variant = forShadows ? 0
+                                   : (inst.surface[0] > 0.5f ? kTexturedSurface : 0) |
+                                         (inst.surface[3] > 0 ? kShinySurface : 0);
+    auto [it, added] = index[variant].emplace(&g, batches.size());
+    if (added) batches.push_back(Batch{&g, variant, {}, order, spread});
     Batch& batch = batches[it->second];
     batch.instances.push_back(inst);
     if (order < batch.order || (order == batch.order && spread < batch.spread)) {
@@ -889,14 +900,16 @@ WorldRenderer::Instance WorldRenderer::instanceOf(const MeshRenderer& r, const M
   return inst;
 }
 
-void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly) {
+void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly, const GLuint* programs) {
   // A software rasteriser's threads fill what has been handed to them while
   // this thread transforms and bins the rest: the nearest batch goes at once,
   // then a share every so often, so that filling overlaps the submission
   // (each instance also costs this thread a set-up of its own).
   constexpr int kWorkPerHandOver = 12000;  // triangles, plus 40 an instance
   int work = 0;
+  GLuint current = 0;
   for (auto& b : batches) {
+    if (programs && programs[b.variant] != current) glUseProgram(current = programs[b.variant]);
     glBindVertexArray(b.geometry->vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.geometry->instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instances.size() * sizeof(Instance)), b.instances.data(),
@@ -1077,49 +1090,58 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   LocalLights lights = localLights(engine, camera);
   int fogMode = !env.fogEnabled ? 0 : 1 + static_cast<int>(env.fogMode);
   const bool moonlight = env.moonVisible && env.moonIntensity > 0;
-  GLuint lit = litProgram(shadowMode, fogMode, lights.count > 0, moonlight);
-  glUseProgram(lit);
-  setMat4(lit, "uViewProj", viewProj);
-  setVec3(lit, "uCamera", camera.transform().position());
-  setVec3(lit, "uSunDir", sunDir);
-  float flash = clamp01(env.lightningFlash);
-  setRgb(lit, "uSunLight", env.sunColor, std::max(env.sunIntensity, 0.0f));
-  if (moonlight) {
-    setVec3(lit, "uMoonDir", env.moonDirection.normalized());
-    setRgb(lit, "uMoonLight", env.moonColor, env.moonIntensity);
-  }
-  // Ambient light: the sky's colour from above, a darker, warmer bounce from
-  // the ground below.
-  float ai = std::max(env.ambientIntensity, 0.0f);
-  Color sky = lerp(env.ambientColor, env.skyColor, kSkyShareOfAmbient);
-  Color ground = env.ambientColor;
-  glUniform3f(gl::uniform(lit, "uSkyAmbient"), sky.r * ai + flash, sky.g * ai + flash, sky.b * ai + flash);
-  glUniform3f(gl::uniform(lit, "uGroundAmbient"), ground.r * ai * 0.6f + flash, ground.g * ai * 0.55f + flash,
-              ground.b * ai * 0.48f + flash);
-  if (fogMode > 0) {
-    setRgb(lit, "uFogColor", env.fogColor);
-    glUniform3f(gl::uniform(lit, "uFogParams"), env.fogStart, env.fogEnd, env.fogDensity);
-  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTextures_);
-  glUniform1i(gl::uniform(lit, "uSurfaces"), 1);
   glActiveTexture(GL_TEXTURE0);
-  if (shadowMode > 0) {
-    setMat4(lit, "uShadowMatrix", shadowMap->matrix);
-    glUniform1f(gl::uniform(lit, "uShadowTexel"), 1.0f / shadowSize_);
-    glUniform1f(gl::uniform(lit, "uShadowNormalOffset"), shadowReach * 2 / shadowSize_ * 1.5f);
-    glBindTexture(GL_TEXTURE_2D, shadowMap->texture);
-    glUniform1i(gl::uniform(lit, "uShadowMap"), 0);
-  }
-  if (lights.count > 0) {
-    glUniform1i(gl::uniform(lit, "uLightCount"), lights.count);
-    glUniform4fv(gl::uniform(lit, "uLightPos"), kMaxLocalLights, lights.position);
-    glUniform4fv(gl::uniform(lit, "uLightColor"), kMaxLocalLights, lights.color);
-    glUniform3fv(gl::uniform(lit, "uLightDir"), kMaxLocalLights, lights.direction);
-  }
+  if (shadowMode > 0) glBindTexture(GL_TEXTURE_2D, shadowMap->texture);
+  // The frame's values, for each surface variant the view draws.
+  auto prepare = [&](GLuint lit) {
+    glUseProgram(lit);
+    setMat4(lit, "uViewProj", viewProj);
+    setVec3(lit, "uCamera", camera.transform().position());
+    setVec3(lit, "uSunDir", sunDir);
+    float flash = clamp01(env.lightningFlash);
+    setRgb(lit, "uSunLight", env.sunColor, std::max(env.sunIntensity, 0.0f));
+    if (moonlight) {
+      setVec3(lit, "uMoonDir", env.moonDirection.normalized());
+      setRgb(lit, "uMoonLight", env.moonColor, env.moonIntensity);
+    }
+    // Ambient light: the sky's colour from above, a darker, warmer bounce from
+    // the ground below.
+    float ai = std::max(env.ambientIntensity, 0.0f);
+    Color sky = lerp(env.ambientColor, env.skyColor, kSkyShareOfAmbient);
+    Color ground = env.ambientColor;
+    glUniform3f(gl::uniform(lit, "uSkyAmbient"), sky.r * ai + flash, sky.g * ai + flash, sky.b * ai + flash);
+    glUniform3f(gl::uniform(lit, "uGroundAmbient"), ground.r * ai * 0.6f + flash, ground.g * ai * 0.55f + flash,
+                ground.b * ai * 0.48f + flash);
+    if (fogMode > 0) {
+      setRgb(lit, "uFogColor", env.fogColor);
+      glUniform3f(gl::uniform(lit, "uFogParams"), env.fogStart, env.fogEnd, env.fogDensity);
+    }
+    glUniform1i(gl::uniform(lit, "uSurfaces"), 1);
+    if (shadowMode > 0) {
+      setMat4(lit, "uShadowMatrix", shadowMap->matrix);
+      glUniform1f(gl::uniform(lit, "uShadowTexel"), 1.0f / shadowSize_);
+      glUniform1f(gl::uniform(lit, "uShadowNormalOffset"), shadowReach * 2 / shadowSize_ * 1.5f);
+      glUniform1i(gl::uniform(lit, "uShadowMap"), 0);
+    }
+    if (lights.count > 0) {
+      glUniform1i(gl::uniform(lit, "uLightCount"), lights.count);
+      glUniform4fv(gl::uniform(lit, "uLightPos"), kMaxLocalLights, lights.position);
+      glUniform4fv(gl::uniform(lit, "uLightColor"), kMaxLocalLights, lights.color);
+      glUniform3fv(gl::uniform(lit, "uLightDir"), kMaxLocalLights, lights.direction);
+    }
+  };
 
   auto batches = collect(engine, view, false, mainView);
-  drawBatches(batches, mainView);
+  GLuint programs[kSurfaceVariants] = {};
+  for (const Batch& b : batches) {
+    GLuint& program = programs[b.variant];
+    if (program) continue;
+    program = litProgram(LitVariant{shadowMode, fogMode, lights.count > 0, moonlight, b.variant});
+    prepare(program);
+  }
+  drawBatches(batches, mainView, programs);
   glDisable(GL_CULL_FACE);
   drawSky(env, viewProj, camera);
   drawParticles(engine, camera, viewProj, env);

@@ -372,14 +372,16 @@ struct Frustum {
   }
 };
 
+// The sun's map, texels a side: a software rasteriser clears and fills every
+// texel each frame, so the steps stay moderate.
 int shadowMapSize(ShadowResolution r) {
   switch (r) {
     case ShadowResolution::Low: return 1024;
-    case ShadowResolution::Medium: return 2048;
-    case ShadowResolution::High: return 3072;
-    case ShadowResolution::VeryHigh: return 4096;
+    case ShadowResolution::Medium: return 1536;
+    case ShadowResolution::High: return 2048;
+    case ShadowResolution::VeryHigh: return 3072;
   }
-  return 2048;
+  return 1536;
 }
 
 // The bound 2D texture: filtered, its border texels repeated past the edge.

@@ -583,9 +583,11 @@ WorldRenderer::Geometry& WorldRenderer::generatedGeometry(MeshKind kind, int det
   if (kind != MeshKind::Capsule) detail = std::min(detail, kDetailLevels - 2);  // the last level is the same mesh
   int key = static_cast<int>(kind) * kDetailLevels + detail;
   auto it = generated_.find(key);
-  if (it == generated_.end())
+  if (it == generated_.end()) {
     it = generated_.emplace(key, upload(generateMesh(kind, nullptr, kDetailSegments[detail], kDetailCapStacks[detail])))
              .first;
+    it->second.closed = kind != MeshKind::Plane && kind != MeshKind::Terrain;
+  }
   return it->second;
 }
 
@@ -741,11 +743,14 @@ const WorldRenderer::ShadowMap& WorldRenderer::drawShadowMap(Engine& engine, con
   glViewport(0, 0, shadowSize_, shadowSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
+  // The sun's view has the window's handedness: outward faces wind clockwise.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
   glUseProgram(depthProgram_);
   setMat4(depthProgram_, "uViewProj", sunView.viewProj);
   auto casters = collect(engine, sunView, true, false);
-  drawBatches(casters, false);
+  drawBatches(casters, false, true);
+  glDisable(GL_CULL_FACE);
   Mat4 bias;
   bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
   bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
@@ -883,14 +888,22 @@ WorldRenderer::Instance WorldRenderer::instanceOf(const MeshRenderer& r, const M
   return inst;
 }
 
-void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly) {
+void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly, bool cullClosedOnly) {
   // A software rasteriser's threads fill what has been handed to them while
   // this thread transforms and bins the rest: the nearest batch goes at once,
   // then a share every so often, so that filling overlaps the submission
   // (each instance also costs this thread a set-up of its own).
   constexpr int kWorkPerHandOver = 12000;  // triangles, plus 40 an instance
   int work = 0;
+  int culling = -1;  // as last set: unknown, off, on
   for (auto& b : batches) {
+    // The nearest surface of a closed solid faces the view, so its back
+    // faces add nothing to a depth map: half its triangles to bin.
+    if (cullClosedOnly && culling != (b.geometry->closed ? 1 : 0)) {
+      culling = b.geometry->closed ? 1 : 0;
+      if (culling) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+    }
     glBindVertexArray(b.geometry->vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.geometry->instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instances.size() * sizeof(Instance)), b.instances.data(),

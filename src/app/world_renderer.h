@@ -52,6 +52,9 @@ class WorldRenderer {
     Vec3 boundsCentre;
     float boundsRadius = 0;
     bool hasUvs = false;
+    // A closed surface (the generated solids): its faces turned away from a
+    // view lie behind its nearer ones, so a depth pass may cull them.
+    bool closed = false;
   };
   // A camera's picture, kept twice: the camera draws into one while the
   // interface shows the other, drawn a frame before. A software rasteriser
@@ -119,7 +122,10 @@ class WorldRenderer {
   std::vector<Batch> collect(Engine& engine, const View& view, bool forShadows, bool countStats);
   static Instance instanceOf(const MeshRenderer& r, const Mat4& model);
   // startEarly: hand the first batch to the driver before the rest is drawn.
-  void drawBatches(std::vector<Batch>& batches, bool startEarly);
+  // cullClosedOnly: back faces are culled only for closed geometry (the
+  // shadow pass, where an open mesh casts from both sides); otherwise the
+  // caller's culling holds for every batch.
+  void drawBatches(std::vector<Batch>& batches, bool startEarly, bool cullClosedOnly = false);
   GLuint litProgram(int shadowMode, int fogMode, bool localLights);
   LocalLights localLights(Engine& engine, const Camera& camera);
   void drawSky(const RenderEnvironment& env, const Mat4& viewProj, const Camera& camera);

@@ -17,16 +17,21 @@ constexpr float kCustomCellSize = 128;      // content meshes bigger than this a
 constexpr float kSmallestPixels = 0.5f;     // projected radius below which a piece is not drawn
 constexpr float kTerrainStepPixels = 16;    // terrain detail: the largest step between samples on screen
 constexpr float kSkyShareOfAmbient = 0.45f; // how much of the ambient light takes the sky's colour
-// Shadows are blurred outlines: their casters are drawn this many levels coarser.
+// Shadows are blurred outlines: their casters are drawn this many levels
+// coarser, though no coarser than six segments (a caster's shadow can be
+// bigger on screen than the caster is).
 constexpr int kShadowDetailOffset = 2;
+constexpr int kShadowCoarsestDetail = 4;
 constexpr int kParticleFloats = 12;         // per particle: centre, size, colour, streak, padding
 // Round meshes get fewer segments as they cover fewer pixels (levels of detail):
 // below about ten pixels of radius six segments keep the outline within a
-// pixel; below five a capsule's caps (a quarter of its size) need one ring.
-constexpr int kDetailLevels = 5;
-constexpr int kDetailSegments[kDetailLevels] = {24, 14, 8, 6, 6};
-constexpr int kDetailCapStacks[kDetailLevels] = {0, 0, 0, 0, 1};  // 0: the mesh's own choice
-constexpr float kDetailPixels[kDetailLevels - 1] = {90, 24, 10, 5};  // projected radius where the next level starts
+// pixel; below five a capsule's caps (a quarter of its size) need one ring;
+// below four and a half four segments stay as close (specks far away, the
+// most of a wide view's meshes).
+constexpr int kDetailLevels = 6;
+constexpr int kDetailSegments[kDetailLevels] = {24, 14, 8, 6, 6, 4};
+constexpr int kDetailCapStacks[kDetailLevels] = {0, 0, 0, 0, 1, 1};  // 0: the mesh's own choice
+constexpr float kDetailPixels[kDetailLevels - 1] = {90, 24, 10, 5, 4.5f};  // projected radius where the next level starts
 
 // --- Shaders (GLSL 3.30 core / ES 3.00 common subset) ----------------------------
 
@@ -580,7 +585,8 @@ void WorldRenderer::destroy(Geometry& g) {
 WorldRenderer::Geometry& WorldRenderer::generatedGeometry(MeshKind kind, int detail) {
   bool round = kind == MeshKind::Cylinder || kind == MeshKind::Sphere || kind == MeshKind::Capsule;
   if (!round) detail = 0;
-  if (kind != MeshKind::Capsule) detail = std::min(detail, kDetailLevels - 2);  // the last level is the same mesh
+  // A level that only changes the capsule's caps is the level before for the others.
+  while (kind != MeshKind::Capsule && detail > 0 && kDetailSegments[detail] == kDetailSegments[detail - 1]) --detail;
   int key = static_cast<int>(kind) * kDetailLevels + detail;
   auto it = generated_.find(key);
   if (it == generated_.end()) {
@@ -845,7 +851,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
       if (shows(full.boundsCentre, full.boundsRadius)) {
         int detail = 0;
         while (detail < kDetailLevels - 1 && pixels < kDetailPixels[detail]) ++detail;
-        if (forShadows) detail = std::min(detail + kShadowDetailOffset, kDetailLevels - 1);
+        if (forShadows) detail = std::min(detail + kShadowDetailOffset, kShadowCoarsestDetail);
         Geometry& g = generatedGeometry(r->mesh, detail);
         add(g, inst, std::max(near, 0.0f), spread);
         ++drawn;

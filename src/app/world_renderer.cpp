@@ -415,6 +415,13 @@ struct WorldRenderer::Instance {
   float surface[4];     // texture layer, repeats per metre, 1 when the mesh has uvs, shininess
 };
 
+struct WorldRenderer::Drawable {
+  MeshRenderer* renderer;
+  Mat4 model;
+  float scale;  // the largest of the world scale's axes, for bounds
+  Instance instance;
+};
+
 struct WorldRenderer::Batch {
   Geometry* geometry;
   std::vector<Instance> instances;
@@ -787,15 +794,13 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
       batch.spread = spread;
     }
   };
-  for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
-    if (!r->enabled() || !view.camera->draws(r->object().layer()) || (forShadows && !r->castShadows)) continue;
-    if (r->mesh == MeshKind::Custom && !r->customMesh) continue;
-    Mat4 model;
-    r->transform().worldMatrix(model.m);
-    Vec3 s = r->transform().lossyScale();
-    const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+  for (const Drawable& drawable : drawables(engine)) {
+    MeshRenderer* r = drawable.renderer;
+    if (!view.camera->draws(r->object().layer()) || (forShadows && !r->castShadows)) continue;
+    const Mat4& model = drawable.model;
+    const float scale = drawable.scale;
     const float cull = r->cullDistance > 0 ? r->cullDistance * view.detail.drawDistanceScale : 0;
-    const Instance inst = instanceOf(*r, model);
+    const Instance& inst = drawable.instance;
     // Whether a piece with these local bounds shows: in the view, within the
     // cull distance and at least about a pixel big. `near` is the distance
     // to its bounds, `spread` their radius, `pixels` its projected radius.
@@ -871,6 +876,22 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
     return a.order != b.order ? a.order < b.order : a.spread < b.spread;
   });
   return batches;
+}
+
+const std::vector<WorldRenderer::Drawable>& WorldRenderer::drawables(Engine& engine) {
+  if (drawablesFrame_ == frame_) return drawables_;
+  drawablesFrame_ = frame_;
+  drawables_.clear();
+  for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
+    if (!r->enabled() || (r->mesh == MeshKind::Custom && !r->customMesh)) continue;
+    Drawable& d = drawables_.emplace_back();
+    d.renderer = r;
+    r->transform().worldMatrix(d.model.m);
+    Vec3 s = r->transform().lossyScale();
+    d.scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    d.instance = instanceOf(*r, d.model);
+  }
+  return drawables_;
 }
 
 WorldRenderer::Instance WorldRenderer::instanceOf(const MeshRenderer& r, const Mat4& model) {
@@ -1114,6 +1135,7 @@ WorldRenderer::LocalLights WorldRenderer::localLights(Engine& engine, const Came
 void WorldRenderer::beginFrame() {
   stats_ = {};
   ++frame_;
+  drawables_.clear();  // found again at the frame's first pass
   forgetExpiredModels();
   for (auto& [key, t] : targets_)
     if (t.drawn >= 0) {

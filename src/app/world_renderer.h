@@ -94,6 +94,7 @@ class WorldRenderer {
   struct Instance;
   struct Batch;
   struct View;
+  struct Drawable;
   // The point and spot lights the lit program takes.
   static constexpr int kMaxLocalLights = 8;
   struct LocalLights {
@@ -120,6 +121,9 @@ class WorldRenderer {
   void drawCamera(Engine& engine, const Camera& camera, int width, int height, GLuint framebuffer, bool mainView);
   // countStats: the main view, whose culling and detail the stats report.
   std::vector<Batch> collect(Engine& engine, const View& view, bool forShadows, bool countStats);
+  // The enabled mesh renderers with their world transforms, found once a
+  // frame for all its passes (the scene does not change while it is drawn).
+  const std::vector<Drawable>& drawables(Engine& engine);
   static Instance instanceOf(const MeshRenderer& r, const Mat4& model);
   // startEarly: hand the first batch to the driver before the rest is drawn.
   // cullClosedOnly: back faces are culled only for closed geometry (the
@@ -145,6 +149,8 @@ class WorldRenderer {
   std::unordered_map<const MeshData*, CustomModel> customs_;
   std::unordered_map<const RenderTexture*, Target> targets_;
   long frame_ = 0;  // frames begun, for cameras that draw every n-th
+  std::vector<Drawable> drawables_;
+  long drawablesFrame_ = -1;  // the frame they were found in
   WorldStats stats_;
 };
 

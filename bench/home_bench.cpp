@@ -6,7 +6,8 @@
 //  - HomeFrame: one frame of the home screen at 1280x720 with the "High"
 //    profile, drawn by the window renderer (Mesa's software renderer on the
 //    test machines). Target: median at most 12 ms.
-// Both report median_ms.
+// Both report median_ms; HomeFrame also cpu_ms, the CPU time of every thread
+// of the process per frame (the software renderer's work, whatever the load).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -75,7 +76,9 @@ void HomeFrame(benchmark::State& state) {
   for (int i = 0; i < 90; ++i) engine.advance(1.0f / 60);  // past the loading sequence
   if (auto* ui = engine.findObjectOfType<GamePlayUIController>(true)) ui->SetGraphicsProfile();
   bench::warmUp(engine, renderer, 3);
-  bench::timeFrames(state, engine, renderer, *window);
+  const double cpuStart = bench::processCpuMs();
+  const size_t frames = bench::timeFrames(state, engine, renderer, *window);
+  state.counters["cpu_ms"] = frames == 0 ? 0 : (bench::processCpuMs() - cpuStart) / static_cast<double>(frames);
   state.counters["meshes_drawn"] = renderer.worldStats().meshes;
   state.counters["ui_elements"] = static_cast<double>(UiSystem::of(engine).drawList().size());
   state.counters["shadows"] = engine.app().quality.shadows == ShadowMode::Disable ? 0 : 1;

@@ -40,7 +40,12 @@ void drawButtonBody(ImDrawList& list, const Rect& r, float radius, ImU32 col, bo
   }
   ImVec4 c = ImGui::ColorConvertU32ToFloat4(col);
   ImU32 shade = ImGui::ColorConvertFloat4ToU32(ImVec4(c.x * 0.6f, c.y * 0.6f, c.z * 0.6f, c.w));
-  list.AddRectFilled(v(r.x, r.y + lip), v(r.xMax(), r.yMax()), shade, radius);
+  // Under an opaque body only the lip's bottom band shows: the lip starts
+  // where its rounded top corners are still hidden (fewer pixels to fill).
+  float lipTop = r.y + lip;
+  const float hiddenFrom = r.yMax() - lip - 2 * radius;
+  if (c.w >= 1 && hiddenFrom >= r.y + radius) lipTop = std::max(lipTop, hiddenFrom);
+  list.AddRectFilled(v(r.x, lipTop), v(r.xMax(), r.yMax()), shade, radius);
   list.AddRectFilled(v(r.x, r.y), v(r.xMax(), r.yMax() - lip), col, radius);
 }
 

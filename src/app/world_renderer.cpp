@@ -1,6 +1,7 @@
 #include "app/world_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -36,7 +37,9 @@ constexpr float kDetailPixels[kDetailLevels - 1] = {90, 24, 10, 5, 4.5f};  // pr
 // --- Shaders (GLSL 3.30 core / ES 3.00 common subset) ----------------------------
 
 // The lit program is built in variants (see litProgram()): SHADOW_MODE 0 off,
-// 1 hard, 2 soft; FOG_MODE 0 none, 1 linear, 2 exp, 3 exp2; LOCAL_LIGHTS 0/1.
+// 1 hard, 2 soft; FOG_MODE 0 none, 1 linear, 2 exp, 3 exp2; LOCAL_LIGHTS 0/1;
+// MOONLIGHT 0/1 (the moon is up); TEXTURED 0/1 and SHINY 0/1 by the surfaces
+// of a batch (a plain one reads no texture, a dull one has no glint).
 // A software rasteriser runs both sides of a branch for every pixel block, so
 // settings that are the same for the whole frame are compiled in, not tested.
 const char* kLitVertex = R"(
@@ -116,19 +119,20 @@ in vec4 vShadow;
 uniform float uShadowTexel;
 uniform mediump sampler2DShadow uShadowMap;
 
-float shadowFactor(vec3 n) {
+// `facing`: the cosine between the surface and the sun, clamped at 0.
+float shadowFactor(float facing) {
   if (vEmission.w < 0.5) return 1.0;
-  vec3 p = vShadow.xyz / vShadow.w;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = max(0.0015 * (1.0 - dot(n, -uSunDir)), 0.0005);
-  p.z -= bias;
+  vec3 p = vShadow.xyz;  // the sun's view is orthographic: w is 1
+  vec2 off = abs(p.xy - 0.5);
+  if (max(off.x, off.y) >= 0.5 || p.z >= 1.0) return 1.0;
+  p.z -= max(0.0015 * (1.0 - facing), 0.0005);
 #if SHADOW_MODE == 1
   return texture(uShadowMap, p);  // one filtered tap: the comparison is bilinear
 #else
-  float s = 0.0;
-  for (int x = -1; x <= 1; x += 2)
-    for (int y = -1; y <= 1; y += 2) s += texture(uShadowMap, p + vec3(float(x), float(y), 0.0) * uShadowTexel * 0.75);
-  return s * 0.25;
+  // Soft: two filtered taps on a slanted pair, spreading the edge over about
+  // three texels in every direction at half the reads of a square of four.
+  vec3 d = vec3(0.85, 0.35, 0.0) * uShadowTexel;
+  return 0.5 * (texture(uShadowMap, p + d) + texture(uShadowMap, p - d));
 #endif
 }
 #endif
@@ -141,9 +145,9 @@ uniform vec3 uLightDir[8];
 
 void main() {
   vec3 base = vColor;
-  // Layer 0 is plain white: untextured meshes skip the texture read (the
-  // layer is the same across a mesh, so whole pixel blocks take one side).
-  if (vUv.z > 0.5) base *= texture(uSurfaces, vUv).rgb;
+#if TEXTURED
+  base *= texture(uSurfaces, vUv).rgb;
+#endif
   vec3 color;
   if (vEmission.w > 1.5) {
     color = base + vEmission.rgb;  // unlit
@@ -151,10 +155,12 @@ void main() {
     vec3 n = normalize(vNormal);
     float sun = max(dot(n, -uSunDir), 0.0);
 #if SHADOW_MODE > 0
-    sun *= shadowFactor(n);
+    sun *= shadowFactor(sun);
 #endif
-    float moon = max(dot(n, -uMoonDir), 0.0);
-    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunLight * sun + uMoonLight * moon;
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunLight * sun;
+#if MOONLIGHT
+    light += uMoonLight * max(dot(n, -uMoonDir), 0.0);
+#endif
 #if LOCAL_LIGHTS
     for (int i = 0; i < 8; ++i) {
       if (i >= uLightCount) break;
@@ -168,7 +174,8 @@ void main() {
     }
 #endif
     color = base * light + vEmission.rgb;
-    if (vShine > 0.0) {
+#if SHINY
+    {
       // The sun's glint on water and metal.
       vec3 toEye = normalize(uCamera - vWorld);
       float glint = max(dot(reflect(uSunDir, n), toEye), 0.0);
@@ -178,6 +185,7 @@ void main() {
       glint *= glint;
       color += uSunLight * (glint * glint * vShine * sun);
     }
+#endif
   }
 #if FOG_MODE > 0
   float d = length(vWorld - uCamera);
@@ -216,9 +224,10 @@ void main() { fragColor = vec4(1.0); }
 // perspective projection: the vertices compute it, the pixels normalise it.
 const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
+uniform vec2 uCorners[9];  // the part of the screen above the horizon, as triangles
 out vec3 vRay;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec2 p = uCorners[gl_VertexID];
   vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
   vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
   vRay = b.xyz / b.w - a.xyz / a.w;
@@ -243,7 +252,6 @@ void main() {
   vec3 dir = normalize(vRay);
   float up = clamp(dir.y, 0.0, 1.0);
   vec3 color = mix(uHorizon, uSky, sqrt(up));
-  if (dir.y < 0.0) color = uHorizon * 0.85;
   float sunDot = dot(dir, -uSunDir);
   float glow = max(sunDot, 0.0);
   glow *= glow * glow;  // the 24th power by squaring: cheaper than pow() per pixel
@@ -424,6 +432,7 @@ struct WorldRenderer::Drawable {
 
 struct WorldRenderer::Batch {
   Geometry* geometry;
+  int variant;  // kTexturedSurface | kShinySurface of its instances (0 in the sun's map)
   std::vector<Instance> instances;
   // The nearest instance: the distance from the eye to its bounds (0 with
   // the eye inside them) and their radius.
@@ -506,12 +515,15 @@ void WorldRenderer::createSurfaceTextures() {
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
-GLuint WorldRenderer::litProgram(int shadowMode, int fogMode, bool localLights) {
-  int key = shadowMode * 16 + fogMode * 2 + (localLights ? 1 : 0);
+GLuint WorldRenderer::litProgram(const LitVariant& v) {
+  const int key = v.surface * 128 + (v.moonlight ? 64 : 0) + v.shadowMode * 16 + v.fogMode * 2 + (v.localLights ? 1 : 0);
   auto it = litPrograms_.find(key);
   if (it != litPrograms_.end()) return it->second;
-  std::string defines = "#define SHADOW_MODE " + std::to_string(shadowMode) + "\n#define FOG_MODE " +
-                        std::to_string(fogMode) + "\n#define LOCAL_LIGHTS " + (localLights ? "1" : "0") + "\n";
+  auto flag = [](bool on) { return on ? "1\n" : "0\n"; };
+  const std::string defines = "#define SHADOW_MODE " + std::to_string(v.shadowMode) + "\n#define FOG_MODE " +
+                              std::to_string(v.fogMode) + "\n#define LOCAL_LIGHTS " + flag(v.localLights) +
+                              "#define MOONLIGHT " + flag(v.moonlight) + "#define TEXTURED " +
+                              flag(v.surface & kTexturedSurface) + "#define SHINY " + flag(v.surface & kShinySurface);
   GLuint program = gl::buildProgram(defines + kLitVertex, defines + kLitFragment, "lit");
   litPrograms_.emplace(key, program);
   return program;
@@ -762,7 +774,7 @@ const WorldRenderer::ShadowMap& WorldRenderer::drawShadowMap(Engine& engine, con
   glUseProgram(depthProgram_);
   setMat4(depthProgram_, "uViewProj", sunView.viewProj);
   auto casters = collect(engine, sunView, true, false);
-  drawBatches(casters, false, true);
+  drawBatches(casters, false, nullptr, true);
   glDisable(GL_CULL_FACE);
   Mat4 bias;
   bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
@@ -781,12 +793,17 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
                                                          bool countStats) {
   Frustum frustum(view.viewProj);
   const float lodBias = std::max(view.detail.lodBias, 0.05f);
-  std::unordered_map<Geometry*, size_t> index;
+  // One batch per geometry and surface variant: the shader of a batch reads
+  // a texture or adds a glint only when its surfaces have them.
+  std::unordered_map<Geometry*, size_t> index[kSurfaceVariants];
   std::vector<Batch> batches;
   auto add = [&](Geometry& g, Instance inst, float order, float spread) {
     inst.surface[2] = g.hasUvs ? 1.0f : 0.0f;
-    auto [it, added] = index.emplace(&g, batches.size());
-    if (added) batches.push_back(Batch{&g, {}, order, spread});
+    const int variant = forShadows ? 0
+                                   : (inst.surface[0] > 0.5f ? kTexturedSurface : 0) |
+                                         (inst.surface[3] > 0 ? kShinySurface : 0);
+    auto [it, added] = index[variant].emplace(&g, batches.size());
+    if (added) batches.push_back(Batch{&g, variant, {}, order, spread});
     Batch& batch = batches[it->second];
     batch.instances.push_back(inst);
     if (order < batch.order || (order == batch.order && spread < batch.spread)) {
@@ -915,15 +932,18 @@ WorldRenderer::Instance WorldRenderer::instanceOf(const MeshRenderer& r, const M
   return inst;
 }
 
-void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly, bool cullClosedOnly) {
+void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly, const GLuint* programs,
+                                bool cullClosedOnly) {
   // A software rasteriser's threads fill what has been handed to them while
   // this thread transforms and bins the rest: the nearest batch goes at once,
   // then a share every so often, so that filling overlaps the submission
   // (each instance also costs this thread a set-up of its own).
   constexpr int kWorkPerHandOver = 12000;  // triangles, plus 40 an instance
   int work = 0;
+  GLuint current = 0;
   int culling = -1;  // as last set: unknown, off, on
   for (auto& b : batches) {
+    if (programs && programs[b.variant] != current) glUseProgram(current = programs[b.variant]);
     // The nearest surface of a closed solid faces the view, so its back
     // faces add nothing to a depth map: half its triangles to bin.
     if (cullClosedOnly && culling != (b.geometry->closed ? 1 : 0)) {
@@ -950,13 +970,59 @@ void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly, bo
 }
 
 
+namespace {
+
+// The world ray's height through a point of the screen; linear in the point
+// for a perspective view (the near and far points both are).
+float rayHeight(const Mat4& invViewProj, float x, float y) {
+  return invViewProj.transformPoint({x, y, 1}).y - invViewProj.transformPoint({x, y, -1}).y;
+}
+
+// The screen above the horizon as a fan of triangles in normalised device
+// coordinates (the full screen clipped where the ray turns upwards); at most
+// three triangles.
+std::vector<float> skyTriangles(const Mat4& invViewProj) {
+  const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  std::vector<std::array<float, 2>> polygon;
+  for (int i = 0; i < 4; ++i) {
+    const float* p = corners[i];
+    const float* q = corners[(i + 1) % 4];
+    float hp = rayHeight(invViewProj, p[0], p[1]), hq = rayHeight(invViewProj, q[0], q[1]);
+    if (hp >= 0) polygon.push_back({p[0], p[1]});
+    if ((hp >= 0) != (hq >= 0)) {
+      float t = hp / (hp - hq);
+      polygon.push_back({p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t});
+    }
+  }
+  std::vector<float> out;
+  for (size_t i = 1; i + 1 < polygon.size(); ++i)
+    for (size_t k : {size_t{0}, i, i + 1}) out.insert(out.end(), polygon[k].begin(), polygon[k].end());
+  return out;
+}
+
+}  // namespace
+
+Color WorldRenderer::belowHorizon(const RenderEnvironment& env) {
+  // What the sky shader gives under the horizon, without the sun's glow.
+  Color ground{env.horizonColor.r * 0.85f, env.horizonColor.g * 0.85f, env.horizonColor.b * 0.85f};
+  float cover = clamp01(env.cloudCover) * 0.85f, flash = clamp01(env.lightningFlash);
+  auto mixed = [&](float g, float c) { return g + (c * 0.55f - g) * cover + flash; };
+  return {mixed(ground.r, env.cloudColor.r), mixed(ground.g, env.cloudColor.g), mixed(ground.b, env.cloudColor.b)};
+}
+
 void WorldRenderer::drawSky(const RenderEnvironment& env, const Mat4& viewProj, const Camera& camera) {
   if (!camera.clearWithSky || camera.orthographic) return;  // a flat clear is enough
+  // Only above the horizon: the clear colour is the sky below it, and a
+  // multisampled frame shades every pixel a triangle covers, hidden or not.
+  const Mat4 invViewProj = inverse(viewProj);
+  const std::vector<float> corners = skyTriangles(invViewProj);
+  if (corners.empty()) return;
   // At the far plane behind everything drawn: only uncovered pixels pass.
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glUseProgram(skyProgram_);
-  setMat4(skyProgram_, "uInvViewProj", inverse(viewProj));
+  setMat4(skyProgram_, "uInvViewProj", invViewProj);
+  glUniform2fv(gl::uniform(skyProgram_, "uCorners"), static_cast<GLsizei>(corners.size() / 2), corners.data());
   float flash = clamp01(env.lightningFlash);
   setRgb(skyProgram_, "uSky", env.skyColor);
   setRgb(skyProgram_, "uHorizon", env.horizonColor);
@@ -969,7 +1035,7 @@ void WorldRenderer::drawSky(const RenderEnvironment& env, const Mat4& viewProj, 
   glUniform1f(gl::uniform(skyProgram_, "uCloudCover"), clamp01(env.cloudCover));
   glUniform1f(gl::uniform(skyProgram_, "uFlash"), flash);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size() / 2));
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
@@ -1048,7 +1114,7 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
-  Color clear = camera.clearWithSky ? env.horizonColor : camera.clearColor;
+  Color clear = !camera.clearWithSky ? camera.clearColor : camera.orthographic ? env.horizonColor : belowHorizon(env);
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -1064,47 +1130,59 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
                                                                                                               : 1;
   LocalLights lights = localLights(engine, camera);
   int fogMode = !env.fogEnabled ? 0 : 1 + static_cast<int>(env.fogMode);
-  GLuint lit = litProgram(shadowMode, fogMode, lights.count > 0);
-  glUseProgram(lit);
-  setMat4(lit, "uViewProj", viewProj);
-  setVec3(lit, "uCamera", camera.transform().position());
-  setVec3(lit, "uSunDir", sunDir);
-  float flash = clamp01(env.lightningFlash);
-  setRgb(lit, "uSunLight", env.sunColor, std::max(env.sunIntensity, 0.0f));
-  setVec3(lit, "uMoonDir", env.moonDirection.normalized());
-  setRgb(lit, "uMoonLight", env.moonColor, env.moonVisible ? env.moonIntensity : 0.0f);
-  // Ambient light: the sky's colour from above, a darker, warmer bounce from
-  // the ground below.
-  float ai = std::max(env.ambientIntensity, 0.0f);
-  Color sky = lerp(env.ambientColor, env.skyColor, kSkyShareOfAmbient);
-  Color ground = env.ambientColor;
-  glUniform3f(gl::uniform(lit, "uSkyAmbient"), sky.r * ai + flash, sky.g * ai + flash, sky.b * ai + flash);
-  glUniform3f(gl::uniform(lit, "uGroundAmbient"), ground.r * ai * 0.6f + flash, ground.g * ai * 0.55f + flash,
-              ground.b * ai * 0.48f + flash);
-  if (fogMode > 0) {
-    setRgb(lit, "uFogColor", env.fogColor);
-    glUniform3f(gl::uniform(lit, "uFogParams"), env.fogStart, env.fogEnd, env.fogDensity);
-  }
+  const bool moonlight = env.moonVisible && env.moonIntensity > 0;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTextures_);
-  glUniform1i(gl::uniform(lit, "uSurfaces"), 1);
   glActiveTexture(GL_TEXTURE0);
-  if (shadowMode > 0) {
-    setMat4(lit, "uShadowMatrix", shadowMap->matrix);
-    glUniform1f(gl::uniform(lit, "uShadowTexel"), 1.0f / shadowSize_);
-    glUniform1f(gl::uniform(lit, "uShadowNormalOffset"), shadowReach * 2 / shadowSize_ * 1.5f);
-    glBindTexture(GL_TEXTURE_2D, shadowMap->texture);
-    glUniform1i(gl::uniform(lit, "uShadowMap"), 0);
-  }
-  if (lights.count > 0) {
-    glUniform1i(gl::uniform(lit, "uLightCount"), lights.count);
-    glUniform4fv(gl::uniform(lit, "uLightPos"), kMaxLocalLights, lights.position);
-    glUniform4fv(gl::uniform(lit, "uLightColor"), kMaxLocalLights, lights.color);
-    glUniform3fv(gl::uniform(lit, "uLightDir"), kMaxLocalLights, lights.direction);
-  }
+  if (shadowMode > 0) glBindTexture(GL_TEXTURE_2D, shadowMap->texture);
+  // The frame's values, for each surface variant the view draws.
+  auto prepare = [&](GLuint lit) {
+    glUseProgram(lit);
+    setMat4(lit, "uViewProj", viewProj);
+    setVec3(lit, "uCamera", camera.transform().position());
+    setVec3(lit, "uSunDir", sunDir);
+    float flash = clamp01(env.lightningFlash);
+    setRgb(lit, "uSunLight", env.sunColor, std::max(env.sunIntensity, 0.0f));
+    if (moonlight) {
+      setVec3(lit, "uMoonDir", env.moonDirection.normalized());
+      setRgb(lit, "uMoonLight", env.moonColor, env.moonIntensity);
+    }
+    // Ambient light: the sky's colour from above, a darker, warmer bounce from
+    // the ground below.
+    float ai = std::max(env.ambientIntensity, 0.0f);
+    Color sky = lerp(env.ambientColor, env.skyColor, kSkyShareOfAmbient);
+    Color ground = env.ambientColor;
+    glUniform3f(gl::uniform(lit, "uSkyAmbient"), sky.r * ai + flash, sky.g * ai + flash, sky.b * ai + flash);
+    glUniform3f(gl::uniform(lit, "uGroundAmbient"), ground.r * ai * 0.6f + flash, ground.g * ai * 0.55f + flash,
+                ground.b * ai * 0.48f + flash);
+    if (fogMode > 0) {
+      setRgb(lit, "uFogColor", env.fogColor);
+      glUniform3f(gl::uniform(lit, "uFogParams"), env.fogStart, env.fogEnd, env.fogDensity);
+    }
+    glUniform1i(gl::uniform(lit, "uSurfaces"), 1);
+    if (shadowMode > 0) {
+      setMat4(lit, "uShadowMatrix", shadowMap->matrix);
+      glUniform1f(gl::uniform(lit, "uShadowTexel"), 1.0f / shadowSize_);
+      glUniform1f(gl::uniform(lit, "uShadowNormalOffset"), shadowReach * 2 / shadowSize_ * 1.5f);
+      glUniform1i(gl::uniform(lit, "uShadowMap"), 0);
+    }
+    if (lights.count > 0) {
+      glUniform1i(gl::uniform(lit, "uLightCount"), lights.count);
+      glUniform4fv(gl::uniform(lit, "uLightPos"), kMaxLocalLights, lights.position);
+      glUniform4fv(gl::uniform(lit, "uLightColor"), kMaxLocalLights, lights.color);
+      glUniform3fv(gl::uniform(lit, "uLightDir"), kMaxLocalLights, lights.direction);
+    }
+  };
 
   auto batches = collect(engine, view, false, mainView);
-  drawBatches(batches, mainView);
+  GLuint programs[kSurfaceVariants] = {};
+  for (const Batch& b : batches) {
+    GLuint& program = programs[b.variant];
+    if (program) continue;
+    program = litProgram(LitVariant{shadowMode, fogMode, lights.count > 0, moonlight, b.variant});
+    prepare(program);
+  }
+  drawBatches(batches, mainView, programs);
   glDisable(GL_CULL_FACE);
   drawSky(env, viewProj, camera);
   drawParticles(engine, camera, viewProj, env);

@@ -126,16 +126,27 @@ class WorldRenderer {
   const std::vector<Drawable>& drawables(Engine& engine);
   static Instance instanceOf(const MeshRenderer& r, const Mat4& model);
   // startEarly: hand the first batch to the driver before the rest is drawn.
+  // With `programs`, each batch is drawn with the program of its variant.
   // cullClosedOnly: back faces are culled only for closed geometry (the
   // shadow pass, where an open mesh casts from both sides); otherwise the
   // caller's culling holds for every batch.
-  void drawBatches(std::vector<Batch>& batches, bool startEarly, bool cullClosedOnly = false);
-  GLuint litProgram(int shadowMode, int fogMode, bool localLights);
+  void drawBatches(std::vector<Batch>& batches, bool startEarly, const GLuint* programs = nullptr,
+                   bool cullClosedOnly = false);
+  // Surface variants of the lit program, by what a batch's surfaces need.
+  static constexpr int kTexturedSurface = 1, kShinySurface = 2, kSurfaceVariants = 4;
+  struct LitVariant {
+    int shadowMode;  // 0 off, 1 hard, 2 soft
+    int fogMode;     // 0 none, 1 linear, 2 exp, 3 exp2
+    bool localLights, moonlight;
+    int surface;     // kTexturedSurface | kShinySurface
+  };
+  GLuint litProgram(const LitVariant& variant);
   LocalLights localLights(Engine& engine, const Camera& camera);
   void drawSky(const RenderEnvironment& env, const Mat4& viewProj, const Camera& camera);
+  static Color belowHorizon(const RenderEnvironment& env);
   void drawParticles(Engine& engine, const Camera& camera, const Mat4& viewProj, const RenderEnvironment& env);
 
-  std::unordered_map<int, GLuint> litPrograms_;  // variants by shadow mode, fog mode, local lights
+  std::unordered_map<int, GLuint> litPrograms_;  // by variant
   GLuint depthProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;

@@ -34,12 +34,20 @@ namespace {
 // Where the truck on display stands, and where the cameras look.
 constexpr Vec3 kStage{0, 0, 0};
 constexpr Vec3 kLookAt{0, 1.8f, 0};
+constexpr float kRimRadius = 7.9f;  // the turntable's rim, round the stage
 
 // A part with one of the generated surface textures.
 SceneObject& surface(SceneObject& o, SurfaceTexture texture, float scale) {
   Material& m = o.get<MeshRenderer>()->material();
   m.texture = texture;
   m.textureScale = scale;
+  return o;
+}
+
+// A slab lying on the ground shadows nothing a player sees; leaving it out
+// of the sun's map keeps the map's pass to what stands up.
+SceneObject& flat(SceneObject& o) {
+  o.get<MeshRenderer>()->castShadows = false;
   return o;
 }
 
@@ -57,17 +65,33 @@ void tree(Engine& e, Transform& parent, Vec3 at, float scale) {
 SceneObject& buildYard(Engine& e, std::vector<Ref<SceneObject>>& nightLights) {
   SceneObject& env = e.createObject("MainEnvirnment");
   Transform& t = env.transform();
-  surface(part(e, &t, "Ground", MeshKind::Plane, {0, 0, 0}, {600, 1, 600}, {0.36f, 0.46f, 0.28f}),
-          SurfaceTexture::Grass, 4);
-  surface(part(e, &t, "Yard", MeshKind::Box, {0, 0.02f, -4}, {60, 0.04f, 46}, {0.62f, 0.62f, 0.6f}),
-          SurfaceTexture::Concrete, 3);
-  surface(part(e, &t, "Road", MeshKind::Box, {0, 0.03f, 30}, {400, 0.04f, 10}, {0.26f, 0.26f, 0.28f}),
-          SurfaceTexture::AsphaltLaneMarkings, 10);
+  // Grass around the yard rather than under it: multisampling shades every
+  // covered pixel, hidden ones too. The pieces' centres lie on the texture's
+  // 4 m repeat, so the grass runs on across their edges.
+  constexpr float kGrassRepeat = 4;
+  const struct { Vec3 centre, size; } grass[] = {{{0, 0, -164}, {608, 1, 280}},
+                                                 {{0, 0, 160}, {608, 1, 288}},
+                                                 {{-164, 0, -4}, {280, 1, 40}},
+                                                 {{164, 0, -4}, {280, 1, 40}}};
+  for (const auto& g : grass)
+    flat(surface(part(e, &t, "Ground", MeshKind::Plane, g.centre, g.size, {0.36f, 0.46f, 0.28f}),
+                 SurfaceTexture::Grass, kGrassRepeat));
+  // The yard's concrete leaves a hole where the turntable and its rim stand,
+  // for the same reason.
+  MeshBuilder paving;
+  paving.slabWithHole({-30, -27}, {30, 19}, 0, 0.04f, {kStage.x, kStage.z}, kRimRadius, Color::white());
+  flat(surface(meshPart(e, &t, "Yard", paving.build(), Material{"Yard", {0.62f, 0.62f, 0.6f}}),
+               SurfaceTexture::Concrete, 3));
+  flat(surface(part(e, &t, "Road", MeshKind::Box, {0, 0.03f, 30}, {400, 0.04f, 10}, {0.26f, 0.26f, 0.28f}),
+               SurfaceTexture::AsphaltLaneMarkings, 10));
   part(e, &t, "Turntable", MeshKind::Cylinder, kStage + Vec3{0, 0.1f, 0}, {15, 0.2f, 15}, {0.2f, 0.21f, 0.24f});
-  part(e, &t, "TurntableRing", MeshKind::Cylinder, kStage + Vec3{0, 0.07f, 0}, {15.8f, 0.14f, 15.8f},
-       {0.95f, 0.62f, 0.15f});
-  surface(part(e, &t, "TrailerBay", MeshKind::Box, {16, 0.06f, -2}, {5, 0.08f, 16}, {0.5f, 0.5f, 0.5f}),
-          SurfaceTexture::Concrete, 2);
+  // The rim round the turntable; the turntable covers its inner part at
+  // every level of detail of its outline.
+  MeshBuilder rim;
+  rim.ring(kStage + Vec3{0, 0.07f, 0}, 6.4f, kRimRadius, 0.14f, Color::white());
+  meshPart(e, &t, "TurntableRing", rim.build(), Material{"TurntableRing", {0.95f, 0.62f, 0.15f}});
+  flat(surface(part(e, &t, "TrailerBay", MeshKind::Box, {16, 0.06f, -2}, {5, 0.08f, 16}, {0.5f, 0.5f, 0.5f}),
+               SurfaceTexture::Concrete, 2));
 
   // The hangar behind the stage, open towards it.
   const Color wall{0.78f, 0.8f, 0.84f}, steel{0.3f, 0.32f, 0.36f}, brand{0.95f, 0.62f, 0.15f};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace ov::content {
 
@@ -185,6 +187,82 @@ void MeshBuilder::cylinder(Vec3 center, float radius, float height, Color color,
     uint32_t e0 = vertex(b0, rotation * -Vec3::up(), color, {d0.x * radius, d0.z * radius});
     uint32_t e1 = vertex(b1, rotation * -Vec3::up(), color, {d1.x * radius, d1.z * radius});
     triangle(bottom, e0, e1);
+  }
+}
+
+void MeshBuilder::ring(Vec3 center, float innerRadius, float outerRadius, float height, Color color, int segments) {
+  const float y0 = center.y - height / 2, y1 = center.y + height / 2;
+  auto at = [&](Vec3 d, float r, float y) { return Vec3{center.x + d.x * r, y, center.z + d.z * r}; };
+  for (int i = 0; i < segments; ++i) {
+    float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
+    Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
+    // The top, wound as a cylinder's top is.
+    uint32_t in0 = vertex(at(d0, innerRadius, y1), Vec3::up(), color, {d0.x * innerRadius, d0.z * innerRadius});
+    uint32_t in1 = vertex(at(d1, innerRadius, y1), Vec3::up(), color, {d1.x * innerRadius, d1.z * innerRadius});
+    uint32_t out0 = vertex(at(d0, outerRadius, y1), Vec3::up(), color, {d0.x * outerRadius, d0.z * outerRadius});
+    uint32_t out1 = vertex(at(d1, outerRadius, y1), Vec3::up(), color, {d1.x * outerRadius, d1.z * outerRadius});
+    triangle(in0, out1, out0);
+    triangle(in0, in1, out1);
+    // The outer wall faces out, the inner wall in towards the hole.
+    for (float side : {1.0f, -1.0f}) {
+      const float r = side > 0 ? outerRadius : innerRadius;
+      float u0 = r * a0, u1 = r * a1;
+      uint32_t b0 = vertex(at(d0, r, y0), d0 * side, color, {u0, 0}), b1 = vertex(at(d1, r, y0), d1 * side, color, {u1, 0});
+      uint32_t t1 = vertex(at(d1, r, y1), d1 * side, color, {u1, height});
+      uint32_t t0 = vertex(at(d0, r, y1), d0 * side, color, {u0, height});
+      if (side > 0) {
+        triangle(b0, t1, b1);
+        triangle(b0, t0, t1);
+      } else {
+        triangle(b0, b1, t1);
+        triangle(b0, t1, t0);
+      }
+    }
+  }
+}
+
+void MeshBuilder::slabWithHole(Vec2 min, Vec2 max, float y0, float y1, Vec2 hole, float holeRadius, Color color,
+                               int segments) {
+  const Vec2 centre = (min + max) * 0.5f;
+  auto top = [&](Vec2 p) { return vertex({p.x, y1, p.y}, Vec3::up(), color, p - centre); };
+  // Where the ray from the hole's centre along `d` leaves the slab.
+  auto edge = [&](Vec2 d) {
+    float t = 1e9f;
+    if (d.x > 1e-6f) t = std::min(t, (max.x - hole.x) / d.x);
+    if (d.x < -1e-6f) t = std::min(t, (min.x - hole.x) / d.x);
+    if (d.y > 1e-6f) t = std::min(t, (max.y - hole.y) / d.y);
+    if (d.y < -1e-6f) t = std::min(t, (min.y - hole.y) / d.y);
+    return hole + d * t;
+  };
+  const Vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
+    const Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+    // The slab's share of this sector: the hole's side, out to the slab's
+    // edge, round any corner in between, and back in. Convex, so a fan.
+    std::vector<Vec2> outline{hole + d0 * holeRadius, edge(d0)};
+    std::vector<std::pair<float, Vec2>> inside;
+    for (Vec2 c : corners) {
+      float a = std::atan2(c.y - hole.y, c.x - hole.x);
+      if (a < a0) a += 2 * kPi;
+      if (a > a0 && a < a1) inside.push_back({a, c});
+    }
+    std::sort(inside.begin(), inside.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    for (const auto& [a, c] : inside) outline.push_back(c);
+    outline.push_back(edge(d1));
+    outline.push_back(hole + d1 * holeRadius);
+    const uint32_t first = top(outline[0]);
+    for (size_t k = 1; k + 1 < outline.size(); ++k) {
+      const uint32_t b = top(outline[k]), c = top(outline[k + 1]);
+      triangle(first, c, b);  // the outline runs counter-clockwise in (x, z): reversed, it faces up
+    }
+  }
+  const Vec3 up{0, y1 - y0, 0};
+  for (int side = 0; side < 4; ++side) {
+    const Vec2 a = corners[side], b = corners[(side + 1) % 4];
+    const Vec3 lowA{a.x, y0, a.y}, lowB{b.x, y0, b.y};
+    const Vec2 mid = (a + b) * 0.5f - centre;
+    quadFacing(lowA, lowB, lowB + up, lowA + up, Vec3{mid.x, 0, mid.y}, color);
   }
 }
 

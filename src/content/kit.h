@@ -43,6 +43,15 @@ class MeshBuilder {
   void cylinder(Vec3 center, float radius, float height, Color color, int segments = 12,
                 Quat rotation = Quat::identity());
   void cone(Vec3 baseCenter, float radius, float height, Color color, int segments = 10);
+  // A flat ring (a cylinder with a round hole, its bottom left open), upright
+  // around `center`: a rim that draws no pixels under what fills its hole.
+  void ring(Vec3 center, float innerRadius, float outerRadius, float height, Color color, int segments = 24);
+  // A slab over x min.x..max.x, z min.y..max.y, from height y0 to y1, with a
+  // round hole through it (a polygon of `segments` sides, its corners where
+  // ring() puts them): paving round a turntable or a pit that fills the hole.
+  // Uvs in metres from the slab's centre.
+  void slabWithHole(Vec2 min, Vec2 max, float y0, float y1, Vec2 holeCenter, float holeRadius, Color color,
+                    int segments = 24);
   void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color);  // counter-clockwise seen from the front
   // The same, turned to face `outward` whatever the corners' order.
   void quadFacing(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward, Color color);

@@ -264,4 +264,31 @@ TEST_F(WorldView, RainStreaksAreLongerThanTheyAreWideAndLowQualityDrawsFewer) {
   EXPECT_GT(stats().particles, all * 0.35);
 }
 
+TEST_F(WorldView, TheSkyFillsTheViewAboveTheHorizonAndItsLowerColourBelowAtAnyRoll) {
+  RenderEnvironment& env = RenderEnvironment::of(h.engine());
+  env.skyColor = Color{0.1f, 0.3f, 0.9f, 1};
+  env.horizonColor = Color{0.8f, 0.6f, 0.4f, 1};
+  env.sunIntensity = 0;  // no glow: the sky is its gradient alone
+  const Color below{0.68f, 0.51f, 0.34f, 1};  // the horizon's colour, darkened
+  for (float roll : {0.0f, 35.0f, -60.0f}) {
+    camera->transform().setEulerAngles({-10, 0, roll});  // a little upwards, turned about the view
+    const PixelImage img = frame();
+    // Directions just over and under the horizon, across the view.
+    for (float x : {-60.0f, 0.0f, 60.0f})
+      for (float dy : {12.0f, -12.0f}) {
+        const Vec3 at = camera->worldToViewport(Vec3{x, 2 + dy, 100}, 320.0f / 240.0f);
+        if (at.z <= 0 || at.x < 0.05f || at.x > 0.95f || at.y < 0.05f || at.y > 0.95f) continue;
+        const int px = static_cast<int>(at.x * 320), py = static_cast<int>(at.y * 240);
+        const Color c = meanOf(img, Region{px - 1, py - 1, px + 2, py + 2});
+        if (dy < 0) {
+          EXPECT_NEAR(c.r, below.r, 0.03f) << "under the horizon, roll " << roll << ", x " << x;
+          EXPECT_NEAR(c.b, below.b, 0.03f) << "under the horizon, roll " << roll << ", x " << x;
+        } else {
+          EXPECT_GT(c.b - c.r, below.b - below.r + 0.1f) << "the sky's blue over the horizon, roll " << roll
+                                                         << ", x " << x;
+        }
+      }
+  }
+}
+
 }  // namespace

@@ -30,12 +30,35 @@ void drawIcon(ImDrawList& list, const Image& image, const Rect& r, ImU32 col, Im
   }
 }
 
+// A filled rectangle with rounded corners. Opaque, it is drawn as plain
+// rectangles with small rounded squares at the corners: the one fan across
+// the whole shape is long slivers, and a software rasteriser shades each
+// sliver's share of every pixel block it crosses. The plain pieces reach a
+// pixel under the corners' soft inner edges, so no seam shows where opaque
+// pieces of one colour meet; translucent ones would show the overlap.
+void fillRounded(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 col, float radius) {
+  radius = std::min({radius, (b.x - a.x) * 0.5f, (b.y - a.y) * 0.5f});
+  const bool opaque = ((col >> IM_COL32_A_SHIFT) & 0xFF) == 0xFF;
+  if (radius < 2 || !opaque) {
+    list.AddRectFilled(a, b, col, radius);
+    return;
+  }
+  const float r = radius, in = r - 1;
+  list.AddRectFilled(v(a.x + in, a.y), v(b.x - in, b.y), col);
+  list.AddRectFilled(v(a.x, a.y + in), v(a.x + r, b.y - in), col);
+  list.AddRectFilled(v(b.x - r, a.y + in), v(b.x, b.y - in), col);
+  list.AddRectFilled(v(a.x, a.y), v(a.x + r, a.y + r), col, r, ImDrawFlags_RoundCornersTopLeft);
+  list.AddRectFilled(v(b.x - r, a.y), v(b.x, a.y + r), col, r, ImDrawFlags_RoundCornersTopRight);
+  list.AddRectFilled(v(a.x, b.y - r), v(a.x + r, b.y), col, r, ImDrawFlags_RoundCornersBottomLeft);
+  list.AddRectFilled(v(b.x - r, b.y - r), v(b.x, b.y), col, r, ImDrawFlags_RoundCornersBottomRight);
+}
+
 // A button's body: a rounded plate with a darker lip along its bottom edge
 // that reads as raised; pressed, it sinks by the lip's height and loses it.
 void drawButtonBody(ImDrawList& list, const Rect& r, float radius, ImU32 col, bool pressed, float unit) {
   float lip = std::max(2.0f, 5 * unit);
   if (pressed) {
-    list.AddRectFilled(v(r.x, r.y + lip), v(r.xMax(), r.yMax()), col, radius);
+    fillRounded(list, v(r.x, r.y + lip), v(r.xMax(), r.yMax()), col, radius);
     return;
   }
   ImVec4 c = ImGui::ColorConvertU32ToFloat4(col);
@@ -45,8 +68,8 @@ void drawButtonBody(ImDrawList& list, const Rect& r, float radius, ImU32 col, bo
   float lipTop = r.y + lip;
   const float hiddenFrom = r.yMax() - lip - 2 * radius;
   if (c.w >= 1 && hiddenFrom >= r.y + radius) lipTop = std::max(lipTop, hiddenFrom);
-  list.AddRectFilled(v(r.x, lipTop), v(r.xMax(), r.yMax()), shade, radius);
-  list.AddRectFilled(v(r.x, r.y), v(r.xMax(), r.yMax() - lip), col, radius);
+  fillRounded(list, v(r.x, lipTop), v(r.xMax(), r.yMax()), shade, radius);
+  fillRounded(list, v(r.x, r.y), v(r.xMax(), r.yMax() - lip), col, radius);
 }
 
 // A pie from the rectangle's centre covering `fill` of a turn, in convex
@@ -119,7 +142,7 @@ void InterfaceRenderer::drawImage(ImDrawList& list, const UiDrawItem& item, cons
         drawButtonBody(list, r, radius, col, button->pressed(), item.unitScale);
         break;
       }
-      list.AddRectFilled(v(r.x, r.y), v(r.xMax(), r.yMax()), col, radius);
+      fillRounded(list, v(r.x, r.y), v(r.xMax(), r.yMax()), col, radius);
       break;
     }
     case SpriteKind::Icon: drawIcon(list, image, r, col, fonts_.bold); break;

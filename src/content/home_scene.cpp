@@ -34,7 +34,8 @@ namespace {
 // Where the truck on display stands, and where the cameras look.
 constexpr Vec3 kStage{0, 0, 0};
 constexpr Vec3 kLookAt{0, 1.8f, 0};
-constexpr float kRimRadius = 7.9f;  // the turntable's rim, round the stage
+constexpr float kTableRadius = 7.5f, kRimRadius = 7.9f;  // the turntable under the truck, and its rim
+constexpr int kTableSides = 24;
 
 // A part with one of the generated surface textures.
 SceneObject& surface(SceneObject& o, SurfaceTexture texture, float scale) {
@@ -79,16 +80,17 @@ SceneObject& buildYard(Engine& e, std::vector<Ref<SceneObject>>& nightLights) {
   // The yard's concrete leaves a hole where the turntable and its rim stand,
   // for the same reason.
   MeshBuilder paving;
-  paving.slabWithHole({-30, -27}, {30, 19}, 0, 0.04f, {kStage.x, kStage.z}, kRimRadius, Color::white());
+  paving.slabWithHole({-30, -27}, {30, 19}, 0, 0.04f, {kStage.x, kStage.z}, kRimRadius, Color::white(), kTableSides);
   flat(surface(meshPart(e, &t, "Yard", paving.build(), Material{"Yard", {0.62f, 0.62f, 0.6f}}),
                SurfaceTexture::Concrete, 3));
   flat(surface(part(e, &t, "Road", MeshKind::Box, {0, 0.03f, 30}, {400, 0.04f, 10}, {0.26f, 0.26f, 0.28f}),
                SurfaceTexture::AsphaltLaneMarkings, 10));
-  part(e, &t, "Turntable", MeshKind::Cylinder, kStage + Vec3{0, 0.1f, 0}, {15, 0.2f, 15}, {0.2f, 0.21f, 0.24f});
-  // The rim round the turntable; the turntable covers its inner part at
-  // every level of detail of its outline.
-  MeshBuilder rim;
-  rim.ring(kStage + Vec3{0, 0.07f, 0}, 6.4f, kRimRadius, 0.14f, Color::white());
+  // The turntable and the rim round it share their outline (a built mesh
+  // keeps all its sides at any distance), so the rim covers only what shows.
+  MeshBuilder table, rim;
+  table.cylinder(kStage + Vec3{0, 0.1f, 0}, kTableRadius, 0.2f, Color::white(), kTableSides);
+  meshPart(e, &t, "Turntable", table.build(), Material{"Turntable", {0.2f, 0.21f, 0.24f}});
+  rim.ring(kStage + Vec3{0, 0.07f, 0}, kTableRadius, kRimRadius, 0.14f, Color::white(), kTableSides);
   meshPart(e, &t, "TurntableRing", rim.build(), Material{"TurntableRing", {0.95f, 0.62f, 0.15f}});
   flat(surface(part(e, &t, "TrailerBay", MeshKind::Box, {16, 0.06f, -2}, {5, 0.08f, 16}, {0.5f, 0.5f, 0.5f}),
                SurfaceTexture::Concrete, 2));

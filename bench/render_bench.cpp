@@ -128,6 +128,11 @@ void RenderFrame(benchmark::State& state) {
   applyProfile(engine.app().quality, static_cast<int>(state.range(0)), state.range(1) != 0);
   Renderer renderer(engine, *window);
   bench::warmUp(engine, renderer, 3);
+  // OV_BENCH_FRAMES=DIR: the frame measured, for a look at what was drawn.
+  if (const char* dir = std::getenv("OV_BENCH_FRAMES"))
+    writePng(std::string(dir) + "/render-" + std::to_string(state.range(0)) + "-" + std::to_string(state.range(1)) +
+                 ".png",
+             readWindowPixels(1280, 720));
   double cpuStart = processCpuMs();
   size_t frames = bench::timeFrames(state, engine, renderer, *window);
   state.counters["cpu_ms"] = frames == 0 ? 0 : (processCpuMs() - cpuStart) / static_cast<double>(frames);

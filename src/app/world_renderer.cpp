@@ -18,16 +18,21 @@ constexpr float kCustomCellSize = 128;      // content meshes bigger than this a
 constexpr float kSmallestPixels = 0.5f;     // projected radius below which a piece is not drawn
 constexpr float kTerrainStepPixels = 16;    // terrain detail: the largest step between samples on screen
 constexpr float kSkyShareOfAmbient = 0.45f; // how much of the ambient light takes the sky's colour
-// Shadows are blurred outlines: their casters are drawn this many levels coarser.
+// Shadows are blurred outlines: their casters are drawn this many levels
+// coarser, though no coarser than six segments (a caster's shadow can be
+// bigger on screen than the caster is).
 constexpr int kShadowDetailOffset = 2;
+constexpr int kShadowCoarsestDetail = 4;
 constexpr int kParticleFloats = 12;         // per particle: centre, size, colour, streak, padding
 // Round meshes get fewer segments as they cover fewer pixels (levels of detail):
 // below about ten pixels of radius six segments keep the outline within a
-// pixel; below five a capsule's caps (a quarter of its size) need one ring.
-constexpr int kDetailLevels = 5;
-constexpr int kDetailSegments[kDetailLevels] = {24, 14, 8, 6, 6};
-constexpr int kDetailCapStacks[kDetailLevels] = {0, 0, 0, 0, 1};  // 0: the mesh's own choice
-constexpr float kDetailPixels[kDetailLevels - 1] = {90, 24, 10, 5};  // projected radius where the next level starts
+// pixel; below five a capsule's caps (a quarter of its size) need one ring;
+// below four and a half four segments stay as close (specks far away, the
+// most of a wide view's meshes).
+constexpr int kDetailLevels = 6;
+constexpr int kDetailSegments[kDetailLevels] = {24, 14, 8, 6, 6, 4};
+constexpr int kDetailCapStacks[kDetailLevels] = {0, 0, 0, 0, 1, 1};  // 0: the mesh's own choice
+constexpr float kDetailPixels[kDetailLevels - 1] = {90, 24, 10, 5, 4.5f};  // projected radius where the next level starts
 
 // --- Shaders (GLSL 3.30 core / ES 3.00 common subset) ----------------------------
 
@@ -420,6 +425,13 @@ struct WorldRenderer::Instance {
   float surface[4];     // texture layer, repeats per metre, 1 when the mesh has uvs, shininess
 };
 
+struct WorldRenderer::Drawable {
+  MeshRenderer* renderer;
+  Mat4 model;
+  float scale;  // the largest of the world scale's axes, for bounds
+  Instance instance;
+};
+
 struct WorldRenderer::Batch {
   Geometry* geometry;
   int variant;  // kTexturedSurface | kShinySurface of its instances (0 in the sun's map)
@@ -594,12 +606,15 @@ void WorldRenderer::destroy(Geometry& g) {
 WorldRenderer::Geometry& WorldRenderer::generatedGeometry(MeshKind kind, int detail) {
   bool round = kind == MeshKind::Cylinder || kind == MeshKind::Sphere || kind == MeshKind::Capsule;
   if (!round) detail = 0;
-  if (kind != MeshKind::Capsule) detail = std::min(detail, kDetailLevels - 2);  // the last level is the same mesh
+  // A level that only changes the capsule's caps is the level before for the others.
+  while (kind != MeshKind::Capsule && detail > 0 && kDetailSegments[detail] == kDetailSegments[detail - 1]) --detail;
   int key = static_cast<int>(kind) * kDetailLevels + detail;
   auto it = generated_.find(key);
-  if (it == generated_.end())
+  if (it == generated_.end()) {
     it = generated_.emplace(key, upload(generateMesh(kind, nullptr, kDetailSegments[detail], kDetailCapStacks[detail])))
              .first;
+    it->second.closed = kind != MeshKind::Plane && kind != MeshKind::Terrain;
+  }
   return it->second;
 }
 
@@ -755,11 +770,14 @@ const WorldRenderer::ShadowMap& WorldRenderer::drawShadowMap(Engine& engine, con
   glViewport(0, 0, shadowSize_, shadowSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
+  // The sun's view has the window's handedness: outward faces wind clockwise.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
   glUseProgram(depthProgram_);
   setMat4(depthProgram_, "uViewProj", sunView.viewProj);
   auto casters = collect(engine, sunView, true, false);
-  drawBatches(casters, false);
+  drawBatches(casters, false, nullptr, true);
+  glDisable(GL_CULL_FACE);
   Mat4 bias;
   bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
   bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
@@ -795,15 +813,13 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
       batch.spread = spread;
     }
   };
-  for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
-    if (!r->enabled() || !view.camera->draws(r->object().layer()) || (forShadows && !r->castShadows)) continue;
-    if (r->mesh == MeshKind::Custom && !r->customMesh) continue;
-    Mat4 model;
-    r->transform().worldMatrix(model.m);
-    Vec3 s = r->transform().lossyScale();
-    const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+  for (const Drawable& drawable : drawables(engine)) {
+    MeshRenderer* r = drawable.renderer;
+    if (!view.camera->draws(r->object().layer()) || (forShadows && !r->castShadows)) continue;
+    const Mat4& model = drawable.model;
+    const float scale = drawable.scale;
     const float cull = r->cullDistance > 0 ? r->cullDistance * view.detail.drawDistanceScale : 0;
-    const Instance inst = instanceOf(*r, model);
+    const Instance& inst = drawable.instance;
     // Whether a piece with these local bounds shows: in the view, within the
     // cull distance and at least about a pixel big. `near` is the distance
     // to its bounds, `spread` their radius, `pixels` its projected radius.
@@ -859,7 +875,7 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
       if (shows(full.boundsCentre, full.boundsRadius)) {
         int detail = 0;
         while (detail < kDetailLevels - 1 && pixels < kDetailPixels[detail]) ++detail;
-        if (forShadows) detail = std::min(detail + kShadowDetailOffset, kDetailLevels - 1);
+        if (forShadows) detail = std::min(detail + kShadowDetailOffset, kShadowCoarsestDetail);
         Geometry& g = generatedGeometry(r->mesh, detail);
         add(g, inst, std::max(near, 0.0f), spread);
         ++drawn;
@@ -879,6 +895,22 @@ std::vector<WorldRenderer::Batch> WorldRenderer::collect(Engine& engine, const V
     return a.order != b.order ? a.order < b.order : a.spread < b.spread;
   });
   return batches;
+}
+
+const std::vector<WorldRenderer::Drawable>& WorldRenderer::drawables(Engine& engine) {
+  if (drawablesFrame_ == frame_) return drawables_;
+  drawablesFrame_ = frame_;
+  drawables_.clear();
+  for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
+    if (!r->enabled() || (r->mesh == MeshKind::Custom && !r->customMesh)) continue;
+    Drawable& d = drawables_.emplace_back();
+    d.renderer = r;
+    r->transform().worldMatrix(d.model.m);
+    Vec3 s = r->transform().lossyScale();
+    d.scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    d.instance = instanceOf(*r, d.model);
+  }
+  return drawables_;
 }
 
 WorldRenderer::Instance WorldRenderer::instanceOf(const MeshRenderer& r, const Mat4& model) {
@@ -902,7 +934,8 @@ WorldRenderer::Instance WorldRenderer::instanceOf(const MeshRenderer& r, const M
   return inst;
 }
 
-void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly, const GLuint* programs) {
+void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly, const GLuint* programs,
+                                bool cullClosedOnly) {
   // A software rasteriser's threads fill what has been handed to them while
   // this thread transforms and bins the rest: the nearest batch goes at once,
   // then a share every so often, so that filling overlaps the submission
@@ -910,8 +943,16 @@ void WorldRenderer::drawBatches(std::vector<Batch>& batches, bool startEarly, co
   constexpr int kWorkPerHandOver = 12000;  // triangles, plus 40 an instance
   int work = 0;
   GLuint current = 0;
+  int culling = -1;  // as last set: unknown, off, on
   for (auto& b : batches) {
     if (programs && programs[b.variant] != current) glUseProgram(current = programs[b.variant]);
+    // The nearest surface of a closed solid faces the view, so its back
+    // faces add nothing to a depth map: half its triangles to bin.
+    if (cullClosedOnly && culling != (b.geometry->closed ? 1 : 0)) {
+      culling = b.geometry->closed ? 1 : 0;
+      if (culling) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+    }
     glBindVertexArray(b.geometry->vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.geometry->instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instances.size() * sizeof(Instance)), b.instances.data(),
@@ -1174,6 +1215,7 @@ WorldRenderer::LocalLights WorldRenderer::localLights(Engine& engine, const Came
 void WorldRenderer::beginFrame() {
   stats_ = {};
   ++frame_;
+  drawables_.clear();  // found again at the frame's first pass
   forgetExpiredModels();
   for (auto& [key, t] : targets_)
     if (t.drawn >= 0) {

@@ -52,6 +52,9 @@ class WorldRenderer {
     Vec3 boundsCentre;
     float boundsRadius = 0;
     bool hasUvs = false;
+    // A closed surface (the generated solids): its faces turned away from a
+    // view lie behind its nearer ones, so a depth pass may cull them.
+    bool closed = false;
   };
   // A camera's picture, kept twice: the camera draws into one while the
   // interface shows the other, drawn a frame before. A software rasteriser
@@ -91,6 +94,7 @@ class WorldRenderer {
   struct Instance;
   struct Batch;
   struct View;
+  struct Drawable;
   // The point and spot lights the lit program takes.
   static constexpr int kMaxLocalLights = 8;
   struct LocalLights {
@@ -117,10 +121,17 @@ class WorldRenderer {
   void drawCamera(Engine& engine, const Camera& camera, int width, int height, GLuint framebuffer, bool mainView);
   // countStats: the main view, whose culling and detail the stats report.
   std::vector<Batch> collect(Engine& engine, const View& view, bool forShadows, bool countStats);
+  // The enabled mesh renderers with their world transforms, found once a
+  // frame for all its passes (the scene does not change while it is drawn).
+  const std::vector<Drawable>& drawables(Engine& engine);
   static Instance instanceOf(const MeshRenderer& r, const Mat4& model);
   // startEarly: hand the first batch to the driver before the rest is drawn.
   // With `programs`, each batch is drawn with the program of its variant.
-  void drawBatches(std::vector<Batch>& batches, bool startEarly, const GLuint* programs = nullptr);
+  // cullClosedOnly: back faces are culled only for closed geometry (the
+  // shadow pass, where an open mesh casts from both sides); otherwise the
+  // caller's culling holds for every batch.
+  void drawBatches(std::vector<Batch>& batches, bool startEarly, const GLuint* programs = nullptr,
+                   bool cullClosedOnly = false);
   // Surface variants of the lit program, by what a batch's surfaces need.
   static constexpr int kTexturedSurface = 1, kShinySurface = 2, kSurfaceVariants = 4;
   struct LitVariant {
@@ -149,6 +160,8 @@ class WorldRenderer {
   std::unordered_map<const MeshData*, CustomModel> customs_;
   std::unordered_map<const RenderTexture*, Target> targets_;
   long frame_ = 0;  // frames begun, for cameras that draw every n-th
+  std::vector<Drawable> drawables_;
+  long drawablesFrame_ = -1;  // the frame they were found in
   WorldStats stats_;
 };
 

@@ -244,7 +244,7 @@ void terrain(Builder& b, const HeightField* field) {
 }  // namespace
 
 MeshData generateMesh(MeshKind kind, const HeightField* field, int segments, int capStacks) {
-  segments = std::max(segments, 6);
+  segments = std::max(segments, 4);
   Builder b;
   switch (kind) {
     case MeshKind::Box: box(b); break;

@@ -25,7 +25,7 @@ TEST(GeneratedMeshes, EveryKindSpansItsBoundsAndFacesOutward) {
   };
   struct Detail {
     int segments, capStacks;
-  } details[] = {{16, 0}, {6, 0}, {6, 1}};  // the default and the renderer's coarsest levels
+  } details[] = {{16, 0}, {6, 0}, {6, 1}, {4, 1}};  // the default and the renderer's coarsest levels
   for (auto& c : cases)
     for (auto& detail : details) {
       MeshData m = generateMesh(c.kind, nullptr, detail.segments, detail.capStacks);

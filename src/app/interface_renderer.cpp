@@ -30,27 +30,58 @@ void drawIcon(ImDrawList& list, const Image& image, const Rect& r, ImU32 col, Im
   }
 }
 
+// Arc steps for a corner of radius r: the chords stay within a pixel of the
+// arc (under the soft edge), where the general arcs keep to a third of one.
+int cornerSteps(float r) {
+  const float step = 2 * std::acos(std::max(-1.0f, 1 - 1 / std::max(r, 1.0f)));
+  return std::clamp(static_cast<int>(std::ceil(kPi * 0.5f / step)), 2, 12);
+}
+
+// Adds a corner's arc of radius r round `c` to the path, a quarter turn
+// from the screen angle `from` (y down: kPi is left, 1.5 kPi up).
+void cornerArc(ImDrawList& list, ImVec2 c, float r, float from) {
+  const int steps = cornerSteps(r);
+  for (int i = 0; i <= steps; ++i) {
+    const float a = from + kPi * 0.5f * static_cast<float>(i) / static_cast<float>(steps);
+    list.PathLineTo(v(c.x + std::cos(a) * r, c.y + std::sin(a) * r));
+  }
+}
+
 // A filled rectangle with rounded corners. Opaque, it is drawn as plain
-// rectangles with small rounded squares at the corners: the one fan across
+// rectangles with small rounded pieces at the corners: the one fan across
 // the whole shape is long slivers, and a software rasteriser shades each
 // sliver's share of every pixel block it crosses. The plain pieces reach a
 // pixel under the corners' soft inner edges, so no seam shows where opaque
-// pieces of one colour meet; translucent ones would show the overlap.
+// pieces of one colour meet; translucent ones would show the overlap, and
+// take the one outline.
 void fillRounded(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 col, float radius) {
-  radius = std::min({radius, (b.x - a.x) * 0.5f, (b.y - a.y) * 0.5f});
-  const bool opaque = ((col >> IM_COL32_A_SHIFT) & 0xFF) == 0xFF;
-  if (radius < 2 || !opaque) {
-    list.AddRectFilled(a, b, col, radius);
+  const float r = std::min({radius, (b.x - a.x) * 0.5f, (b.y - a.y) * 0.5f});
+  if (r < 1) {
+    list.AddRectFilled(a, b, col);
     return;
   }
-  const float r = radius, in = r - 1;
+  const bool opaque = ((col >> IM_COL32_A_SHIFT) & 0xFF) == 0xFF;
+  if (r < 2 || !opaque) {
+    cornerArc(list, v(a.x + r, a.y + r), r, kPi);
+    cornerArc(list, v(b.x - r, a.y + r), r, kPi * 1.5f);
+    cornerArc(list, v(b.x - r, b.y - r), r, 0);
+    cornerArc(list, v(a.x + r, b.y - r), r, kPi * 0.5f);
+    list.PathFillConvex(col);
+    return;
+  }
+  const float in = r - 1;
   list.AddRectFilled(v(a.x + in, a.y), v(b.x - in, b.y), col);
   list.AddRectFilled(v(a.x, a.y + in), v(a.x + r, b.y - in), col);
   list.AddRectFilled(v(b.x - r, a.y + in), v(b.x, b.y - in), col);
-  list.AddRectFilled(v(a.x, a.y), v(a.x + r, a.y + r), col, r, ImDrawFlags_RoundCornersTopLeft);
-  list.AddRectFilled(v(b.x - r, a.y), v(b.x, a.y + r), col, r, ImDrawFlags_RoundCornersTopRight);
-  list.AddRectFilled(v(a.x, b.y - r), v(a.x + r, b.y), col, r, ImDrawFlags_RoundCornersBottomLeft);
-  list.AddRectFilled(v(b.x - r, b.y - r), v(b.x, b.y), col, r, ImDrawFlags_RoundCornersBottomRight);
+  const struct { ImVec2 centre; float from; } corners[] = {{v(a.x + r, a.y + r), kPi},
+                                                           {v(b.x - r, a.y + r), kPi * 1.5f},
+                                                           {v(b.x - r, b.y - r), 0},
+                                                           {v(a.x + r, b.y - r), kPi * 0.5f}};
+  for (const auto& c : corners) {
+    list.PathLineTo(c.centre);
+    cornerArc(list, c.centre, r, c.from);
+    list.PathFillConvex(col);
+  }
 }
 
 // A button's body: a rounded plate with a darker lip along its bottom edge

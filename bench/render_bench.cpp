@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -34,14 +33,6 @@ using namespace ov;
 using namespace ov::app;
 
 namespace {
-
-// CPU time of the whole process (every rasteriser thread): steadier than the
-// wall clock on a shared machine.
-double processCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 void buildScene(Engine& e) {
   SceneObject& cam = e.createObject("Camera");
@@ -133,9 +124,9 @@ void RenderFrame(benchmark::State& state) {
     writePng(std::string(dir) + "/render-" + std::to_string(state.range(0)) + "-" + std::to_string(state.range(1)) +
                  ".png",
              readWindowPixels(1280, 720));
-  double cpuStart = processCpuMs();
+  double cpuStart = bench::processCpuMs();
   size_t frames = bench::timeFrames(state, engine, renderer, *window);
-  state.counters["cpu_ms"] = frames == 0 ? 0 : (processCpuMs() - cpuStart) / static_cast<double>(frames);
+  state.counters["cpu_ms"] = frames == 0 ? 0 : (bench::processCpuMs() - cpuStart) / static_cast<double>(frames);
   state.counters["meshes_drawn"] = renderer.worldStats().meshes;
   state.counters["triangles"] = renderer.worldStats().triangles;
   state.counters["draw_calls"] = renderer.worldStats().drawCalls;

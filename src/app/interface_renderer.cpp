@@ -60,12 +60,14 @@ void fillRounded(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 col, float radius) 
     list.AddRectFilled(a, b, col);
     return;
   }
+  // Clockwise on screen from the top left, each from its screen angle.
+  const struct { ImVec2 centre; float from; } corners[] = {{v(a.x + r, a.y + r), kPi},
+                                                           {v(b.x - r, a.y + r), kPi * 1.5f},
+                                                           {v(b.x - r, b.y - r), 0},
+                                                           {v(a.x + r, b.y - r), kPi * 0.5f}};
   const bool opaque = ((col >> IM_COL32_A_SHIFT) & 0xFF) == 0xFF;
   if (r < 2 || !opaque) {
-    cornerArc(list, v(a.x + r, a.y + r), r, kPi);
-    cornerArc(list, v(b.x - r, a.y + r), r, kPi * 1.5f);
-    cornerArc(list, v(b.x - r, b.y - r), r, 0);
-    cornerArc(list, v(a.x + r, b.y - r), r, kPi * 0.5f);
+    for (const auto& c : corners) cornerArc(list, c.centre, r, c.from);
     list.PathFillConvex(col);
     return;
   }
@@ -73,10 +75,6 @@ void fillRounded(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 col, float radius) 
   list.AddRectFilled(v(a.x + in, a.y), v(b.x - in, b.y), col);
   list.AddRectFilled(v(a.x, a.y + in), v(a.x + r, b.y - in), col);
   list.AddRectFilled(v(b.x - r, a.y + in), v(b.x, b.y - in), col);
-  const struct { ImVec2 centre; float from; } corners[] = {{v(a.x + r, a.y + r), kPi},
-                                                           {v(b.x - r, a.y + r), kPi * 1.5f},
-                                                           {v(b.x - r, b.y - r), 0},
-                                                           {v(a.x + r, b.y - r), kPi * 0.5f}};
   for (const auto& c : corners) {
     list.PathLineTo(c.centre);
     cornerArc(list, c.centre, r, c.from);

@@ -1,7 +1,6 @@
 #include "app/world_renderer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -981,24 +980,38 @@ float rayHeight(const Mat4& invViewProj, float x, float y) {
 }
 
 // The screen above the horizon as a fan of triangles in normalised device
-// coordinates (the full screen clipped where the ray turns upwards); at most
-// three triangles.
-std::vector<float> skyTriangles(const Mat4& invViewProj) {
-  const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-  std::vector<std::array<float, 2>> polygon;
+// coordinates (the full screen clipped where the ray turns upwards): at most
+// five corners, so at most three triangles.
+struct SkyTriangles {
+  float corners[9 * 2];
+  int count = 0;  // corners used
+};
+
+SkyTriangles skyTriangles(const Mat4& invViewProj) {
+  const float screen[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  float polygon[5][2];
+  int n = 0;
   for (int i = 0; i < 4; ++i) {
-    const float* p = corners[i];
-    const float* q = corners[(i + 1) % 4];
+    const float* p = screen[i];
+    const float* q = screen[(i + 1) % 4];
     float hp = rayHeight(invViewProj, p[0], p[1]), hq = rayHeight(invViewProj, q[0], q[1]);
-    if (hp >= 0) polygon.push_back({p[0], p[1]});
+    if (hp >= 0) {
+      polygon[n][0] = p[0];
+      polygon[n++][1] = p[1];
+    }
     if ((hp >= 0) != (hq >= 0)) {
       float t = hp / (hp - hq);
-      polygon.push_back({p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t});
+      polygon[n][0] = p[0] + (q[0] - p[0]) * t;
+      polygon[n++][1] = p[1] + (q[1] - p[1]) * t;
     }
   }
-  std::vector<float> out;
-  for (size_t i = 1; i + 1 < polygon.size(); ++i)
-    for (size_t k : {size_t{0}, i, i + 1}) out.insert(out.end(), polygon[k].begin(), polygon[k].end());
+  SkyTriangles out;
+  for (int i = 1; i + 1 < n; ++i)
+    for (int k : {0, i, i + 1}) {
+      out.corners[out.count * 2] = polygon[k][0];
+      out.corners[out.count * 2 + 1] = polygon[k][1];
+      ++out.count;
+    }
   return out;
 }
 
@@ -1017,14 +1030,14 @@ void WorldRenderer::drawSky(const RenderEnvironment& env, const Mat4& viewProj, 
   // Only above the horizon: the clear colour is the sky below it, and a
   // multisampled frame shades every pixel a triangle covers, hidden or not.
   const Mat4 invViewProj = inverse(viewProj);
-  const std::vector<float> corners = skyTriangles(invViewProj);
-  if (corners.empty()) return;
+  const SkyTriangles sky = skyTriangles(invViewProj);
+  if (sky.count == 0) return;
   // At the far plane behind everything drawn: only uncovered pixels pass.
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glUseProgram(skyProgram_);
   setMat4(skyProgram_, "uInvViewProj", invViewProj);
-  glUniform2fv(gl::uniform(skyProgram_, "uCorners"), static_cast<GLsizei>(corners.size() / 2), corners.data());
+  glUniform2fv(gl::uniform(skyProgram_, "uCorners"), sky.count, sky.corners);
   float flash = clamp01(env.lightningFlash);
   setRgb(skyProgram_, "uSky", env.skyColor);
   setRgb(skyProgram_, "uHorizon", env.horizonColor);
@@ -1037,7 +1050,7 @@ void WorldRenderer::drawSky(const RenderEnvironment& env, const Mat4& viewProj, 
   glUniform1f(gl::uniform(skyProgram_, "uCloudCover"), clamp01(env.cloudCover));
   glUniform1f(gl::uniform(skyProgram_, "uFlash"), flash);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size() / 2));
+  glDrawArrays(GL_TRIANGLES, 0, sky.count);
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
@@ -1215,7 +1228,6 @@ WorldRenderer::LocalLights WorldRenderer::localLights(Engine& engine, const Came
 void WorldRenderer::beginFrame() {
   stats_ = {};
   ++frame_;
-  drawables_.clear();  // found again at the frame's first pass
   forgetExpiredModels();
   for (auto& [key, t] : targets_)
     if (t.drawn >= 0) {

@@ -5,10 +5,8 @@
 // location on the minimap.
 #include <stdexcept>
 
-#include "content/YardControls.h"
-#include "content/YardScreen.h"
 #include "content/audio_setup.h"
-#include "content/driving_hud.h"
+#include "content/driving_display.h"
 #include "content/kit.h"
 #include "content/minimap_view.h"
 #include "content/scenes.h"
@@ -153,24 +151,22 @@ Button& sideButton(Engine& e, SceneObject& parent, const std::string& name, Vec2
   return b;
 }
 
-// Display canvas units. The column stands on the left under the status
-// plate and above the steering; the sky's two buttons sit under the
-// indicator lamps, clear of the status plate and the switches on a 4:3 window.
-constexpr Vec2 kColumnButton{200, 56};
-constexpr float kColumnStep = 62;
-constexpr float kColumnTop = 195;  // from the top of the canvas
-constexpr Vec2 kSkyButton{190, 60};
+// Display canvas units. The free drive's buttons stand in two columns on
+// the left, under the transparency slider and above the steering: the
+// locations, then ROAD and TRUCK, then the sky's TIME and WEATHER.
+constexpr Vec2 kSideButton{200, 54};
+constexpr float kSideStep = 60;
+constexpr float kSideTop = 295;  // from the top of the canvas
+constexpr float kSideGap = 10;   // between the two columns
 
-void locationButtons(Engine& e, SceneObject& hud, FreeDrive& drive) {
-  const size_t count = worldTable().locations.size() + 2;
-  const float height = float(count - 1) * kColumnStep + kColumnButton.y;
-  auto& column = createElement(e, "Locations", hud, {0, 1}, {20 + kColumnButton.x / 2, -kColumnTop - height / 2},
-                               {kColumnButton.x, height});
-  float y = -kColumnButton.y / 2;
+void locationButtons(Engine& e, SceneObject& play, FreeDrive& drive) {
+  int slot = 0;
   auto add = [&](const std::string& name, const std::string& caption) -> Button& {
-    Button& b = sideButton(e, column, name, {0.5f, 1}, {0, y}, kColumnButton, caption);
-    y -= kColumnStep;
-    return b;
+    int row = slot / 2, column = slot % 2;
+    ++slot;
+    Vec2 at{20 + kSideButton.x / 2 + float(column) * (kSideButton.x + kSideGap),
+            -kSideTop - kSideButton.y / 2 - float(row) * kSideStep};
+    return sideButton(e, play, name, {0, 1}, at, kSideButton, caption);
   };
   Ref<FreeDrive> target(drive);
   for (const LocationEntry& l : worldTable().locations)
@@ -183,11 +179,10 @@ void locationButtons(Engine& e, SceneObject& hud, FreeDrive& drive) {
   add("Next Truck", "TRUCK").onClick.add([target] {
     if (target) target->nextTruck();
   });
-  const float skyY = -125 - kSkyButton.y / 2;
-  sideButton(e, hud, "NextTimeOfDay", {0.5f, 1}, {-kSkyButton.x / 2 - 6, skyY}, kSkyButton, "TIME").onClick.add([target] {
+  add("NextTimeOfDay", "TIME").onClick.add([target] {
     if (target) target->nextTimeOfDay();
   });
-  sideButton(e, hud, "NextWeather", {0.5f, 1}, {kSkyButton.x / 2 + 6, skyY}, kSkyButton, "WEATHER").onClick.add([target] {
+  add("NextWeather", "WEATHER").onClick.add([target] {
     if (target) target->nextWeather();
   });
 }
@@ -203,16 +198,18 @@ void buildFreeDrive(Engine& e) {
   Camera& camera = *rig.getInChildren<Camera>();
   camera.cullingMask = ~(1u << layers::kMiniMap);  // the route pieces show on the minimap only
   e.createObject("Sky").add<SkySystem>();  // set from the stored time of day and weather
-  YardScreen& screen = buildDrivingHud(e, m.FinishPoints.get());
+  // The mirror views' place on the left is the free drive's own buttons'.
+  DrivingHudOptions parts;
+  parts.mirrors = false;
+  PlainDrivingDisplay display = buildPlainDrivingDisplay(e, DrivingScreenSettings::forFreeDrive(), parts, *m.FinishPoints);
   MiniMapView mini = buildMiniMap(e, 10, 1500);
   mini.follower->FollowerHeight = 160;  // above the highest hill
-  showMiniMap(e, screen.object(), mini, 320, 110);
-  e.createObject("YardControls").addWith<YardControls>([](YardControls& c) { c.fuel = 1e6f; });
+  buildMiniMapView(e, *display.hud.playPanel, mini.picture);
   auto& drive = e.createObject("FreeDrive").addWith<FreeDrive>([&](FreeDrive& d) {
     d.miniMap = mini.follower;
     d.camera = camera;
   });
-  locationButtons(e, screen.object(), drive);
+  locationButtons(e, *display.hud.playPanel, drive);
   (void)env;
 }
 

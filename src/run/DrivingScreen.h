@@ -39,7 +39,7 @@ struct DrivingScreenSettings {
   static DrivingScreenSettings forTutorial();
   // The run's controls, with a tank topped up to `tank` when the yard opens.
   static DrivingScreenSettings forYard(float tank);
-  // The run's controls, with fuel that never runs short.
+  // The run's controls, with a tank that starts full.
   static DrivingScreenSettings forFreeDrive();
 };
 

@@ -20,14 +20,19 @@ void tap(Harness& h, const std::string& key) {
   h.frames(1, 0.02f);
 }
 
+// The yard opened and settled: its truck, the player's.
+TruckVehicleController* openYard(Harness& h) {
+  content::registerContent(h.engine());
+  h.engine().loadSceneNow(content::kYardSceneName);
+  h.frames(3, 0.02f);
+  return dynamic_cast<TruckVehicleController*>(VehicleSystem::of(h.engine()).activePlayerVehicle());
+}
+
 // The yard as a player meets it: start the engine, select reverse and back
 // the truck into the trailer with the keyboard.
 TEST(Yard, BackingTheTruckIntoTheTrailerWithTheKeyboard) {
   Harness h;
-  content::registerContent(h.engine());
-  h.engine().loadSceneNow(content::kYardSceneName);
-  h.frames(3, 0.02f);
-  auto* truck = dynamic_cast<TruckVehicleController*>(VehicleSystem::of(h.engine()).activePlayerVehicle());
+  TruckVehicleController* truck = openYard(h);
   ASSERT_NE(truck, nullptr);
   EXPECT_EQ(h.engine().log().errorCount(), 0u);
   tap(h, "I");
@@ -52,10 +57,7 @@ TEST(Yard, BackingTheTruckIntoTheTrailerWithTheKeyboard) {
 // belt that warns above 10 km/h can be fastened.
 TEST(Yard, TheKeysAreTheDisplaysButtons) {
   Harness h;
-  content::registerContent(h.engine());
-  h.engine().loadSceneNow(content::kYardSceneName);
-  h.frames(3, 0.02f);
-  auto* truck = dynamic_cast<TruckVehicleController*>(VehicleSystem::of(h.engine()).activePlayerVehicle());
+  TruckVehicleController* truck = openYard(h);
   auto* screen = h.engine().findObjectOfType<DrivingScreen>();
   ASSERT_NE(truck, nullptr);
   ASSERT_NE(screen, nullptr);

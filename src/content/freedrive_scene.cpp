@@ -53,6 +53,7 @@ class FreeDrive : public Component {
   Ref<SceneObject> truck, trailer;
   MiniMapFollower* miniMap = nullptr;
   Ref<Camera> camera;
+  Ref<DrivingScreen> screen;  // the display each new truck takes over
 
   // After the scene's objects exist (the game state among them): the first drive.
   void onCreate() override {
@@ -74,8 +75,6 @@ class FreeDrive : public Component {
     std::string next(now ? now->next : kTimesOfDay[0].value);
     engine().prefs().setString(pref::kTimeOfDay, next);
     if (auto* sky = engine().findObjectOfType<SkySystem>()) setSkyClockFor(*sky, next);
-    if (Transform* beams = truck ? truck->transform().find("LightsHolder/LowHeadLightHodler") : nullptr)
-      beams->object().setActive(next == "Night" || next == "Sunset");
   }
   void nextWeather() {
     const WeatherEntry* now = findWeather(engine().prefs().getString(pref::kWeather));
@@ -133,12 +132,16 @@ class FreeDrive : public Component {
     SceneObject& t = engine().instantiate(*engine().loadResource(truckResource(driven)),
                                           at + Vec3{0, entry.Vehicle_Y_Diff, 0}, Quat::angleAxis(yaw, Vec3::up()));
     truck = t;
+    // The old truck goes only at the end of the frame: the new one is the
+    // player's from now on.
+    VehicleSystem::of(engine()).setActivePlayerVehicle(t.get<VehicleController>());
     if (auto* follow = engine().findObjectOfType<TruckVehicleCamera>())
       follow->SetTarget(t.get<VehicleController>());
     if (miniMap) {
       miniMap->Player = t;
       miniMap->IsStartFollowing = true;
     }
+    if (screen) screen->OnPlayerTruckReplaced();
   }
 };
 
@@ -208,6 +211,7 @@ void buildFreeDrive(Engine& e) {
   auto& drive = e.createObject("FreeDrive").addWith<FreeDrive>([&](FreeDrive& d) {
     d.miniMap = mini.follower;
     d.camera = camera;
+    d.screen = *display.screen;
   });
   locationButtons(e, *display.hud.playPanel, drive);
   (void)env;

@@ -392,6 +392,24 @@ void DrivingScreen::OnHandBrakeUp() {
   TruckBrakeAudioSource->play();
 }
 
+// --- a new truck under the same display ---------------------------------------------------
+
+void DrivingScreen::OnPlayerTruckReplaced() {
+  stopSequence("ReverseLightCo");
+  showGearColours(true);
+  if (auto* beeper = ReverseText->object().get<AudioSource>()) beeper->stop();
+  vehicleCamera().TPSPitchAngle = 1;
+  TruckVehicleController* truck = truckLayer();
+  if (!truck) throw MissingReference("there is no active player truck");
+  if (settings.switchesTruckLights) {
+    truck->LowHeadLightHodler->setActive(LightState == "LowBeam");
+    truck->HighHeadLightHodler->setActive(LightState == "HighBeam");
+  }
+  EngineOn->setActive(truck->engineRunning);
+  EngineOff->setActive(!truck->engineRunning);
+  isEngineRunning = truck->engineRunning;
+}
+
 // --- 11: gas pedal hint, fuel warning -------------------------------------------------------
 
 void DrivingScreen::OnGasPressedCheckIsEngineStart() {

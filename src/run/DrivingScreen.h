@@ -99,6 +99,10 @@ class DrivingScreen : public ScreenController {
   // Places the wheel-mode camera anchor for views 3 to 7: the truck's own
   // anchors (its TruckPlayer's).
   virtual void FixedCamera(int number);
+  // A scene that swaps the player's truck (free driving) hands the new one
+  // the display's state: the headlights as shown, drive, and the engine
+  // lamps as its engine is.
+  void OnPlayerTruckReplaced();
   // The gas pedal's press: with the engine off and fuel in the tank, the
   // arrow points at the engine switch.
   virtual void OnGasPressedCheckIsEngineStart();

@@ -6,7 +6,9 @@
 #include "content/scenes.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
+#include "platform/physics.h"
 #include "run/DrivingScreen.h"
+#include "run/TruckPlayer.h"
 #include "support/harness.h"
 #include "vehicle/TruckVehicleController.h"
 
@@ -46,6 +48,38 @@ TEST(FreeDrive, ANewTruckIsThePlayersAndTakesOverTheDisplay) {
     EXPECT_FALSE(screen->isEngineRunning);
     EXPECT_TRUE(screen->EngineOff->activeSelf());
   }
+  EXPECT_EQ(h.engine().log().errorCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a run there is no job to finish and no gold to pay with: the
+// destination's finish zone goes out, a fuel station fills the tank.
+TEST(FreeDrive, TheRunsZonesMeanNoErrorWithoutARun) {
+  ov::testing::Harness h;
+  content::registerContent(h.engine());
+  h.engine().loadSceneNow(content::kFreeDriveSceneName);
+  h.frames(3, 0.02f);
+  TruckVehicleController* truck = playerTruck(h.engine());
+  ASSERT_NE(truck, nullptr);
+  auto* player = truck->get<TruckPlayer>();
+  ASSERT_NE(player, nullptr);
+  SceneObject* station = h.engine().findWithTag("RefillPetrol");
+  ASSERT_NE(station, nullptr);
+  truck->fuelTank = 3;
+  player->onTriggerEnter(*station->get<Collider>());
+  EXPECT_FLOAT_EQ(truck->fuelTank, truck->fuelTankCapacity);
+  EXPECT_FALSE(station->activeSelf());
+  for (const char* tag : {"FinishPoint", "SelectCargo"}) {
+    SCOPED_TRACE(tag);
+    SceneObject& zone = h.engine().createObject(tag);
+    zone.setTag(tag);
+    player->onTriggerEnter(zone.add<BoxCollider>());
+    EXPECT_FALSE(zone.activeSelf());
+  }
+  EXPECT_FLOAT_EQ(h.engine().timeScale(), 1);  // no cargo choice holds the game
   EXPECT_EQ(h.engine().log().errorCount(), 0u);
 }
 

@@ -22,7 +22,7 @@ class TruckVehicleController;
 // Where the run, the tutorial, the yard and free driving differ. The
 // defaults are the run's.
 struct DrivingScreenSettings {
-  bool tutorial = false;          // bound as the tutorial's screen: no fuel, no deductions, no route
+  bool tutorial = false;          // bound as the tutorial's screen: no fuel gauge, fuel warning or deductions
   float speedStep = 3;            // km/h per speed-limit press
   int speedChangeStepMax = 3;     // the step counter changes the speed at 1..this
   int speedStepCounterMax = 4;    // and is then clamped to 0..this

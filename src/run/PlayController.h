@@ -2,8 +2,8 @@
 // The driving run's screen controller: the staged start-up, the run's own
 // heads-up-display buttons and touch-control layout, fuel, the job with its
 // reward, pause, restart and game over. The heads-up display it shares with
-// the tutorial is DrivingScreen's. Its operations are split over one source
-// file per concern (PlayController*.cpp).
+// the tutorial, the test yard and free driving is DrivingScreen's. Its
+// operations are split over one source file per concern (PlayController*.cpp).
 #include <cstdint>
 #include <string>
 #include <vector>

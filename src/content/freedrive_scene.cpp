@@ -154,22 +154,20 @@ Button& sideButton(Engine& e, SceneObject& parent, const std::string& name, Vec2
   return b;
 }
 
-// Display canvas units. The free drive's buttons stand in two columns on
-// the left, under the transparency slider and above the steering: the
-// locations, then ROAD and TRUCK, then the sky's TIME and WEATHER.
-constexpr Vec2 kSideButton{200, 54};
-constexpr float kSideStep = 60;
-constexpr float kSideTop = 295;  // from the top of the canvas
-constexpr float kSideGap = 10;   // between the two columns
+// Display canvas units. The free drive's buttons stand in one column on the
+// left, under the transparency slider, above the arrows and left of the
+// wheel, so the road ahead stays clear: the locations, ROAD and TRUCK, then
+// the sky's TIME and WEATHER.
+constexpr Vec2 kSideButton{190, 46};
+constexpr float kSideStep = 50;
+constexpr float kSideTop = 290;  // from the top of the canvas
 
 void locationButtons(Engine& e, SceneObject& play, FreeDrive& drive) {
-  int slot = 0;
+  float y = -kSideTop - kSideButton.y / 2;
   auto add = [&](const std::string& name, const std::string& caption) -> Button& {
-    int row = slot / 2, column = slot % 2;
-    ++slot;
-    Vec2 at{20 + kSideButton.x / 2 + float(column) * (kSideButton.x + kSideGap),
-            -kSideTop - kSideButton.y / 2 - float(row) * kSideStep};
-    return sideButton(e, play, name, {0, 1}, at, kSideButton, caption);
+    Button& b = sideButton(e, play, name, {0, 1}, {20 + kSideButton.x / 2, y}, kSideButton, caption);
+    y -= kSideStep;
+    return b;
   };
   Ref<FreeDrive> target(drive);
   for (const LocationEntry& l : worldTable().locations)

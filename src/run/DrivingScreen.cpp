@@ -395,10 +395,12 @@ void DrivingScreen::OnHandBrakeUp() {
 // --- a new truck under the same display ---------------------------------------------------
 
 void DrivingScreen::OnPlayerTruckReplaced() {
-  stopSequence("ReverseLightCo");
+  if (isSequenceRunning("ReverseLightCo")) {  // the display showed reverse: back to drive, as its button does
+    stopSequence("ReverseLightCo");
+    vehicleCamera().TPSPitchAngle = 1;
+  }
   showGearColours(true);
   if (auto* beeper = ReverseText->object().get<AudioSource>()) beeper->stop();
-  vehicleCamera().TPSPitchAngle = 1;
   TruckVehicleController* truck = truckLayer();
   if (!truck) throw MissingReference("there is no active player truck");
   if (settings.switchesTruckLights) {

@@ -44,6 +44,7 @@ TEST(FreeDrive, ANewTruckIsThePlayersAndTakesOverTheDisplay) {
     EXPECT_FALSE(before) << "the old truck is gone";
     EXPECT_TRUE(now->LowHeadLightHodler->activeSelf()) << "the headlights as the display shows them";
     EXPECT_EQ(now->direction, 1);
+    EXPECT_FLOAT_EQ(h.engine().findObjectOfType<VehicleCamera>()->TPSPitchAngle, 1);  // the drive view again
     EXPECT_EQ(screen->DriveText->color, Color(1, 0, 0, screen->transparency()));
     EXPECT_FALSE(screen->isEngineRunning);
     EXPECT_TRUE(screen->EngineOff->activeSelf());

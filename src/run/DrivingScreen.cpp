@@ -54,6 +54,7 @@ DrivingScreenSettings DrivingScreenSettings::forFreeDrive() {
 
 void DrivingScreen::onCreate() {
   defineOperation("WeatherPopUpF", [this] { WeatherPopUpF(); });
+  openingMaxSpeedStep_ = MaxSpeedStep;
   if (settings.fuelTopUp > 0) topUpStoredFuel();
 }
 
@@ -401,6 +402,7 @@ void DrivingScreen::OnPlayerTruckReplaced() {
   }
   showGearColours(true);
   if (auto* beeper = ReverseText->object().get<AudioSource>()) beeper->stop();
+  MaxSpeedStep = openingMaxSpeedStep_;  // the new truck starts at its own top speed
   TruckVehicleController* truck = truckLayer();
   if (!truck) throw MissingReference("there is no active player truck");
   if (settings.switchesTruckLights) {

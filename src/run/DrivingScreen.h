@@ -100,8 +100,8 @@ class DrivingScreen : public ScreenController {
   // anchors (its TruckPlayer's).
   virtual void FixedCamera(int number);
   // A scene that swaps the player's truck (free driving) hands the new one
-  // the display's state: the headlights as shown, drive, and the engine
-  // lamps as its engine is.
+  // the display's state: the headlights as shown, drive, the engine lamps as
+  // its engine is, and the speed-limit steps from the new truck's top speed.
   void OnPlayerTruckReplaced();
   // The gas pedal's press: with the engine off and fuel in the tank, the
   // arrow points at the engine switch.
@@ -153,6 +153,7 @@ class DrivingScreen : public ScreenController {
   void showLightIcons(bool off, bool low, bool high);
   void showScreenMirrors(bool left, bool right);
   void topUpStoredFuel();
+  int32_t openingMaxSpeedStep_ = 0;  // the step counter at the truck's top speed
 };
 
 }  // namespace ov

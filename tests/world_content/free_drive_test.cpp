@@ -33,6 +33,8 @@ TEST(FreeDrive, ANewTruckIsThePlayersAndTakesOverTheDisplay) {
   screen->OnBtnClick("Light");
   screen->OnBtnClick("Reverse");
   ASSERT_EQ(first->direction, -1);
+  const int32_t openingStep = screen->MaxSpeedStep;
+  screen->ChangeTruckSpeed(-1);
 
   for (const char* button : {"Next Truck", "Go Quarry"}) {
     SCOPED_TRACE(button);
@@ -46,6 +48,7 @@ TEST(FreeDrive, ANewTruckIsThePlayersAndTakesOverTheDisplay) {
     EXPECT_EQ(now->direction, 1);
     EXPECT_FLOAT_EQ(h.engine().findObjectOfType<VehicleCamera>()->TPSPitchAngle, 1);  // the drive view again
     EXPECT_EQ(screen->DriveText->color, Color(1, 0, 0, screen->transparency()));
+    EXPECT_EQ(screen->MaxSpeedStep, openingStep) << "the limit steps start again from the top speed";
     EXPECT_FALSE(screen->isEngineRunning);
     EXPECT_TRUE(screen->EngineOff->activeSelf());
   }

@@ -165,7 +165,8 @@ void AdsService::beginFrame() {
 
 // --- The sponsored-video overlay ---------------------------------------------
 // Interface objects on a canvas of their own above the game, so the window's
-// interface renderer draws it and the pointer cannot reach what is beneath.
+// interface renderer draws it and the pointer cannot reach what is beneath;
+// it takes the keys too, so no shortcut or pedal of the game works under it.
 
 namespace {
 
@@ -224,6 +225,7 @@ void AdsService::openOverlay() {
   close.setActive(false);
   overlay_ = Overlay{Ref<SceneObject>(root), Ref<Text>(countdown), Ref<Image>(progress), Ref<SceneObject>(skip),
                      Ref<SceneObject>(close)};
+  engine_.input().setKeysTaken(true);
   updateOverlay();
 }
 
@@ -242,6 +244,7 @@ void AdsService::updateOverlay() {
 void AdsService::closeOverlay() {
   if (auto* root = overlay_.root.get()) engine_.destroy(*root);
   overlay_ = {};
+  engine_.input().setKeysTaken(false);
 }
 
 AdsService& service(Engine& engine, const NetworkSettings& settings) {

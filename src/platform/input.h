@@ -66,8 +66,15 @@ class Input {
   bool pointerReleased() const { return !pointerDown_ && pointerWasDown_; }
 
   // The analog state of the game controller in use (the first one plugged in).
-  void setGamepad(const GamepadState& state) { gamepad_ = state; }
-  const GamepadState& gamepad() const { return gamepad_; }
+  void setGamepad(const GamepadState& state);
+  const GamepadState& gamepad() const { return keysTaken_ ? idleGamepad_ : gamepad_; }
+
+  // Something in front of the whole game (a full-screen video) takes the
+  // keys and the controller: while taken, every key reads up and the
+  // controller reads centred. The devices are still followed, so a key held
+  // through it reads held, but not pressed, once it is given back.
+  void setKeysTaken(bool taken) { keysTaken_ = taken; }
+  bool keysTaken() const { return keysTaken_; }
 
   // Window focus. Losing it lets go of every held key and of the controller
   // (their releases arrive elsewhere), and focusLost() is true for that frame.
@@ -89,6 +96,8 @@ class Input {
   bool pointerDown_ = false;
   bool pointerWasDown_ = false;
   GamepadState gamepad_;
+  GamepadState idleGamepad_;  // what the game reads while the keys are taken
+  bool keysTaken_ = false;
   bool focused_ = true;
   bool focusLost_ = false;
 };

@@ -193,4 +193,32 @@ TEST_F(JobTest, TheFinishZoneFiresOnceEvenWhenEnteredAgain) {
   EXPECT_TRUE(run().CompletePanel->activeSelf());
 }
 
+// The home can hand over a destination equal to the start (a destination
+// chosen before the start was changed). The run keeps it: the big map marks
+// the place "START" only, and the job ends in that location's own finish zone.
+TEST_F(JobTest, AJobFromALocationToItselfKeepsItsDestinationAndFinishesThere) {
+  GameController::DestinationLocation = "Alpha";
+  e().registerResource("MiniMap/Alpha/ToAlpha", [](Engine& en) -> SceneObject& {
+    SceneObject& r = en.createObject("Route Alpha To Alpha");
+    en.createObject("Route", &r.transform()).setActive(false);  // no road to draw
+    return r;
+  });
+  startRun();
+  EXPECT_EQ(GameController::DestinationLocation, "Alpha");
+  EXPECT_EQ(e().findIncludingInactive("HUD/MiniMapBig/Alpha")->findChild("Text")->get<Text>()->text, "START");
+  addCargoSetup();
+  chooseJob(0, "ToughMode");
+  moveTruck({0, 0.3f, -8.2f});
+  h.seconds(0.8, 0.02f);
+  ASSERT_TRUE(trailer().IsTrailerAttached);
+  SceneObject* finish = e().findIncludingInactive("Markers/FinishPoints/Alpha");
+  ASSERT_NE(finish, nullptr);
+  EXPECT_TRUE(finish->activeInHierarchy());
+  EXPECT_FALSE(e().findIncludingInactive("Markers/FinishPoints/Beta")->activeSelf());
+  moveTruck({0, 0.3f, 200});
+  h.frames(3, 0.02f);
+  EXPECT_TRUE(run().isSequenceRunning("OnJobCompleteCo"));
+  EXPECT_EQ(e().log().errorCount(), 0u) << errors();
+}
+
 }  // namespace

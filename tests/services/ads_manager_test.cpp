@@ -283,6 +283,51 @@ TEST_F(AdsFixture, OverlayCountsDownThenOffersCloseAndDrawsOnTop) {
   EXPECT_EQ(h.find("SponsoredVideo"), nullptr);
 }
 
+// The video covers the whole game: its keys and controller too, not only the
+// pointer. Once it is closed the game has them back.
+TEST_F(AdsFixture, VideoTakesTheKeysAndTheControllerUntilItCloses) {
+  start();
+  Engine& e = h.engine();
+  UiSystem::of(e).setScreenSize({1280, 720});
+  std::vector<std::string> clicked;
+  SceneObject& screen = createCanvas(e, "Screen");
+  for (const char* key : {"Return", "Escape", "H"}) {
+    SceneObject& o = createElement(e, std::string("Button") + key, screen);
+    o.add<Image>();
+    o.add<Button>().onClick.add([&clicked, key] { clicked.push_back(key); });
+    o.addWith<KeyShortcut>([key](KeyShortcut& k) { k.key = key; });
+  }
+  Input& in = e.input();
+  auto pressAll = [&] {
+    for (const char* key : {"Return", "Escape", "H"}) in.setKey(key, true);
+    h.frames(1);
+    for (const char* key : {"Return", "Escape", "H"}) in.setKey(key, false);
+    h.frames(1);
+  };
+  untilFirstLoadDone();
+  manager->ShowRewardedVideoAd();
+  h.frames(1);
+  ASSERT_TRUE(network->videoShowing());
+  pressAll();
+  in.setKey("W", true);
+  in.setGamepad(GamepadState{true, 1, 0, -1});
+  h.frames(1);
+  EXPECT_TRUE(clicked.empty()) << "a shortcut beneath the video was clicked: " << clicked.front();
+  EXPECT_FALSE(in.keyHeld("W"));
+  EXPECT_EQ(in.gamepad().gas, 0);
+  EXPECT_EQ(in.gamepad().steer, 0);
+  EXPECT_TRUE(in.gamepad().connected);
+
+  seconds(network->settings().videoSeconds + 0.1);
+  ASSERT_TRUE(UiSystem::of(e).clickButton("SponsoredVideo/Panel/CloseButton").ok);
+  h.frames(1);
+  EXPECT_TRUE(in.keyHeld("W")) << "a key held through the video reads held again";
+  EXPECT_FALSE(in.keyPressed("W"));
+  EXPECT_EQ(in.gamepad().gas, 1);
+  pressAll();
+  EXPECT_EQ(clicked.size(), 3u);
+}
+
 TEST_F(AdsFixture, FailedShowReloadsAndGivesNoResult) {
   ads::NetworkSettings failing;
   failing.failShows = true;

@@ -8,6 +8,7 @@
 
 #include "boot/SceneNames.h"
 #include "content/content.h"
+#include "content/tables.h"
 #include "content/tutorial_table.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -17,6 +18,7 @@
 #include "support/harness.h"
 #include "tutorial/TruckTutorial.h"
 #include "tutorial/TruckTutorialWalkThrough.h"
+#include "vehicle/TrailerHitch.h"
 #include "vehicle/TrailerScriptUpdated.h"
 #include "vehicle/TruckVehicleController.h"
 
@@ -326,6 +328,81 @@ TEST_F(TutorialScene, BackingUnderTheParkedTrailerCouplesItWithoutAnError) {
   h.seconds(1.5, 0.02f);
   EXPECT_TRUE(trailer->IsTrailerAttached) << "the coupling never settled";
   expectNoErrors();
+}
+
+// Whatever trailer an earlier scene left in the hand-over, the tutorial
+// couples its own (the one in its table) at that trailer's point and with
+// that trailer's chase view.
+TEST_F(TutorialScene, CouplesItsOwnTrailerWhateverTheHandOverSays) {
+  const int own = content::tutorialTable().trailer;
+  const content::TrailerEntry& entry = content::trailerTable().at(static_cast<size_t>(own - 1));
+  for (int stale : {2, 3, 7}) {
+    SCOPED_TRACE(stale);
+    if (stale == own) continue;
+    GameController::CurrentTrailer = stale;
+    openAndLoad();
+    auto* trailer = e().findObjectOfType<TrailerScriptUpdated>(true);
+    ASSERT_NE(trailer, nullptr);
+    trailer->AttachTrailer(*truck);
+    h.seconds(1.5, 0.02f);
+    ASSERT_TRUE(trailer->IsTrailerAttached);
+    Transform& point = truck->get<TrailerHitch>()->couplingPosition(own);
+    EXPECT_LT((trailer->transform().localPosition() - point.localPosition()).length(), 0.05f);
+    auto* camera = e().findObjectOfType<VehicleCamera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->TPSDistance, entry.cameraDistance);
+    EXPECT_EQ(camera->TPSHeight, entry.cameraHeight);
+    expectNoErrors();
+  }
+  GameController::CurrentTrailer = 1;
+}
+
+// The panels say what the player sees: the engine button is the lamp itself
+// (no caption) and goes green before the engine runs; the belt's chime and
+// blinking stop at 10 km/h and the lamp stays red.
+TEST_F(TutorialScene, TheEngineAndBeltPanelsSayWhatTheDisplayDoes) {
+  openAndLoad();
+  auto panelText = [](const std::string& name) {
+    for (const content::InstructionEntry& p : content::tutorialTable().panels)
+      if (p.name == name) return p.text;
+    ADD_FAILURE() << "no panel " << name;
+    return std::string();
+  };
+  SceneObject* engineButton = e().findIncludingInactive("EngineStartOrStop");
+  ASSERT_NE(engineButton, nullptr);
+  if (Text* caption = engineButton->getInChildren<Text>(true)) {
+    EXPECT_TRUE(caption->text.empty()) << caption->text;
+  }
+  press("EngineStartOrStop");
+  EXPECT_TRUE(screen->EngineOn->activeSelf()) << "the lamp goes green at once";
+  EXPECT_FALSE(truck->engineRunning);
+  h.seconds(1.2, 0.02f);
+  EXPECT_TRUE(truck->engineRunning);
+  h.seconds(1, 0.02f);  // the belt check starts once the engine has settled
+
+  truck->rigid->setVelocity({0, 0, 5});
+  h.frames(2, 0.02f);
+  ASSERT_TRUE(screen->IsCheckingSeatBelt);
+  truck->rigid->setVelocity({});
+  h.frames(2, 0.02f);
+  EXPECT_FALSE(screen->isSequenceRunning("FastenSeatBeltCo")) << "the chime stops at 10 km/h";
+  EXPECT_EQ(screen->SeatbeltImage->color, Color(1, 0, 0, 1));
+
+  struct Case {
+    const char* panel;
+    const char* says;
+    const char* saysNot;
+  };
+  const Case cases[] = {{"Engine", "engine lamp", "Tap ENGINE"},
+                        {"Engine", "green at once", "once she's running"},
+                        {"SeatBelt", "slow down to 10 km/h and they stop", "until you do"},
+                        {"SeatBelt", "lamp stays red", "BELT (B)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    std::string text = panelText(c.panel);
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    EXPECT_EQ(text.find(c.saysNot), std::string::npos) << text;
+  }
 }
 
 }  // namespace

@@ -35,11 +35,12 @@ class TutorialScene : public ::testing::Test {
   TruckVehicleController* truck = nullptr;
 
   // A first start: the stored choices as the first run leaves them.
-  void open(const std::string& steering = pref::kSteeringArrows) {
+  void open(const std::string& steering = pref::kSteeringArrows, float transparency = 1,
+            const std::string& tutorialFlag = pref::kYes) {
     content::registerContent(e());
-    e().prefs().setString(pref::kIsTruckTutorial, pref::kYes);
+    e().prefs().setString(pref::kIsTruckTutorial, tutorialFlag);
     e().prefs().setString(pref::kSteeringControl, steering);
-    e().prefs().setFloat(pref::kTransparency, 1);
+    e().prefs().setFloat(pref::kTransparency, transparency);
     e().loadSceneNow(scenes::kPlayTutorial);
     screen = e().findObjectOfType<TruckTutorial>(true);
     ASSERT_NE(screen, nullptr);
@@ -402,6 +403,61 @@ TEST_F(TutorialScene, TheEngineAndBeltPanelsSayWhatTheDisplayDoes) {
     std::string text = panelText(c.panel);
     EXPECT_NE(text.find(c.says), std::string::npos) << text;
     EXPECT_EQ(text.find(c.saysNot), std::string::npos) << text;
+  }
+}
+
+// Opened while the preference says the tutorial is done (from the command
+// line, or a second visit), the scene is still the tutorial: its truck binds
+// to the tutorial's screen, and the walk-through ends as usual.
+TEST_F(TutorialScene, TheTruckBindsToTheTutorialWhateverThePreferenceSays) {
+  for (const char* flag : {"No", "", "yes"}) {
+    SCOPED_TRACE(flag);
+    open(pref::kSteeringArrows, 1, flag);
+    h.seconds(2);
+    EXPECT_EQ(&truck->screen(), static_cast<ScreenController*>(screen));
+    EXPECT_TRUE(truck->IsTutorial);
+    press("EngineStartOrStop");
+    EXPECT_TRUE(screen->EngineOn->activeSelf());
+    truck->fuelTank = 0;  // the tutorial has no empty-tank pop-up
+    h.seconds(1, 0.02f);
+    while (walk().CurrentInstruction < static_cast<int>(walk().Instructions.size())) walk().SetInstruction();
+    EXPECT_EQ(e().prefs().getString(pref::kIsTruckTutorial), pref::kNo);
+    EXPECT_TRUE(screen->LetsGo->activeSelf());
+    expectNoErrors();
+  }
+}
+
+// Every colour the tutorial gives the gear labels and the belt lamp carries
+// the display's transparency.
+TEST_F(TutorialScene, GearLabelsAndTheBeltLampKeepTheTransparency) {
+  const float t = 0.4f;
+  open(pref::kSteeringArrows, t);
+  h.seconds(2);
+  const Color red(1, 0, 0, t), white(1, 1, 1, t), green(0, 1, 0, t);
+  struct Step {
+    const char* action;
+    Color drive, reverse, belt;
+  };
+  EXPECT_EQ(screen->DriveText->color, red);
+  EXPECT_EQ(screen->ReverseText->color, white);
+  const Step steps[] = {{"Reverse", white, red, red}, {"Drive", red, white, red}, {"SeatBelt", red, white, green}};
+  press("EngineStartOrStop");
+  h.seconds(2.2, 0.02f);  // the belt check starts once the engine has settled
+  truck->rigid->setVelocity({0, 0, 5});  // unbelted above 10 km/h: the lamp blinks
+  h.frames(2, 0.02f);
+  ASSERT_TRUE(screen->IsCheckingSeatBelt);
+  EXPECT_EQ(screen->SeatbeltImage->color, red);
+  h.seconds(0.6, 0.02f);
+  EXPECT_EQ(screen->SeatbeltImage->color, white);
+  truck->rigid->setVelocity({});
+  h.frames(2, 0.02f);
+  EXPECT_EQ(screen->SeatbeltImage->color, red) << "slowed down: the lamp stays red";
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.action);
+    press(s.action);
+    EXPECT_EQ(screen->DriveText->color, s.drive);
+    EXPECT_EQ(screen->ReverseText->color, s.reverse);
+    EXPECT_EQ(screen->SeatbeltImage->color, s.belt);
   }
 }
 

@@ -61,6 +61,11 @@ bool Input::keyReleased(const std::string& key) const {
   return !keysTaken_ && it != keys_.end() && it->second.released;
 }
 
+bool Input::takenKeyPressed(const std::string& key) const {
+  auto it = keys_.find(key);
+  return it != keys_.end() && it->second.pressed;
+}
+
 bool Input::anyKeyPressed() const {
   return !keysTaken_ && std::any_of(keys_.begin(), keys_.end(), [](const auto& k) { return k.second.pressed; });
 }
@@ -88,6 +93,7 @@ void Input::setFocused(bool focused) {
 }
 
 void Input::endFrame() {
+  if (givingBack_) keysTaken_ = givingBack_ = false;
   for (auto& [name, k] : keys_) k.pressed = k.released = false;
   pointerWasDown_ = pointerDown_;
   focusLost_ = false;

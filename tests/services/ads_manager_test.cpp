@@ -237,17 +237,28 @@ TEST_F(AdsFixture, WatchedVideoPaysOnceAndTheClosedVideoLoadsTheNext) {
 }
 
 TEST_F(AdsFixture, VideoClosedEarlyPaysNothingAndKeepsTheTag) {
-  start();
-  auto& home = h.engine().createObject("Home").add<HomeReceiver>();
-  untilFirstLoadDone();
-  manager->RewardedAdFor = "MainFreeCash";
-  manager->ShowRewardedVideoAd();
-  seconds(2);
-  ASSERT_TRUE(UiSystem::of(h.engine()).clickButton("SponsoredVideo/Panel/SkipButton").ok);
-  seconds(network->settings().videoSeconds + network->settings().loadSeconds + 0.5);
-  EXPECT_TRUE(home.results.empty());
-  EXPECT_EQ(manager->RewardedAdFor, "MainFreeCash");
-  EXPECT_TRUE(manager->LoadedRewardedAd) << "the next ad is loaded";
+  for (bool byKey : {false, true}) {  // the SKIP button, or its Escape key
+    SCOPED_TRACE(byKey ? "Escape" : "SKIP");
+    restart();
+    start();
+    auto& home = h.engine().createObject("Home").add<HomeReceiver>();
+    untilFirstLoadDone();
+    manager->RewardedAdFor = "MainFreeCash";
+    manager->ShowRewardedVideoAd();
+    seconds(2);
+    if (byKey) {
+      h.engine().input().setKey("Escape", true);
+      h.frames(1);
+      h.engine().input().setKey("Escape", false);
+      EXPECT_FALSE(network->videoShowing());
+    } else {
+      ASSERT_TRUE(UiSystem::of(h.engine()).clickButton("SponsoredVideo/Panel/SkipButton").ok);
+    }
+    seconds(network->settings().videoSeconds + network->settings().loadSeconds + 0.5);
+    EXPECT_TRUE(home.results.empty());
+    EXPECT_EQ(manager->RewardedAdFor, "MainFreeCash");
+    EXPECT_TRUE(manager->LoadedRewardedAd) << "the next ad is loaded";
+  }
 }
 
 Text& overlayText(Harness& h, const std::string& name) {
@@ -298,17 +309,17 @@ TEST_F(AdsFixture, VideoTakesTheKeysAndTheControllerUntilItCloses) {
     o.addWith<KeyShortcut>([key](KeyShortcut& k) { k.key = key; });
   }
   Input& in = e.input();
-  auto pressAll = [&] {
-    for (const char* key : {"Return", "Escape", "H"}) in.setKey(key, true);
+  auto press = [&](std::initializer_list<const char*> keys) {
+    for (const char* key : keys) in.setKey(key, true);
     h.frames(1);
-    for (const char* key : {"Return", "Escape", "H"}) in.setKey(key, false);
+    for (const char* key : keys) in.setKey(key, false);
     h.frames(1);
   };
   untilFirstLoadDone();
   manager->ShowRewardedVideoAd();
   h.frames(1);
   ASSERT_TRUE(network->videoShowing());
-  pressAll();
+  press({"Return", "H"});  // Escape is the video's own key
   in.setKey("W", true);
   in.setGamepad(GamepadState{true, 1, 0, -1});
   h.frames(1);
@@ -319,12 +330,17 @@ TEST_F(AdsFixture, VideoTakesTheKeysAndTheControllerUntilItCloses) {
   EXPECT_TRUE(in.gamepad().connected);
 
   seconds(network->settings().videoSeconds + 0.1);
-  ASSERT_TRUE(UiSystem::of(e).clickButton("SponsoredVideo/Panel/CloseButton").ok);
+  ASSERT_TRUE(network->closeOffered());
+  in.setKey("Escape", true);  // the video's own key: it closes
+  h.frames(1);
+  in.setKey("Escape", false);
+  EXPECT_FALSE(network->videoShowing());
+  EXPECT_TRUE(clicked.empty()) << "the key that closed the video reached the game too";
   h.frames(1);
   EXPECT_TRUE(in.keyHeld("W")) << "a key held through the video reads held again";
   EXPECT_FALSE(in.keyPressed("W"));
   EXPECT_EQ(in.gamepad().gas, 1);
-  pressAll();
+  press({"Return", "Escape", "H"});
   EXPECT_EQ(clicked.size(), 3u);
 }
 

@@ -251,6 +251,7 @@ std::vector<SceneObject*> LayoutBuilder::loadText(const std::string& name, const
   nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) throw LayoutError("ui/" + name + ": (file): not valid JSON");
   files_.push_back(name);
+  filesRead_.insert(name);
   struct Pop {
     std::vector<std::string>& f;
     ~Pop() { f.pop_back(); }
@@ -393,7 +394,8 @@ SpriteKind sprite(LayoutNode& n, SpriteKind fallback) {
 SceneObject& LayoutBuilder::element(const nlohmann::json& j, SceneObject* parent, const std::string& parentPath) {
   const std::string file = files_.back();
   std::string name = j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
-  LayoutNode node(j, file, parentPath.empty() ? (name.empty() ? "(element)" : name) : parentPath + "/" + name);
+  if (name.empty()) name = "(unnamed)";
+  LayoutNode node(j, file, parentPath.empty() ? name : parentPath + "/" + name);
   name = node.requiredText("name");
   const std::string type = node.requiredText("type");
   node.text("about");  // a note for whoever edits the file

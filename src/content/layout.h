@@ -170,6 +170,8 @@ class LayoutBuilder {
   void bindClick(LayoutNode& node, Button& button, const std::string& opName, const std::string& argument);
   // Sets the field a node names in `key` to `element`.
   void bind(LayoutNode& node, const char* key, SceneObject& element);
+  // Every file a load has read, includes too.
+  const std::set<std::string>& filesRead() const { return filesRead_; }
   // Builds one element under `parent` (null: a root).
   SceneObject& element(const nlohmann::json& j, SceneObject* parent, const std::string& parentPath);
 
@@ -182,6 +184,7 @@ class LayoutBuilder {
   LayoutTargets& targets_;
   const LayoutKinds& kinds_;
   std::vector<std::string> files_;  // the files being read, innermost last
+  std::set<std::string> filesRead_;
 };
 
 // The path of data/ui/<name>.

@@ -29,7 +29,9 @@ std::string upper(std::string s) {
 }
 
 Place centred(Vec2 position, Vec2 size) { return {{0.5f, 0.5f}, position, size}; }
-Place placeOf(LayoutNode& n, Vec2 size) { return {n.vec2("anchor", {0.5f, 0.5f}), n.vec2("pos", {}), n.vec2("size", size)}; }
+Place placeOf(LayoutNode& n, Vec2 size) {
+  return {n.vec2("anchor", {0.5f, 0.5f}), n.vec2("pos", {}), n.vec2("size", size)};
+}
 
 // A gold read-out: a coin and the amount. With "tap", the coin itself is
 // the hidden gold control.

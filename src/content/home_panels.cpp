@@ -275,13 +275,13 @@ void publishHomeTargets(LayoutTargets& t, GP& ui, DayWeatherControl& dayWeather,
 
 LayoutKinds homeLayoutKinds(const HomeInterfaceOptions& options) {
   const std::vector<std::string> names = options.locations;
-  return {{"goldReadOut", goldReadOut},
-          {"upgradeCard", upgradeCard},
-          {"locationMap", [names](LayoutBuilder& b, LayoutNode& n, SceneObject& p) -> SceneObject& {
-             return locationMap(b, n, p, names);
+  return {{"goldReadOut", [](LayoutBuilder& b, LayoutNode& n, SceneObject& p) { return &goldReadOut(b, n, p); }},
+          {"upgradeCard", [](LayoutBuilder& b, LayoutNode& n, SceneObject& p) { return &upgradeCard(b, n, p); }},
+          {"locationMap", [names](LayoutBuilder& b, LayoutNode& n, SceneObject& p) -> SceneObject* {
+             return &locationMap(b, n, p, names);
            }},
-          {"jobMap", jobMap},
-          {"sidePicture", sidePicture}};
+          {"jobMap", [](LayoutBuilder& b, LayoutNode& n, SceneObject& p) { return &jobMap(b, n, p); }},
+          {"sidePicture", [](LayoutBuilder& b, LayoutNode& n, SceneObject& p) { return &sidePicture(b, n, p); }}};
 }
 
 HomeInterface buildHomeInterface(Engine& e, GP& ui, const HomeInterfaceOptions& options) {

@@ -263,7 +263,8 @@ std::vector<SceneObject*> LayoutBuilder::loadText(const std::string& name, const
   top.finish();
   std::vector<SceneObject*> roots;
   const std::string base = parent ? parent->name() : "";
-  for (const auto& j : *elements) roots.push_back(&element(j, parent, base));
+  for (const auto& j : *elements)
+    if (SceneObject* o = element(j, parent, base)) roots.push_back(o);
   return roots;
 }
 
@@ -391,7 +392,7 @@ SpriteKind sprite(LayoutNode& n, SpriteKind fallback) {
 
 }  // namespace
 
-SceneObject& LayoutBuilder::element(const nlohmann::json& j, SceneObject* parent, const std::string& parentPath) {
+SceneObject* LayoutBuilder::element(const nlohmann::json& j, SceneObject* parent, const std::string& parentPath) {
   const std::string file = files_.back();
   std::string name = j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
   if (name.empty()) name = "(unnamed)";
@@ -404,16 +405,32 @@ SceneObject& LayoutBuilder::element(const nlohmann::json& j, SceneObject* parent
     const std::string included = node.requiredText("file");
     node.finish();
     std::vector<SceneObject*> roots = loadFile(included, parent);
-    if (roots.empty()) node.fail("'" + included + "' has no elements");
-    return *roots.back();
+    return roots.empty() ? nullptr : roots.back();
   }
   if ((type == "canvas") != (parent == nullptr))
     node.fail(type == "canvas" ? "a canvas is a root: it cannot sit inside another element"
                                : "a root element must be a canvas");
-  SceneObject& o = build(type, node, parent);
-  common(node, o);
+  SceneObject* o = build(type, node, parent);
+  if (o) common(node, *o);
   node.finish();
   return o;
+}
+
+// "{name}" in a text is the variable's value; an unknown name is an error.
+std::string LayoutBuilder::substitute(LayoutNode& node, const std::string& text) const {
+  std::string out;
+  size_t at = 0;
+  while (true) {
+    const size_t open = text.find('{', at);
+    if (open == std::string::npos) return out + text.substr(at);
+    const size_t close = text.find('}', open);
+    if (close == std::string::npos) node.fail("'{' without '}' in the text");
+    const std::string name = text.substr(open + 1, close - open - 1);
+    auto it = variables_.find(name);
+    if (it == variables_.end()) node.fail("the text names '{" + name + "}', which this screen does not fill in");
+    out += text.substr(at, open - at) + it->second;
+    at = close + 1;
+  }
 }
 
 void LayoutBuilder::common(LayoutNode& node, SceneObject& o) {
@@ -447,10 +464,15 @@ void LayoutBuilder::common(LayoutNode& node, SceneObject& o) {
   }
 }
 
-SceneObject& LayoutBuilder::build(const std::string& type, LayoutNode& n, SceneObject* parent) {
+SceneObject* LayoutBuilder::build(const std::string& type, LayoutNode& n, SceneObject* parent) {
   Engine& e = engine_;
   const std::string name = n.text("name");
-  if (type == "canvas") return ui::canvas(e, name, n.whole("sortingOrder", 0));
+  if (type == "canvas") {
+    SceneObject& c = ui::canvas(e, name, n.whole("sortingOrder", 0));
+    // The driving display's canvas scales with the window's height only.
+    if (n.flag("display", false)) c.get<Canvas>()->matchWidthOrHeight = 1;
+    return &c;
+  }
   SceneObject& p = *parent;
   if (type == "element") {
     Placement at = readPlacement(n);
@@ -461,26 +483,26 @@ SceneObject& LayoutBuilder::build(const std::string& type, LayoutNode& n, SceneO
       image.cornerRadius = n.number("radius", image.cornerRadius);
       image.raycastTarget = n.flag("raycast", true);
     }
-    return o;
+    return &o;
   }
   if (type == "panel") {
     Placement at = readPlacement(n);
     SceneObject& o = kit::panel(e, name, p, at.place, n.color("color", ui::palette::panel));
     apply(at, o);
-    return o;
+    return &o;
   }
   if (type == "plate") {
     Placement at = readPlacement(n);
     SceneObject& o = ui::plate(e, p, name, at.place.anchor, at.place.position, at.place.size);
     apply(at, o);
-    return o;
+    return &o;
   }
-  if (type == "backdrop") return ui::backdrop(e, p, name);
-  if (type == "overlay") return kit::overlay(e, name, p, n.color("color", ui::palette::backdrop));
+  if (type == "backdrop") return &ui::backdrop(e, p, name);
+  if (type == "overlay") return &kit::overlay(e, name, p, n.color("color", ui::palette::backdrop));
   if (type == "label") {
     kit::LabelStyle style(n.fontSize("fontSize", 34), n.color("color", ui::palette::ink),
                           n.alignment("align", TextAnchor::MiddleCenter), n.flag("bold", true));
-    const std::string words = n.text("text");
+    const std::string words = substitute(n, n.text("text"));
     Text* t = nullptr;
     if (placed(n) || n.has("size")) {
       Placement at = readPlacement(n);
@@ -491,13 +513,13 @@ SceneObject& LayoutBuilder::build(const std::string& type, LayoutNode& n, SceneO
       t->object().get<RectTransform>()->stretchToParent();
     }
     t->lineSpacing = n.number("lineSpacing", 1);
-    return t->object();
+    return &t->object();
   }
   if (type == "icon") {
     Placement at = readPlacement(n);
     Image& i = ui::icon(e, p, name, n.requiredText("icon"), at.place.anchor, at.place.position, at.place.size,
                         n.color("color", ui::palette::ink));
-    return i.object();
+    return &i.object();
   }
   if (type == "button") {
     Placement at = readPlacement(n);
@@ -524,9 +546,18 @@ SceneObject& LayoutBuilder::build(const std::string& type, LayoutNode& n, SceneO
       });
     }
     bindClick(n, b);
-    return b.object();
+    return &b.object();
   }
-  if (type == "dot") return kit::dot(e, name, p, n.vec2("pos", {0, 0}));
+  if (type == "iconButton") {
+    Placement at = readPlacement(n);
+    Button& b = ui::iconButton(e, p, name, n.requiredText("icon"), role(n), at.place.anchor, at.place.position,
+                               at.place.size);
+    const std::string key = n.text("key");
+    if (!key.empty()) ui::key(b, key, n.text("hint", key));
+    bindClick(n, b);
+    return &b.object();
+  }
+  if (type == "dot") return &kit::dot(e, name, p, n.vec2("pos", {0, 0}));
   if (type == "slider") {
     Placement at = readPlacement(n);
     const float min = n.number("min", 0), max = n.number("max", 1);
@@ -538,13 +569,13 @@ SceneObject& LayoutBuilder::build(const std::string& type, LayoutNode& n, SceneO
       auto call = operation(n, change, LayoutTargets::Arg::Number).call;
       s.onValueChanged.add([call](float v) { call({}, 0, v); });
     }
-    return s.object();
+    return &s.object();
   }
   if (type == "optionStrip") {
     Placement at = readPlacement(n);
     const int count = n.whole("options", 0);
     if (count < 1 || count > 12) n.fail("'options' must be from 1 to 12");
-    return kit::optionStrip(e, name, p, at.place, count);
+    return &kit::optionStrip(e, name, p, at.place, count);
   }
   if (type == "stepper") {
     // A settings row: its label, "<" and ">" calling the operation with -1
@@ -565,11 +596,11 @@ SceneObject& LayoutBuilder::build(const std::string& type, LayoutNode& n, SceneO
     SceneObject& strip = kit::optionStrip(e, name + "Bg", line, {{0.5f, 0.5f}, {420, 0}, {400, 26}}, count);
     bind(n, "bindText", state);
     bind(n, "bindStrip", strip);
-    return line;
+    return &line;
   }
   auto kind = kinds_.find(type);
   if (kind != kinds_.end()) return kind->second(*this, n, p);
-  std::string all = "canvas, element, panel, plate, backdrop, overlay, label, icon, button, dot, slider, "
+  std::string all = "canvas, element, panel, plate, backdrop, overlay, label, icon, button, iconButton, dot, slider, "
                     "optionStrip, stepper, include";
   for (const auto& [k, f] : kinds_) all += ", " + k;
   n.fail("unknown element type '" + type + "' (" + all + ")");

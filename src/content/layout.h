@@ -51,6 +51,10 @@ class LayoutTargets {
     add(name, {Arg::Text, [r = Ref<C>(c), f](const std::string& s, int, float) { ((*r).*f)(s); }});
   }
   template <class C>
+  void op(const std::string& name, C& c, void (C::*f)(const std::string&)) {
+    add(name, {Arg::Text, [r = Ref<C>(c), f](const std::string& s, int, float) { ((*r).*f)(s); }});
+  }
+  template <class C>
   void op(const std::string& name, C& c, void (C::*f)(int)) {
     add(name, {Arg::Whole, [r = Ref<C>(c), f](const std::string&, int i, float) { ((*r).*f)(i); }});
   }
@@ -146,8 +150,10 @@ class LayoutNode {
 
 // A scene's own element kind (a location map, the job map): it builds the
 // element under `parent` from the node and returns it; the loader then
-// reads the common keys (active, bind, children) of the node.
-using LayoutKind = std::function<SceneObject&(LayoutBuilder&, LayoutNode&, SceneObject& parent)>;
+// reads the common keys (active, bind, children) of the node. A kind that
+// builds several elements side by side (a list of jobs) returns null, and
+// its node takes no common keys.
+using LayoutKind = std::function<SceneObject*(LayoutBuilder&, LayoutNode&, SceneObject& parent)>;
 using LayoutKinds = std::map<std::string, LayoutKind>;
 
 class LayoutBuilder {
@@ -172,12 +178,16 @@ class LayoutBuilder {
   void bind(LayoutNode& node, const char* key, SceneObject& element);
   // Every file a load has read, includes too.
   const std::set<std::string>& filesRead() const { return filesRead_; }
-  // Builds one element under `parent` (null: a root).
-  SceneObject& element(const nlohmann::json& j, SceneObject* parent, const std::string& parentPath);
+  // Words a label's text may hold as "{name}" (the run's start location).
+  void setVariable(const std::string& name, const std::string& value) { variables_[name] = value; }
+  // Builds one element under `parent` (null: a root); null for a kind that
+  // builds several.
+  SceneObject* element(const nlohmann::json& j, SceneObject* parent, const std::string& parentPath);
 
  private:
   const LayoutTargets::Operation& operation(LayoutNode& node, const std::string& name, LayoutTargets::Arg arg);
-  SceneObject& build(const std::string& type, LayoutNode& node, SceneObject* parent);
+  SceneObject* build(const std::string& type, LayoutNode& node, SceneObject* parent);
+  std::string substitute(LayoutNode& node, const std::string& text) const;
   void common(LayoutNode& node, SceneObject& o);
 
   Engine& engine_;
@@ -185,6 +195,7 @@ class LayoutBuilder {
   const LayoutKinds& kinds_;
   std::vector<std::string> files_;  // the files being read, innermost last
   std::set<std::string> filesRead_;
+  std::map<std::string, std::string> variables_;
 };
 
 // The path of data/ui/<name>.

@@ -13,7 +13,11 @@
 #include "content/day_weather_control.h"
 #include "content/home_panels.h"
 #include "content/layout.h"
+#include "content/playmode_panels.h"
+#include "content/tables.h"
+#include "content/ui_style.h"
 #include "home/GamePlayUIController.h"
+#include "run/PlayController.h"
 #include "platform/files.h"
 #include "support/harness.h"
 
@@ -72,6 +76,24 @@ TEST(Layouts, EverySceneLayoutLoadsWithItsControllerAndBindsAllItsFields) {
     EXPECT_EQ(ui.StartingLocationBtns.size(), 2u);
     EXPECT_EQ(dayWeather.weatherIndicators.size(), 8u);
     ASSERT_NE(out.fadeImage, nullptr);
+    read.insert(b.filesRead().begin(), b.filesRead().end());
+  });
+  Harness h3;
+  inScene<PlayController>(h3, [&](Engine& e, PlayController& run) {
+    LayoutTargets t;
+    content::publishRunTargets(t, run);
+    SceneObject& canvas = content::ui::displayCanvas(e, "HUD");
+    SceneObject& playPanel = createElement(e, "PlayPanel", canvas);
+    const content::LocationEntry& start = content::worldTable().locations.front();
+    content::RunPanels out;
+    const LayoutKinds kinds = content::runLayoutKinds(run, start, playPanel, out);
+    LayoutBuilder b(e, t, kinds);
+    b.setVariable("start", start.name);
+    b.loadFile(content::kRunPanelsLayout, &canvas);
+    EXPECT_EQ(t.boundFields, asSet(t.fieldNames()));
+    EXPECT_EQ(t.usedOperations, asSet(t.operationNames()));
+    EXPECT_FALSE(out.jobEntries.empty());
+    EXPECT_EQ(run.JobTitleTexts.size(), 1u);
     read.insert(b.filesRead().begin(), b.filesRead().end());
   });
   // No file of data/ui is left out of every scene.
@@ -172,6 +194,8 @@ TEST(Layouts, AWrongNameOrValueIsALoadErrorNamingTheFileAndTheEntry) {
       {R"({"type": "include", "name": "I", "file": "missing.json"})", "ui/missing.json: cannot read"},
       {R"({"type": "stepper", "name": "R", "text": "R", "step": "Plain", "options": 2})",
        "ui/t.json: C/P/R: operation 'Plain' takes no argument, the layout gives a whole-number argument"},
+      {R"({"type": "label", "name": "L", "text": "JOBS AT {nowhere}"})",
+       "ui/t.json: C/P/L: the text names '{nowhere}', which this screen does not fill in"},
       {R"({"type": "element", "name": "E", "slideIn": [{"part": "Nope", "from": [0, 1]}]})",
        "ui/t.json: C/P/E/slideIn: no part 'Nope' under E"},
   };

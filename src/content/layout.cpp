@@ -525,7 +525,7 @@ SceneObject* LayoutBuilder::build(const std::string& type, LayoutNode& n, SceneO
     Placement at = readPlacement(n);
     const ui::ButtonRole r = role(n);
     const std::string key = n.text("key"), hint = n.text("hint", key);
-    Button& b = kit::button(e, name, p, at.place, n.text("text"),
+    Button& b = kit::button(e, name, p, at.place, substitute(n, n.text("text")),
                             {faceOf(r), n.fontSize("fontSize", 32), key, hint});
     apply(at, b.object());
     if (n.flag("focusLoss", false)) {

@@ -15,9 +15,14 @@
 #include "content/layout.h"
 #include "content/playmode_panels.h"
 #include "content/tables.h"
+#include "content/tutorial_panels.h"
+#include "content/hud_driving.h"
 #include "content/ui_style.h"
 #include "home/GamePlayUIController.h"
 #include "run/PlayController.h"
+#include "tutorial/TruckTutorial.h"
+#include "tutorial/TruckTutorialWalkThrough.h"
+#include "tutorial/TutorialSystem.h"
 #include "platform/files.h"
 #include "support/harness.h"
 
@@ -32,14 +37,20 @@ using testing::Harness;
 
 // Builds inside a scene load, with the controller's object inactive, so the
 // controller's own start never runs: only the layout is under test.
+// A failure inside the build (a load error) is reported, not swallowed.
 template <class C>
 void inScene(Harness& h, const std::function<void(Engine&, C&)>& build) {
+  bool built = false;
   h.engine().registerScene("LayoutTest", [&](Engine& e) {
     SceneObject& holder = e.createObject("Controller");
     holder.setActive(false);
     build(e, holder.add<C>());
+    built = true;
   });
   h.engine().loadSceneNow("LayoutTest");
+  if (!built)
+    for (const auto& entry : h.engine().log().entries())
+      if (entry.level == LogLevel::Error) ADD_FAILURE() << entry.text;
 }
 
 std::set<std::string> asSet(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
@@ -94,6 +105,28 @@ TEST(Layouts, EverySceneLayoutLoadsWithItsControllerAndBindsAllItsFields) {
     EXPECT_EQ(t.usedOperations, asSet(t.operationNames()));
     EXPECT_FALSE(out.jobEntries.empty());
     EXPECT_EQ(run.JobTitleTexts.size(), 1u);
+    read.insert(b.filesRead().begin(), b.filesRead().end());
+  });
+  Harness h4;
+  inScene<TruckTutorial>(h4, [&](Engine& e, TruckTutorial& screen) {
+    SceneObject& others = e.createObject("Walk");
+    others.setActive(false);
+    auto& walk = others.add<TruckTutorialWalkThrough>();
+    auto& lifter = others.add<TutorialSystem>();
+    content::DrivingHud hud = content::buildDrivingHud(e, screen);
+    createElement(e, "MiniMapView", *hud.playPanel);  // the tutorial scene's minimap, which a panel lifts
+    LayoutTargets t;
+    content::publishTutorialTargets(t, screen, walk);
+    const content::TutorialTable& table = content::tutorialTable();
+    const LayoutKinds kinds = content::tutorialLayoutKinds(table, *hud.canvas, walk, lifter);
+    LayoutBuilder b(e, t, kinds);
+    std::vector<SceneObject*> roots = b.loadFile(content::kTutorialLayout);
+    EXPECT_EQ(t.boundFields, asSet(t.fieldNames()));
+    EXPECT_EQ(t.usedOperations, asSet(t.operationNames()));
+    ASSERT_EQ(walk.Instructions.size(), table.panels.size());
+    EXPECT_EQ(walk.Instructions.front()->name(), table.panels.front().name + "Instruction");
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(roots[0]->get<Canvas>()->sortingOrder, content::kTutorialOverlayOrder);
     read.insert(b.filesRead().begin(), b.filesRead().end());
   });
   // No file of data/ui is left out of every scene.

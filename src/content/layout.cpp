@@ -482,6 +482,16 @@ SceneObject* LayoutBuilder::build(const std::string& type, LayoutNode& n, SceneO
       Image& image = addImage(o, n.color("color", Color::white()), sprite(n, SpriteKind::Rounded));
       image.cornerRadius = n.number("radius", image.cornerRadius);
       image.raycastTarget = n.flag("raycast", true);
+      // A filled image (a radial progress ring): "radial" from its origin.
+      if (n.has("radialFrom")) {
+        const int origin = n.whole("radialFrom", 0);
+        if (origin < 0 || origin > 3) n.fail("'radialFrom' must be 0 (bottom), 1 (right), 2 (top) or 3 (left)");
+        image.type = ImageType::Filled;
+        image.fillMethod = FillMethod::Radial360;
+        image.fillOrigin = origin;
+      }
+      image.fillAmount = n.number("fillAmount", 1);
+      image.setEnabled(n.flag("imageEnabled", true));
     }
     return &o;
   }
@@ -546,6 +556,7 @@ SceneObject* LayoutBuilder::build(const std::string& type, LayoutNode& n, SceneO
       });
     }
     bindClick(n, b);
+    bind(n, "bindLabel", *b.object().findChild("Text"));
     return &b.object();
   }
   if (type == "iconButton") {

@@ -21,41 +21,14 @@ namespace {
 constexpr float kSmall = ui::kMinDisplayTextUnits;
 const Color kMuted = ui::palette::inkMuted;
 
-const Color& primary() { return kit::palette().accent; }
-const Color& secondary() { return kit::palette().action; }
 
-// --- play panel extras --------------------------------------------------------------
+// --- the big map and the minimap -------------------------------------------------------
 
-void buildPlayExtras(Engine& e, PlayController& run, DrivingHud& hud, RunPanels& out, const WorldTable& world,
-                     std::shared_ptr<RenderTexture> miniMap) {
-  SceneObject& play = *hud.playPanel;
-  SceneObject& gold = ui::plate(e, play, "GoldPlate", {1, 1}, {-130, -45}, {240, 70});
-  ui::icon(e, gold, "GoldLabel", ui::icons::Circle, {0, 0.5f}, {36, 0}, {36, 36}, ui::palette::accent);
-  run.TotalCashText.push_back(kit::label(e, "TotalCashText", gold, {{1, 0.5f}, {-95, 0}, {160, 60}}, "0",
-                                         {ui::type::button, ui::palette::ink, TextAnchor::MiddleRight}));
-  Button& pause = kit::button(e, "PauseBtn", play, {{1, 1}, {-340, -45}, {150, 70}}, "PAUSE",
-                              {secondary(), ui::type::button, "Escape", "Esc"});
-  pause.get<KeyShortcut>()->onFocusLoss = true;
-  bindToScreen(pause, run, "OnPause");
-  run.PauseBtn = pause.object();
-  pause.object().setActive(false);
-
-  SceneObject& base = buildMiniMapView(e, play, std::move(miniMap));
-  base.setName("MiniMapBase");
-  Button& bigMap = kit::button(e, "MiniMapBig", base, {{0, 0}, {65, -40}, {125, 60}}, "MAP",
-                               {secondary(), ui::type::button, "M", "M"});
-  bindToScreen(bigMap, run, "MiniMapBig");
-  Button& zoom = kit::button(e, "MiniMapZoom", base, {{1, 0}, {-65, -40}, {125, 60}}, "ZOOM",
-                             {secondary(), ui::type::button, "K", "K"});
-  zoom.bindClick(run, &PlayController::MiniMapNearOrFarSwitch);
-  base.setActive(false);
-  run.MiniMapBase = base;
-  out.miniMapBase = &base;
-
-  // The big map: every location at its place, the start and finish marked.
-  SceneObject& big = ui::panel(e, *hud.canvas, "MiniMapBig", {0.5f, 0.5f}, {0, 0}, {960, 820});
-  kit::label(e, "Title", big, {{0.5f, 1}, {0, -50}, {800, 60}}, "MAP",
-             {ui::type::heading, ui::palette::accent, TextAnchor::MiddleCenter});
+// Every location of the world at its place on the big map: its name, and a
+// marker over it (bound to "bindMarkers") that the run lights for the start
+// and the finish.
+SceneObject* mapLocations(LayoutBuilder& b, LayoutNode& n, SceneObject& big, const WorldTable& world) {
+  Engine& e = b.engine();
   float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
   for (const auto& l : world.locations) {
     minX = std::min(minX, l.center.x), maxX = std::max(maxX, l.center.x);
@@ -70,31 +43,16 @@ void buildPlayExtras(Engine& e, PlayController& run, DrivingHud& hud, RunPanels&
     marker.get<Image>()->color = ui::palette::accent;
     ui::label(e, marker, "Text", "", kSmall, ui::palette::inkDark, TextAnchor::MiddleCenter, true);
     marker.setActive(false);
-    run.MiniMapBigLocations.emplace_back(marker);
+    b.bind(n, "bindMarkers", marker);
   }
-  Button& close =
-      kit::button(e, "CloseMap", big, {{0.5f, 0}, {0, 60}, {240, 76}}, "CLOSE", {secondary(), ui::type::button});
-  bindToScreen(close, run, "MiniMapBig");
-  big.setActive(false);
-  run.MiniMapBig = big;
-
-  // The parking fill of a completed job.
-  SceneObject& parking = createElement(e, "ParkingImage", *hud.canvas, {0.5f, 0.5f}, {0, 0}, {330, 330});
-  Image& fillImage = addImage(parking, ui::palette::chosen, SpriteKind::Rounded);
-  fillImage.cornerRadius = 165;
-  fillImage.raycastTarget = false;
-  fillImage.type = ImageType::Filled;
-  fillImage.fillMethod = FillMethod::Radial360;
-  fillImage.fillOrigin = 2;
-  fillImage.fillAmount = 0;
-  fillImage.setEnabled(false);
-  run.ParkingImage = fillImage;
+  return nullptr;
 }
 
 // --- fuel ------------------------------------------------------------------------------
 
-void buildFuel(Engine& e, PlayController& run, DrivingHud& hud) {
-  SceneObject& play = *hud.playPanel;
+// The display's fuel lamp and gauge and the arrow to the engine switch; the
+// pop-up and its message are the layout's.
+void buildFuelLamps(Engine& e, PlayController& run, DrivingHud& hud) {
   SceneObject& status = *hud.status;
   hud.gas->onPointerDown.add([ref = Ref<PlayController>(run)] { ref->OnGasPressedCheckIsEngineStart(); });
   Image& lamp = ui::icon(e, status, "FuelImage", ui::icons::Fuel, {0, 1}, {440, -160}, {64, 64}, Color::white());
@@ -106,34 +64,6 @@ void buildFuel(Engine& e, PlayController& run, DrivingHud& hud) {
                           ui::palette::accent);
   arrow.object().setActive(false);
   run.EngineArrowIndicator = arrow.object();
-
-  SceneObject& popUp = ui::panel(e, play, "FuelPopUp", {0.5f, 0.5f}, kPopUpCentre, {820, 330});
-  kit::label(e, "Title", popUp, {{0.5f, 1}, {0, -56}, {700, 70}}, "FUEL",
-             {ui::type::heading, ui::palette::accent, TextAnchor::MiddleCenter});
-  kit::label(e, "Body", popUp, {{0.5f, 1}, {0, -130}, {740, 60}}, "FILL THE TANK TO DRIVE ON",
-             {ui::type::body, kMuted, TextAnchor::MiddleCenter, false});
-  Button& refill = kit::button(e, "RefillFuelTank", popUp, {{0.5f, 0}, {-195, 90}, {370, 96}}, "REFILL WITH 100 GOLD",
-                               {primary(), ui::type::button, "1", "1"});
-  run.RefillAmountText = refill.object().findChild("Text")->get<Text>();
-  run.RefillAmountText->fontSize = kSmall;
-  bindToScreen(refill, run, "RefillFuelTank");
-  Button& video = kit::button(e, "WatchVideoAd", popUp, {{0.5f, 0}, {195, 90}, {370, 96}}, "FREE GOLD VIDEO",
-                              {secondary(), ui::type::button, "2", "2"});
-  video.object().findChild("Text")->get<Text>()->fontSize = kSmall;
-  bindToScreen(video, run, "WatchVideoAd");
-  Button& close = ui::iconButton(e, popUp, "FuelPopUpCloseBtn", ui::icons::Close, ui::ButtonRole::Danger, {1, 1},
-                                 {-50, -50}, {70, 70});
-  ui::key(close, "3", "3");
-  bindToScreen(close, run, "CloseFuelPopUp");
-  close.object().setActive(false);
-  run.FuelPopUpCloseBtn = close.object();
-  popUp.setActive(false);
-  run.FuelPopUp = popUp;
-
-  SceneObject& result = ui::panel(e, *hud.canvas, "FuelRefilledOrNot", {0.5f, 0.5f}, {0, -190}, {1100, 90});
-  run.FuelRefilledOrNOtText = ui::label(e, result, "Text", "", ui::type::body);
-  result.setActive(false);
-  run.FuelRefilledOrNot = result;
 }
 
 // --- the job's choices -------------------------------------------------------------------
@@ -257,6 +187,18 @@ void publishRunTargets(LayoutTargets& t, PlayController& run) {
   t.op("IsRestarting", run, &PlayController::IsRestarting);
   t.op("ChangeControlSide", run, &PlayController::ChangeControlSide);
   t.op("SetVehicleControl", run, &PlayController::SetVehicleControl);
+  t.op("MiniMapNearOrFarSwitch", run, &PlayController::MiniMapNearOrFarSwitch);
+  t.field("FuelPopUp", run.FuelPopUp);
+  t.field("FuelPopUpCloseBtn", run.FuelPopUpCloseBtn);
+  t.field("RefillAmountText", run.RefillAmountText);
+  t.field("FuelRefilledOrNot", run.FuelRefilledOrNot);
+  t.field("FuelRefilledOrNOtText", run.FuelRefilledOrNOtText);
+  t.field("TotalCashText", run.TotalCashText);
+  t.field("PauseBtn", run.PauseBtn);
+  t.field("MiniMapBase", run.MiniMapBase);
+  t.field("MiniMapBig", run.MiniMapBig);
+  t.field("MiniMapBigLocations", run.MiniMapBigLocations);
+  t.field("ParkingImage", run.ParkingImage);
   t.field("JobCargoSelectionPanel", run.JobCargoSelectionPanel);
   t.field("LetsPlayBtn", run.LetsPlayBtn);
   t.field("ModeSelectionPanel", run.ModeSelectionPanel);
@@ -285,9 +227,18 @@ void publishRunTargets(LayoutTargets& t, PlayController& run) {
   t.field("GameOverModeSelection", run.GameOverModeSelection);
 }
 
-LayoutKinds runLayoutKinds(PlayController& run, const LocationEntry& start, SceneObject& playPanel, RunPanels& out) {
+LayoutKinds runLayoutKinds(PlayController& run, const LocationEntry& start, const WorldTable& world,
+                           SceneObject& playPanel, std::shared_ptr<RenderTexture> miniMap, RunPanels& out) {
   Ref<PlayController> screen(run);
-  return {{"jobList",
+  return {{"mapLocations",
+           [&world](LayoutBuilder& b, LayoutNode& n, SceneObject& big) { return mapLocations(b, n, big, world); }},
+          {"miniMapView",
+           [miniMap](LayoutBuilder& b, LayoutNode& n, SceneObject& parent) {
+             SceneObject& base = buildMiniMapView(b.engine(), parent, miniMap);
+             base.setName(n.text("name"));
+             return &base;
+           }},
+          {"jobList",
            [screen, &start, &out](LayoutBuilder& b, LayoutNode& n, SceneObject& card) {
              return jobList(b, n, card, *screen, start, out);
            }},
@@ -299,15 +250,16 @@ LayoutKinds runLayoutKinds(PlayController& run, const LocationEntry& start, Scen
 RunPanels buildRunPanels(Engine& e, PlayController& run, DrivingHud& hud, const LocationEntry& start,
                          const WorldTable& world, std::shared_ptr<RenderTexture> miniMap) {
   RunPanels out;
-  buildFuel(e, run, hud);
-  buildPlayExtras(e, run, hud, out, world, std::move(miniMap));
-  buildTransparencyControl(e, *hud.playPanel);
+  buildFuelLamps(e, run, hud);
   LayoutTargets targets;
   publishRunTargets(targets, run);
-  const LayoutKinds kinds = runLayoutKinds(run, start, *hud.playPanel, out);
+  const LayoutKinds kinds = runLayoutKinds(run, start, world, *hud.playPanel, std::move(miniMap), out);
   LayoutBuilder builder(e, targets, kinds);
   builder.setVariable("start", start.name);
+  builder.loadFile(kRunPlayLayout, hud.playPanel);
+  buildTransparencyControl(e, *hud.playPanel);  // after the play panel's last element
   builder.loadFile(kRunPanelsLayout, hud.canvas);
+  out.miniMapBase = run.MiniMapBase.get();
   // The pause panel's control section moves the display's own controls.
   run.Gas = hud.gas->object().get<RectTransform>();
   run.Handbrake = hud.handbrake->object().get<RectTransform>();

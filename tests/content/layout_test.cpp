@@ -97,14 +97,16 @@ TEST(Layouts, EverySceneLayoutLoadsWithItsControllerAndBindsAllItsFields) {
     SceneObject& playPanel = createElement(e, "PlayPanel", canvas);
     const content::LocationEntry& start = content::worldTable().locations.front();
     content::RunPanels out;
-    const LayoutKinds kinds = content::runLayoutKinds(run, start, playPanel, out);
+    const LayoutKinds kinds = content::runLayoutKinds(run, start, content::worldTable(), playPanel, nullptr, out);
     LayoutBuilder b(e, t, kinds);
     b.setVariable("start", start.name);
+    b.loadFile(content::kRunPlayLayout, &playPanel);
     b.loadFile(content::kRunPanelsLayout, &canvas);
     EXPECT_EQ(t.boundFields, asSet(t.fieldNames()));
     EXPECT_EQ(t.usedOperations, asSet(t.operationNames()));
     EXPECT_FALSE(out.jobEntries.empty());
     EXPECT_EQ(run.JobTitleTexts.size(), 1u);
+    EXPECT_EQ(run.MiniMapBigLocations.size(), content::worldTable().locations.size());
     read.insert(b.filesRead().begin(), b.filesRead().end());
   });
   Harness h4;

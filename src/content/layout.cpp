@@ -20,8 +20,18 @@ void LayoutTargets::add(const std::string& name, Operation op) {
 }
 
 void LayoutTargets::field(const std::string& name, std::string kind, std::function<void(SceneObject&)> set) {
-  if (!fields_.emplace(name, Field{std::move(kind), std::move(set)}).second)
+  if (lines_.count(name) || !fields_.emplace(name, Field{std::move(kind), std::move(set)}).second)
     throw std::logic_error("layout targets: field '" + name + "' is listed twice");
+}
+
+void LayoutTargets::lines(const std::string& name, std::vector<std::string>& slot) {
+  if (fields_.count(name) || !lines_.emplace(name, &slot).second)
+    throw std::logic_error("layout targets: field '" + name + "' is listed twice");
+}
+
+std::vector<std::string>* LayoutTargets::findLines(const std::string& name) const {
+  auto it = lines_.find(name);
+  return it == lines_.end() ? nullptr : it->second;
 }
 
 const LayoutTargets::Operation* LayoutTargets::findOperation(const std::string& name) const {
@@ -43,6 +53,7 @@ std::vector<std::string> LayoutTargets::operationNames() const {
 std::vector<std::string> LayoutTargets::fieldNames() const {
   std::vector<std::string> out;
   for (const auto& [name, f] : fields_) out.push_back(name);
+  for (const auto& [name, l] : lines_) out.push_back(name);
   return out;
 }
 
@@ -435,6 +446,21 @@ std::string LayoutBuilder::substitute(LayoutNode& node, const std::string& text)
 
 void LayoutBuilder::common(LayoutNode& node, SceneObject& o) {
   bind(node, "bind", o);
+  // "lines": texts shown in turn, into the list field "bindLines" names.
+  if (const nlohmann::json* lines = node.raw("lines")) {
+    const std::string name = node.requiredText("bindLines");
+    std::vector<std::string>* slot = targets_.findLines(name);
+    if (!slot) node.fail("unknown list of lines '" + name + "'");
+    if (!lines->is_array()) node.fail("'lines' must be a list of texts");
+    slot->clear();
+    for (const auto& line : *lines) {
+      if (!line.is_string()) node.fail("'lines' must be a list of texts");
+      slot->push_back(line.get<std::string>());
+    }
+    targets_.boundFields.insert(name);
+  } else if (node.has("bindLines")) {
+    node.fail("'bindLines' without 'lines'");
+  }
   children(node, "children", o);
   // Slide-ins: the named parts slide in from their offset when the element
   // is shown (a TransitionComunicator on it drives them).

@@ -79,6 +79,10 @@ class LayoutTargets {
     field(name, "object", [&slot](SceneObject& o) { slot = &o; });
   }
   void field(const std::string& name, std::string kind, std::function<void(SceneObject&)> set);
+  // A list of texts a screen shows in turn (the about-us lines): set from
+  // an element's "lines".
+  void lines(const std::string& name, std::vector<std::string>& slot);
+  std::vector<std::string>* findLines(const std::string& name) const;
 
   const Operation* findOperation(const std::string& name) const;
   const Field* findField(const std::string& name) const;
@@ -112,6 +116,7 @@ class LayoutTargets {
   }
   std::map<std::string, Operation> operations_;
   std::map<std::string, Field> fields_;
+  std::map<std::string, std::vector<std::string>*> lines_;
 };
 
 class LayoutBuilder;

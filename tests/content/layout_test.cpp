@@ -66,6 +66,7 @@ TEST(Layouts, EverySceneLayoutLoadsWithItsControllerAndBindsAllItsFields) {
     EXPECT_EQ(t.boundFields, asSet(t.fieldNames()));
     EXPECT_EQ(t.usedOperations, asSet(t.operationNames()));
     EXPECT_TRUE(g.LetsGo && g.Dialoguetext && g.LoadingPanelText && g.AboutUsPanel && g.LoadingPanel);
+    EXPECT_EQ(g.Dialogues.size(), 3u);
     read.insert(b.filesRead().begin(), b.filesRead().end());
   });
   Harness h2;
@@ -146,6 +147,7 @@ class Probe : public Component {
   Ref<Text> Caption;
   Ref<Slider> Volume;
   std::vector<Ref<Button>> Buttons;
+  std::vector<std::string> Lines;
   void Plain() { calls.push_back("Plain"); }
   void Named(std::string s) { calls.push_back("Named " + s); }
   void Step(int i) { calls.push_back("Step " + std::to_string(i)); }
@@ -161,6 +163,7 @@ void publish(LayoutTargets& t, Probe& p) {
   t.field("Caption", p.Caption);
   t.field("Volume", p.Volume);
   t.field("Buttons", p.Buttons);
+  t.lines("Lines", p.Lines);
 }
 
 // A canvas with one panel holding `inner`.
@@ -180,7 +183,8 @@ TEST(Layouts, ButtonsCallTheirOperationWithTheirArgumentAndFieldsAreBound) {
       {"type": "button", "name": "B", "text": "B", "click": "Named", "arg": "Settings", "bind": "Buttons"},
       {"type": "button", "name": "Left", "text": "<", "click": "Step", "arg": -1},
       {"type": "slider", "name": "S", "min": -80, "max": 0, "onChange": "Level", "bind": "Volume"},
-      {"type": "stepper", "name": "Row", "text": "ROW", "step": "Step", "options": 3, "bindText": "Caption"})"));
+      {"type": "stepper", "name": "Row", "text": "ROW", "step": "Step", "options": 3, "bindText": "Caption"},
+      {"type": "label", "name": "Told", "lines": ["one\n", "two"], "bindLines": "Lines"})"));
   });
   Probe& p = *h.engine().findObjectOfType<Probe>(true);
   ASSERT_TRUE(p.Panel && p.Caption && p.Volume);
@@ -195,6 +199,7 @@ TEST(Layouts, ButtonsCallTheirOperationWithTheirArgumentAndFieldsAreBound) {
   EXPECT_EQ(p.calls, (std::vector<std::string>{"Plain", "Named Settings", "Step -1", "Step -1", "Step 1",
                                                "Level -20"}));
   EXPECT_EQ(p.Caption->object().name(), "StateText");
+  EXPECT_EQ(p.Lines, (std::vector<std::string>{"one\n", "two"}));
   EXPECT_NE(h.find("C/P/Row/RowBg/Option (3)"), nullptr);
 }
 
@@ -229,6 +234,9 @@ TEST(Layouts, AWrongNameOrValueIsALoadErrorNamingTheFileAndTheEntry) {
       {R"({"type": "include", "name": "I", "file": "missing.json"})", "ui/missing.json: cannot read"},
       {R"({"type": "stepper", "name": "R", "text": "R", "step": "Plain", "options": 2})",
        "ui/t.json: C/P/R: operation 'Plain' takes no argument, the layout gives a whole-number argument"},
+      {R"({"type": "label", "name": "L", "lines": ["a"], "bindLines": "Lnes"})",
+       "ui/t.json: C/P/L: unknown list of lines 'Lnes'"},
+      {R"({"type": "label", "name": "L", "bindLines": "Lines"})", "ui/t.json: C/P/L: 'bindLines' without 'lines'"},
       {R"({"type": "label", "name": "L", "text": "JOBS AT {nowhere}"})",
        "ui/t.json: C/P/L: the text names '{nowhere}', which this screen does not fill in"},
       {R"({"type": "element", "name": "E", "slideIn": [{"part": "Nope", "from": [0, 1]}]})",

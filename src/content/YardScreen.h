@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/audio.h"
+#include "state/Gold.h"
 #include "vehicle/ScreenController.h"
 
 namespace ov::content {
@@ -27,7 +28,7 @@ class YardScreen : public ScreenController {
   Sequence FastenSeatBeltCo() override;
   Sequence SeatBeltBlinking() override;
   void OnLowFuel() override;
-  void ChargeRecklessDriving(int32_t gold) override { RecklessDeduction += gold; }
+  void ChargeRecklessDriving(int32_t amount) override { RecklessDeduction = gold::add(RecklessDeduction, amount); }
   // Shows the route "MiniMap/<start>/To<destination>" and the destination's finish zone.
   void OnTrailerAttached() override;
 

@@ -11,9 +11,13 @@
 #include <set>
 #include <stdexcept>
 
+#include "content/home_settings.h"
+#include "content/scenes.h"
+#include "content/tutorial_table.h"
 #include "content/world_terrain.h"
 #include "platform/files.h"
 #include "platform/table_reader.h"
+#include "services/ServiceSettings.h"
 #include "world/JobDetail.h"
 
 namespace ov::content {
@@ -113,17 +117,6 @@ void checkCargoKind(const Entry& e, const std::string& kind) {
   if (!JobDetail::cargoItemNamed(kind)) e.fail("unknown cargo kind '" + kind + "'");
 }
 
-}  // namespace
-
-std::string readTable(const std::string& name) {
-  std::string path = files::dataFile(name);
-  std::string why;
-  auto text = files::readAll(path, &why);
-  if (!text) throw tables::TableError(name + ": the table cannot be read at " + path + " (" + why + ")");
-  return *text;
-}
-
-namespace {
 
 // --- the fleet -------------------------------------------------------------------------
 
@@ -531,17 +524,17 @@ WorldTable parseWorld(const std::string& jsonText, const std::vector<TrailerEntr
 }
 
 const std::vector<TruckEntry>& fleetTable() {
-  static const std::vector<TruckEntry> fleet = parseFleet(readTable("fleet.json"));
+  static const std::vector<TruckEntry> fleet = parseFleet(tables::readDataTable("fleet.json"));
   return fleet;
 }
 
 const std::vector<TrailerEntry>& trailerTable() {
-  static const std::vector<TrailerEntry> trailers = parseTrailers(readTable("trailers.json"));
+  static const std::vector<TrailerEntry> trailers = parseTrailers(tables::readDataTable("trailers.json"));
   return trailers;
 }
 
 const WorldTable& worldTable() {
-  static const WorldTable world = parseWorld(readTable("world.json"), trailerTable());
+  static const WorldTable world = parseWorld(tables::readDataTable("world.json"), trailerTable());
   return world;
 }
 
@@ -572,6 +565,10 @@ void loadAllTables() {
   fleetTable();
   trailerTable();
   worldTable();
+  firstRunGold();
+  homeSettings();
+  services::serviceSettings();
+  tutorialTable();
 }
 
 }  // namespace ov::content

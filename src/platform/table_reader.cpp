@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/files.h"
+
 namespace ov::tables {
 
 using nlohmann::json;
@@ -13,6 +15,14 @@ std::string shortNumber(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.10g", v);
   return buf;
+}
+
+std::string readDataTable(const std::string& name) {
+  std::string path = files::dataFile(name);
+  std::string why;
+  auto text = files::readAll(path, &why);
+  if (!text) throw TableError(name + ": the table cannot be read at " + path + " (" + why + ")");
+  return *text;
 }
 
 namespace {

@@ -108,6 +108,10 @@ class Entry {
   friend class Table;
 };
 
+// The text of the table `name` in the game's data folder; one that cannot be
+// read is a fault naming it and why.
+std::string readDataTable(const std::string& name);
+
 // The shortest decimal text of a number, for messages ("1e+39", "2.5").
 std::string shortNumber(double v);
 

@@ -10,6 +10,7 @@
 
 #include "run/DrivingScreen.h"
 #include "services/RewardedAdReceivers.h"
+#include "state/Gold.h"
 
 namespace ov {
 
@@ -65,7 +66,7 @@ class PlayController : public DrivingScreen, public PlayFreeCashReceiver {
   Slider* fuelGauge() const override { return FuelSlider.get(); }
   SceneObject* engineHintArrow() const override { return EngineArrowIndicator.get(); }
   void OnLowFuel() override;
-  void ChargeRecklessDriving(int32_t gold) override { RecklessDeduction += gold; }
+  void ChargeRecklessDriving(int32_t amount) override { RecklessDeduction = gold::add(RecklessDeduction, amount); }
 
   // --- Start-up (PlayControllerStartUp.cpp) -----------------------------------------
   void onCreate() override;

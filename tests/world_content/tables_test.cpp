@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "content/home_settings.h"
+#include "fuzz/table_input.h"
 #include "content/scenes.h"
 #include "content/tables.h"
 #include "content/tutorial_table.h"
@@ -289,6 +291,32 @@ TEST(Tables, TheTerrainHeightOfAPointThatIsNotANumberStaysOnTheGrid) {
   EXPECT_FLOAT_EQ(grid.heightAt(10, 10), 5);
   grid.cell = 0;  // a cell of no size divides by zero
   EXPECT_TRUE(std::isfinite(grid.heightAt(0, 0)));
+}
+
+}  // namespace
+
+namespace {
+
+// Inputs the table reader's fuzzer found worth keeping: each one reads or is
+// refused with a TableError, and nothing else escapes.
+TEST(Tables, FuzzCorpusReplays) {
+  std::filesystem::path corpus = std::filesystem::path(OV_TEST_SOURCE_DIR) / "fuzz/corpus/table_reader";
+  ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+  int inputs = 0, tablesRead = 0;
+  for (auto& entry : std::filesystem::directory_iterator(corpus)) {
+    auto bytes = files::readAll(entry.path().string());
+    ASSERT_TRUE(bytes) << entry.path();
+    ++inputs;
+    try {
+      fuzz::readTableInput(*bytes);
+      ++tablesRead;
+    } catch (const tables::TableError&) {
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << entry.path() << ": " << e.what();
+    }
+  }
+  EXPECT_GT(inputs, 0);
+  EXPECT_GE(tablesRead, 7) << "the corpus should hold a table of each kind that reads";
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ SceneObject& screen(Engine& e, const std::string& name, SceneObject& canvas) {
 // rest from below.
 void slideIn(SceneObject& panel, const std::vector<std::pair<SceneObject*, Vec2>>& parts) {
   std::vector<Ref<UITransition>> transitions;
-  for (auto [part, out] : parts) {
+  for (const auto& [part, offset] : parts) {
+    const Vec2 out = offset;  // a structured binding cannot be captured before clang 16
     UITransition& t = part->addWith<UITransition>([&](UITransition& u) {
       u.OutPosition = out;
       u.InTransitionEffect = Ease::OutCubic;

@@ -27,6 +27,23 @@ std::string readDataTable(const std::string& name) {
 
 namespace {
 
+// A fault is one line: control characters a table's texts carry (a name with a
+// line break) are written as escapes.
+std::string oneLine(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else out += static_cast<char>(c);
+  }
+  return out;
+}
+
 std::string quoted(const char* key) { return std::string("'") + key + "'"; }
 
 std::string rangeText(const Range& r) { return "from " + shortNumber(r.min) + " to " + shortNumber(r.max); }
@@ -45,7 +62,7 @@ Table::Table(const std::string& text, std::string file, const Ranges& ranges)
     json_ = json::parse(text);
   } catch (const json::exception& e) {
     // A parse error, or a number beyond a double's range (1e400).
-    throw TableError(file_ + ": the table is not valid JSON (" + e.what() + ")");
+    throw TableError(oneLine(file_ + ": the table is not valid JSON (" + e.what() + ")"));
   }
 }
 
@@ -56,7 +73,7 @@ Entry Table::root(std::string kind, std::string name) const {
 }
 
 void Table::fail(const std::string& entry, const std::string& fault) const {
-  throw TableError(file_ + ": " + entry + ": " + fault);
+  throw TableError(oneLine(file_ + ": " + entry + ": " + fault));
 }
 
 Entry::Entry(const Table& table, const json& j, std::string kind, std::string name)

@@ -245,6 +245,7 @@ TEST(Tables, AbsurdNumbersAreRefusedNamingFileAndEntry) {
       {"services.json", "/simulatedAdNetwork/videoSeconds", -1, "services.json: simulatedAdNetwork: 'videoSeconds'"},
       {"services.json", "/simulatedAdNetwork/seed", -1, "services.json: simulatedAdNetwork: 'seed'"},
       {"services.json", "/simulatedAdNetwork/fill", "sometimes", "services.json: simulatedAdNetwork: 'fill' is \"sometimes\""},
+      {"world.json", "/nodes/3/location", "Atlan\ntis", "world.json: node 4: names location 'Atlan\\ntis' that"},
       {"tutorial.json", "/truck", 99, "tutorial.json: truck: 99 names no entry of fleet.json (it numbers 1 to 6)"},
       {"tutorial.json", "/trailer", 7, "tutorial.json: trailer: 7 names no entry of trailers.json (it numbers 1 to 3)"},
   };
@@ -310,7 +311,8 @@ TEST(Tables, FuzzCorpusReplays) {
     try {
       fuzz::readTableInput(*bytes);
       ++tablesRead;
-    } catch (const tables::TableError&) {
+    } catch (const tables::TableError& e) {
+      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << entry.path() << ": " << e.what();
     } catch (const std::exception& e) {
       ADD_FAILURE() << entry.path() << ": " << e.what();
     }

@@ -61,6 +61,9 @@ void buildTutorial(Engine& e) {
   // Opened straight from the command line the game state is not there yet:
   // it comes to life as in the boot scene, with the first-run gold.
   if (!GameController::instance()) addGameController(e, firstRunGold());
+  // The coupling point and the trailer camera are looked up by the hand-over's
+  // trailer: here it is the one parked on the practice ground.
+  GameController::CurrentTrailer = table.trailer;
   addAudioController(e);
   buildDrivingCamera(e);  // first: the truck's own components look for it when created
 

@@ -31,13 +31,14 @@ Ref<SceneObject> mirrorCamera(Engine& e, SceneObject& truck, const char* name, V
 
 // The truck appears during the start-up; fit its mirrors in the first frame
 // it is there. With both mirrors on they take turns, one view a frame, so
-// the two cost the frame no more than one.
+// the two cost the frame no more than one. Without a window nothing draws
+// them: they stay as they are.
 void PlayModeMirrors::onFrame() {
   if (fitted_) {
-    alternate();
+    if (engine().app().drawing) alternate();
     return;
   }
-  auto* player = engine().findObjectOfType<TruckPlayer>();
+  auto* player = engine().firstEnabledOfType<TruckPlayer>();
   if (!player) return;
   fitted_ = true;
   SceneObject& truck = player->object();
@@ -47,7 +48,7 @@ void PlayModeMirrors::onFrame() {
 }
 
 void PlayModeMirrors::alternate() {
-  auto* player = engine().findObjectOfType<TruckPlayer>();
+  auto* player = engine().firstEnabledOfType<TruckPlayer>();
   if (!player || !player->SideMirrorLeft || !player->SideMirrorRight) return;
   Camera* leftView = player->SideMirrorLeft->get<Camera>();
   Camera* rightView = player->SideMirrorRight->get<Camera>();

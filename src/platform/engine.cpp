@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/files.h"
 
@@ -126,6 +127,51 @@ std::vector<SceneObject*> Engine::findAllWithTag(const std::string& tag) const {
   return out;
 }
 
+// --- Registries ----------------------------------------------------------------
+
+namespace detail {
+size_t nextRegistrySlot() {
+  static size_t next = 0;
+  if (next == kRegistrySlots) throw std::logic_error("more component types asked for by type than there are slots");
+  return next++;
+}
+}  // namespace detail
+
+const std::vector<Component*>& Engine::registry(size_t slot, bool (*matches)(Component&)) const {
+  Registry& r = registries_[slot];
+  if (!r.matches) {
+    r.matches = matches;
+    for (Component* c : components_)  // creation order
+      if (c->liveEnabled_ && c->alive() && matches(*c)) {
+        r.items.push_back(c);
+        c->registries_ |= uint64_t{1} << slot;
+      }
+  }
+  return r.items;
+}
+
+void Engine::listEnabled(Component& c) {
+  auto byOrder = [](const Component* x, uint64_t order) { return x->order_ < order; };
+  for (size_t slot = 0; slot < registries_.size(); ++slot) {
+    Registry& r = registries_[slot];
+    if (!r.matches || !r.matches(c)) continue;
+    r.items.insert(std::lower_bound(r.items.begin(), r.items.end(), c.order_, byOrder), &c);
+    c.registries_ |= uint64_t{1} << slot;
+  }
+}
+
+void Engine::unlistDisabled(Component& c) {
+  auto byOrder = [](const Component* x, uint64_t order) { return x->order_ < order; };
+  for (size_t slot = 0; c.registries_; ++slot) {
+    uint64_t bit = uint64_t{1} << slot;
+    if (!(c.registries_ & bit)) continue;
+    c.registries_ &= ~bit;
+    auto& items = registries_[slot].items;
+    auto at = std::lower_bound(items.begin(), items.end(), c.order_, byOrder);
+    if (at != items.end() && *at == &c) items.erase(at);
+  }
+}
+
 // --- Lifecycle -----------------------------------------------------------------
 
 void Engine::componentAttached(Component& c, const std::function<void()>& init) {
@@ -146,6 +192,8 @@ void Engine::activateComponent(Component& c) {
   }
   if (c.enabled_ && !c.liveEnabled_) {
     c.liveEnabled_ = true;
+    ++changeStamp_;
+    listEnabled(c);
     guard(&c, "when enabled", [&] { c.onEnable(); });
     if (!c.started_ && c.alive() && c.liveEnabled_) {
       c.started_ = true;
@@ -157,10 +205,13 @@ void Engine::activateComponent(Component& c) {
 void Engine::deactivateComponent(Component& c) {
   if (!c.liveEnabled_) return;
   c.liveEnabled_ = false;
+  ++changeStamp_;
+  unlistDisabled(c);
   guard(&c, "when disabled", [&] { c.onDisable(); });
 }
 
 void Engine::objectActivationChanged(SceneObject& o, bool nowActive) {
+  ++changeStamp_;
   if (!o.awake_) return;
   auto& comps = o.components_;
   for (size_t i = 0; i < comps.size(); ++i) {

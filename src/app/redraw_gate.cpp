@@ -176,9 +176,11 @@ uint64_t RedrawGate::worldFingerprint(Engine& engine) {
 
 // The change stamp moves with every transform and activity change: while it
 // does, the frame is drawn without hashing anything else. On a still frame
-// the world's fingerprint catches what changed in place.
+// the world's fingerprint catches what changed in place. The first still
+// frame after a change only takes the fingerprint: it is drawn anyway while
+// the picture settles.
 bool RedrawGate::worldChanged(Engine& engine) {
-  bool changed = particlesMove(engine);
+  bool moving = particlesMove(engine);
   uint64_t stamp = engine.changeStamp();
   if (stamp != lastStamp_) {
     lastStamp_ = stamp;
@@ -186,10 +188,10 @@ bool RedrawGate::worldChanged(Engine& engine) {
     return true;
   }
   uint64_t now = worldFingerprint(engine);
-  changed = changed || !worldKnown_ || now != lastWorld_;
+  bool changed = worldKnown_ && now != lastWorld_;
   lastWorld_ = now;
   worldKnown_ = true;
-  return changed;
+  return changed || moving;
 }
 
 bool RedrawGate::shouldDraw(Engine& engine) {
@@ -197,12 +199,14 @@ bool RedrawGate::shouldDraw(Engine& engine) {
   bool draw = forced_ || now != lastInterface_;
   forced_ = false;
   lastInterface_ = now;
-  if (anyCamera(engine) && !worldHidden(engine)) {
-    if (worldChanged(engine)) settle_ = kSettleFrames + 1;
+  bool visible = anyCamera(engine) && !worldHidden(engine);
+  if (visible) {
+    if (worldChanged(engine) || !worldVisible_) settle_ = kSettleFrames + 1;
   } else {
     settle_ = 0;  // nothing lags behind a picture of the interface alone
     worldKnown_ = false;
   }
+  worldVisible_ = visible;
   if (settle_ > 0) {
     --settle_;
     draw = true;

@@ -49,6 +49,7 @@ class RedrawGate {
   uint64_t lastStamp_ = 0;
   uint64_t lastWorld_ = 0;
   bool worldKnown_ = false;  // lastWorld_ holds the fingerprint at lastStamp_
+  bool worldVisible_ = false;
   int settle_ = 0;
 };
 

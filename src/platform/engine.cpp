@@ -174,9 +174,17 @@ void Engine::unlistDisabled(Component& c) {
 
 // --- Lifecycle -----------------------------------------------------------------
 
+namespace {
+// Which of the engine's per-call lists serves a callback bit.
+int wantingIndex(uint32_t want) { return want == kWantsFrame ? 0 : want == kWantsPhysicsStep ? 1 : 2; }
+constexpr uint32_t kListedCalls[] = {kWantsFrame, kWantsPhysicsStep, kWantsAfterFrame};
+}  // namespace
+
 void Engine::componentAttached(Component& c, const std::function<void()>& init) {
   c.order_ = nextOrder_++;
   components_.push_back(&c);
+  for (uint32_t want : kListedCalls)
+    if (c.mask_ & want) wanting_[wantingIndex(want)].push_back(&c);
   if (init) init();
   SceneObject& o = c.object();
   if (o.awake_ && o.activeInHierarchy_) activateComponent(c);
@@ -270,6 +278,7 @@ void Engine::collectGarbage() {
   garbage_ = false;
   auto dead = [](Component* c) { return !c->alive(); };
   components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+  for (auto& list : wanting_) list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
   pendingFirstFrame_.erase(std::remove_if(pendingFirstFrame_.begin(), pendingFirstFrame_.end(), dead),
                            pendingFirstFrame_.end());
   for (auto& o : objects_) {
@@ -315,9 +324,10 @@ void Engine::runFirstFrameCalls() {
 }
 
 void Engine::runList(uint32_t want, void (Component::*fn)(), const char* what) {
-  const size_t n = components_.size();
+  const std::vector<Component*>& list = wanting_[wantingIndex(want)];
+  const size_t n = list.size();  // components added meanwhile wait for the next frame
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (!(c->mask_ & want) || !c->liveEnabled_ || !c->firstFrameDone_ || !c->alive()) continue;
     try {
       (c->*fn)();

@@ -361,6 +361,9 @@ class Engine {
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::vector<Component*> components_;                 // creation order; nulls are compacted
+  // The components that want each per-frame call (frame, physics step, after
+  // frame), in creation order: a frame walks only those.
+  std::array<std::vector<Component*>, 3> wanting_;
   std::vector<Component*> pendingFirstFrame_;
   std::vector<SceneObject*> batchObjects_;
   int batchDepth_ = 0;

@@ -177,6 +177,7 @@ enum CallbackMask : uint32_t {
   kWantsPhysicsStep = 1u << 1,
   kWantsAfterFrame = 1u << 2,
   kWantsFirstFrame = 1u << 3,
+  kWantsContacts = 1u << 4,  // any trigger or collision call
 };
 
 class Component : public Lifetime {
@@ -262,6 +263,9 @@ constexpr uint32_t callbackMaskOf() {
   if constexpr (OV_DETECT_OVERRIDE(T, onPhysicsStep)) m |= kWantsPhysicsStep;
   if constexpr (OV_DETECT_OVERRIDE(T, onAfterFrame)) m |= kWantsAfterFrame;
   if constexpr (OV_DETECT_OVERRIDE(T, onFirstFrame)) m |= kWantsFirstFrame;
+  if constexpr (OV_DETECT_OVERRIDE(T, onTriggerEnter) || OV_DETECT_OVERRIDE(T, onTriggerStay) ||
+                OV_DETECT_OVERRIDE(T, onTriggerExit) || OV_DETECT_OVERRIDE(T, onCollisionEnter))
+    m |= kWantsContacts;
   return m;
 }
 

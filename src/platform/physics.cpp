@@ -1229,7 +1229,8 @@ struct PhysicsSystem::Impl {
   void tell(Collider& self, const std::function<void(Component&)>& call, const char* what) {
     for (SceneObject* o : listenersOf(self)) {
       std::vector<Ref<Component>> targets;
-      for (auto& c : o->components()) targets.emplace_back(c.get());
+      for (auto& c : o->components())
+        if (c->callbackMask() & kWantsContacts) targets.emplace_back(c.get());
       for (auto& t : targets)
         if (t && t->isActiveAndEnabled()) system.engine().guard(t.get(), what, [&] { call(*t); });
     }

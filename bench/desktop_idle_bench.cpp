@@ -1,7 +1,8 @@
 // The game idling in a window, 10 s on each still screen: the about-us
 // screen of a fresh profile (CPU time, at most 1 s), and the home scene's
 // main screen after its intro, the garage and the settings (cores busy over
-// the 10 s, at most 0.1: a frame is drawn only when the picture can change).
+// the 10 s, at most 0.1: a frame is drawn only when the picture can change),
+// and a run paused behind its pause panel.
 // Needs a display (make bench runs it under Xvfb).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -120,7 +121,7 @@ double homeScreenCores(const std::filesystem::path& dir, const std::string& scre
   pid_t pid = spawnGame({"--data-dir", (dir / "data").string(), "--script", (dir / "idle.txt").string(), "--size",
                          "1280x720"});
   if (pid < 0) return -1;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
   while (!std::filesystem::exists(mark) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the screenshot's own frames end
@@ -133,12 +134,17 @@ double homeScreenCores(const std::filesystem::path& dir, const std::string& scre
   return (after - before) / wall;
 }
 
-void BM_HomeScreenIdle(benchmark::State& state, const std::string& screen) {
+void BM_HomeScreenIdle(benchmark::State& state, const std::string& name, const std::string& screen) {
   for (auto _ : state) {
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("ostrevine-home-idle-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     double cores = homeScreenCores(dir, screen);
+    if (const char* keep = std::getenv("OV_BENCH_FRAMES")) {  // the screen as it stood
+      std::error_code ignored;
+      std::filesystem::copy_file(dir / "still.png", std::filesystem::path(keep) / ("idle-" + name + ".png"),
+                                 std::filesystem::copy_options::overwrite_existing, ignored);
+    }
     std::filesystem::remove_all(dir);
     if (cores < 0) {
       state.SkipWithError("the game did not reach the screen in a window (is there a display?)");
@@ -149,12 +155,32 @@ void BM_HomeScreenIdle(benchmark::State& state, const std::string& screen) {
       state.SkipWithError(("idle at " + std::to_string(cores) + " cores, over the 0.1 budget").c_str());
   }
 }
-BENCHMARK_CAPTURE(BM_HomeScreenIdle, main_screen, std::string())->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_HomeScreenIdle, garage,
+BENCHMARK_CAPTURE(BM_HomeScreenIdle, main_screen, "main_screen", std::string())->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_HomeScreenIdle, garage, "garage",
                   std::string("+0 click GarageBtn\n+0 wait 5 shown HomeCanvas/TruckUpgradePanel\n"))
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_HomeScreenIdle, settings,
+// From the main screen a job set up on the maps, the run started, driven by
+// the autopilot to its cargo and paused.
+std::string pausedRun() {
+  std::string out;
+  auto click = [&](const std::string& path, int timeout) {
+    out += "+0 wait " + std::to_string(timeout) + " interactable " + path + "\n+0.05 click " + path + "\n";
+  };
+  click("NextBtn", 10);
+  click("SelectTrailerBtn", 5);
+  click("HomeCanvas/LocationPanel/Map/Buttons/Farmland", 5);
+  click("LocationSelectedBtn", 5);
+  click("HomeCanvas/DestinationPanel/Map/Buttons/Market", 5);
+  click("DestinationSelectedBtn", 5);
+  click("LetsPlayBtn", 30);
+  out += "+0 wait 60 shown PlayPanel\n+0 autopilot\n";  // it drives to the cargo and picks one
+  click("PauseBtn", 180);
+  return out + "+0 wait 5 shown PausePanel\n";
+}
+
+BENCHMARK_CAPTURE(BM_HomeScreenIdle, paused_run, "paused_run", pausedRun())->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_HomeScreenIdle, settings, "settings",
                   std::string("+0 click SettingsBtn\n+0 wait 5 shown HomeCanvas/SettingsPanel\n"))
     ->Iterations(1)
     ->Unit(benchmark::kSecond);

@@ -383,8 +383,7 @@ struct PhysicsSystem::Impl {
     r->collider = &c;
     r->ref.reset(&c);
     c.record_ = r.get();
-    colliders.push_back(std::move(r));
-    bindingsDirty = true;
+    colliders.push_back(std::move(r));  // unbuilt: its own binding is looked up at the next step
   }
 
   void removeCollider(Collider& c) {

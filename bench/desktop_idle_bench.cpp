@@ -106,13 +106,14 @@ double processCpuSeconds(pid_t pid) {
 // the home scene, after a headless first start has taken the profile past the
 // about-us screen and the tutorial. `screen` are script lines from the main
 // screen to the screen measured; -1 when the game did not get there.
-double homeScreenCores(const std::filesystem::path& dir, const std::string& screen) {
+double homeScreenCores(const std::filesystem::path& dir, const std::string& screen, bool frameCap) {
   std::filesystem::create_directories(dir);
   ov::testing::LoopScript first;
   first.firstStart();
   std::ofstream(dir / "first.txt") << first.text();
   pid_t prep = spawnGame({"--headless", "--data-dir", (dir / "data").string(), "--script", (dir / "first.txt").string()});
   if (prep < 0 || waitExit(prep) != 0) return -1;
+  if (!frameCap) std::ofstream(dir / "data" / "desktop.json") << R"({"frameCap": false})";
   // The screenshot says the screen is up; the window then idles well past the measurement.
   std::filesystem::path mark = dir / "still.png";
   std::ofstream(dir / "idle.txt") << "+0 wait 60 interactable GarageBtn\n"
@@ -134,12 +135,13 @@ double homeScreenCores(const std::filesystem::path& dir, const std::string& scre
   return (after - before) / wall;
 }
 
-void BM_HomeScreenIdle(benchmark::State& state, const std::string& name, const std::string& screen) {
+void BM_HomeScreenIdle(benchmark::State& state, const std::string& name, const std::string& screen,
+                       bool frameCap = true) {
   for (auto _ : state) {
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("ostrevine-home-idle-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
-    double cores = homeScreenCores(dir, screen);
+    double cores = homeScreenCores(dir, screen, frameCap);
     if (const char* keep = std::getenv("OV_BENCH_FRAMES")) {  // the screen as it stood
       std::error_code ignored;
       std::filesystem::copy_file(dir / "still.png", std::filesystem::path(keep) / ("idle-" + name + ".png"),
@@ -156,6 +158,10 @@ void BM_HomeScreenIdle(benchmark::State& state, const std::string& name, const s
   }
 }
 BENCHMARK_CAPTURE(BM_HomeScreenIdle, main_screen, "main_screen", std::string())->Iterations(1)->Unit(benchmark::kSecond);
+// With the frame cap lifted an undrawn frame still waits for the next one.
+BENCHMARK_CAPTURE(BM_HomeScreenIdle, main_screen_uncapped, "main_screen_uncapped", std::string(), false)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_HomeScreenIdle, garage, "garage",
                   std::string("+0 click GarageBtn\n+0 wait 5 shown HomeCanvas/TruckUpgradePanel\n"))
     ->Iterations(1)

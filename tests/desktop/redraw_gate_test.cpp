@@ -111,7 +111,12 @@ TEST(RedrawGate, AStillWorldIsDrawnUntilItSettlesAndAgainOnlyWhenSomethingChange
       {"a tween of half a second", [&] { tweens.localPosition(crate.transform(), {0, 1, 1}, 0.5f); }, 30},
       {"a panel shown", [&] { panel.setActive(true); }, 1},
       {"input", [&] { gate.forceNext(); }, 1},
-      {"the quality level", [&] { e.app().quality.setPreset(3); }, 1},
+      {"the quality level",
+       [&] {
+         e.app().quality.presetIndex = 3;
+         e.app().quality.shadows = ShadowMode::All;
+       },
+       1},
   };
   for (auto& c : changes) {
     c.apply();

@@ -97,7 +97,7 @@ void feedKey(Engine& engine, const SDL_KeyboardEvent& ev, bool down) {
 
 }  // namespace
 
-std::unique_ptr<Engine> makeEngine(const Options& options) {
+std::unique_ptr<Engine> makeEngine(const Options& options, Start start) {
   EngineOptions eo;
   eo.dataDir = options.dataDir;
   eo.fixedFrameTime = kHeadlessFrameTime;
@@ -111,14 +111,22 @@ std::unique_ptr<Engine> makeEngine(const Options& options) {
   RenderEnvironment::of(*engine);
   // Systems are added before the first frame.
   wireAutopilot(*engine, {options.autopilot, options.autopilotJob - 1, options.autopilotTough});
-  content::registerContent(*engine);
-  std::string first = options.scene.empty() ? content::firstSceneName() : options.scene;
-  if (!engine->hasScene(first)) {
-    engine->log().error("scene load failed: '" + first + "' is not a scene of this build");
+  content::beginRegistration(*engine);
+  if (!engine->hasScene(firstScene(options))) {
+    engine->log().error("scene load failed: '" + firstScene(options) + "' is not a scene of this build");
     return nullptr;
   }
-  engine->loadSceneNow(first);
+  if (start == Start::Now) startFirstScene(*engine, options);
   return engine;
+}
+
+std::string firstScene(const Options& options) {
+  return options.scene.empty() ? content::firstSceneName() : options.scene;
+}
+
+void startFirstScene(Engine& engine, const Options& options) {
+  content::finishRegistration(engine);
+  engine.loadSceneNow(firstScene(options));
 }
 
 namespace {
@@ -220,6 +228,9 @@ int runWindow(Engine& engine, const Options& options) {
     engine.log().error(error);
     return kExitFailure;
   }
+  // A start that left the first scene for now (main's) loads it here: the
+  // world's tables were read while the window opened.
+  if (engine.activeScene().empty()) startFirstScene(engine, options);
   if (settings.fullscreen) window->setFullscreen(true);
   bool vsync = window->enableVsync();
   FrameLimiter limiter = FrameLimiter::realTime();
@@ -263,8 +274,11 @@ int runWindow(Engine& engine, const Options& options) {
     window->size(settings.width, settings.height);
   };
   Gamepads gamepads(engine.input());
-  auto audioDevice = AudioDevice::open(engine);
   installDesktopServices(engine);
+  // The sound device is opened once the first frame is on screen (it can
+  // take a tenth of a second, and the boot screen is shown without it).
+  std::unique_ptr<AudioDevice> audioDevice;
+  bool audioTried = false, shown = false;
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   int exitCode = kExitOk;
@@ -325,6 +339,14 @@ int runWindow(Engine& engine, const Options& options) {
     }
     // An undrawn frame keeps the picture on screen as it is.
     if (drew) window->swap();
+    if (drew && !shown) {
+      shown = true;
+      engine.log().info("first frame on screen");
+    }
+    if (!audioTried) {
+      audioTried = true;
+      audioDevice = AudioDevice::open(engine);
+    }
     limiter.endFrame();
   }
   keepWindowSize();

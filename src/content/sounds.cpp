@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <numbers>
@@ -375,15 +376,68 @@ const std::map<std::string, Entry>& catalogue() {
 
 }  // namespace
 
+namespace {
+
+struct Registry {
+  std::mutex lock;
+  std::map<std::string, std::shared_future<AudioClipPtr>> made;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+// Declared after the registry's statics are built, so destroyed (waiting
+// for its workers) before them.
+struct Workers {
+  std::mutex lock;
+  std::vector<std::future<void>> running;
+};
+
+Workers& workers() {
+  registry();
+  static Workers w;
+  return w;
+}
+
+}  // namespace
+
+// Each clip is made once, by whichever thread asks first, outside the
+// registry's lock: a long one (the music, made on a worker) keeps no caller
+// of another clip waiting; a second caller of the same clip waits for it.
 AudioClipPtr clip(const std::string& name) {
-  static std::mutex lock;
-  static std::map<std::string, AudioClipPtr> made;
   auto it = catalogue().find(name);
   if (it == catalogue().end()) throw std::out_of_range("no sound named '" + name + "'");
-  std::lock_guard guard(lock);
-  auto& slot = made[name];
-  if (!slot) slot = it->second.make();
-  return slot;
+  Registry& r = registry();
+  std::promise<AudioClipPtr> making;
+  std::shared_future<AudioClipPtr> ready;
+  bool mine = false;
+  {
+    std::lock_guard guard(r.lock);
+    auto [slot, first] = r.made.try_emplace(name);
+    if (first) slot->second = making.get_future().share();
+    ready = slot->second;
+    mine = first;
+  }
+  if (mine) {
+    try {
+      making.set_value(it->second.make());
+    } catch (...) {
+      making.set_exception(std::current_exception());
+    }
+  }
+  return ready.get();
+}
+
+void makeAhead(std::vector<std::string> names) {
+  for (const auto& name : names)
+    if (!has(name)) throw std::out_of_range("no sound named '" + name + "'");
+  Workers& w = workers();
+  std::lock_guard guard(w.lock);
+  w.running.push_back(std::async(std::launch::async, [names = std::move(names)] {
+    for (const auto& name : names) clip(name);
+  }));
 }
 
 bool has(const std::string& name) { return catalogue().count(name) > 0; }

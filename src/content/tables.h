@@ -159,7 +159,12 @@ std::vector<TruckEntry> parseFleet(const std::string& jsonText, const std::strin
 std::vector<TrailerEntry> parseTrailers(const std::string& jsonText, const std::string& file = "trailers.json");
 WorldTable parseWorld(const std::string& jsonText, const std::vector<TrailerEntry>& trailers,
                      const std::string& file = "world.json");
-// Reads and checks all three tables at once (start-up calls it).
+// Reads and checks all three tables at once: the fleet and trailers here, and
+// the world (the long one) on the worker of startLoadingTables when that has
+// begun, waiting for it; a fault of any table is thrown here.
 void loadAllTables();
+// Begins reading the world table on a worker (once per process), so that
+// start-up can do other things meanwhile; loadAllTables collects it.
+void startLoadingTables();
 
 }  // namespace ov::content

@@ -7,6 +7,7 @@
 #include <deque>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 #include "app/audio_device.h"
@@ -30,8 +31,17 @@ namespace ov::app {
 namespace {
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+constexpr uint32_t kHeadlessSeed = 1;
 // A screenshot line due within this many seconds gets freshly drawn frames.
 constexpr double kScreenshotLookahead = 0.25;
+
+// The game's time of a log line: unscaled seconds (the clock of --seconds
+// and of scripts) and the frame.
+std::string logStamp(const LogEntry& e) {
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%.3f s, frame %ld", e.time, e.frame);
+  return stamp;
+}
 
 void attachLogSinks(Engine& engine, const Options& options) {
   engine.log().addSink([](const LogEntry& e) {
@@ -44,10 +54,17 @@ void attachLogSinks(Engine& engine, const Options& options) {
       return;
     }
     engine.log().addSink([file](const LogEntry& e) {
-      *file << "[" << Log::levelName(e.level) << "] " << e.text << "\n";
+      *file << "[" << logStamp(e) << "] [" << Log::levelName(e.level) << "] " << e.text << "\n";
       file->flush();
     });
   }
+}
+
+// A headless run repeats itself unless asked otherwise; a window's run
+// differs each time, and its seed is logged so it can be played again.
+uint32_t runSeed(const Options& options) {
+  if (options.seed) return *options.seed;
+  return options.headless ? kHeadlessSeed : std::random_device{}();
 }
 
 bool timeIsUp(const Engine& engine, const Options& options) {
@@ -101,12 +118,14 @@ std::unique_ptr<Engine> makeEngine(const Options& options, Start start) {
   EngineOptions eo;
   eo.dataDir = options.dataDir;
   eo.fixedFrameTime = kHeadlessFrameTime;
+  eo.seed = runSeed(options);
   // A windowed start on a machine that cannot show a window says so before
   // anything runs (main prints it as one line and exits non-zero).
   if (!options.headless)
     if (std::string problem = displayProblem(); !problem.empty()) throw std::runtime_error(problem);
   auto engine = std::make_unique<Engine>(eo);
   attachLogSinks(*engine, options);
+  engine->log().info("random seed: " + std::to_string(eo.seed));
   UiSystem::of(*engine).setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   RenderEnvironment::of(*engine);
   // Systems are added before the first frame.

@@ -135,8 +135,11 @@ Sequence PlayController::OnJobCompleteCo() {
   TotalJobGold = wrappingTotal(StoppedAtCheckPointReward, GameController::JobRewardAmount, RecklessDeduction,
                                NotStoppedAtCheckPointReward, OnTimeBonus);
   GameController& game = GameController::Instance();
-  game.SetTotalCash(static_cast<int32_t>(static_cast<uint32_t>(game.GetTotalCash()) +
-                                         static_cast<uint32_t>(TotalJobGold)));
+  const int32_t total = static_cast<int32_t>(static_cast<uint32_t>(game.GetTotalCash()) +
+                                             static_cast<uint32_t>(TotalJobGold));
+  game.SetTotalCash(total);
+  engine().log().info("job paid: " + std::to_string(TotalJobGold) + " gold, total " + std::to_string(total) +
+                      " gold");
   showResultTexts(wrappingTotal(StoppedAtCheckPointReward, GameController::JobRewardAmount, 0, 0, 0),
                   std::to_string(RecklessDeduction));
   PlayPanel->setActive(false);

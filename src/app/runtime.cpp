@@ -242,6 +242,7 @@ int runWindow(Engine& engine, const Options& options) {
   std::string settingsPath = desktopSettingsPath(options.dataDir);
   DesktopSettings settings = startSettings(engine, options, settingsPath);
   std::string error;
+  Renderer::prepareFonts();  // while the window opens
   auto window = GlWindow::open(settings.width, settings.height, false, error);
   if (!window) {
     engine.log().error(error);

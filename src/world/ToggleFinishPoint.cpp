@@ -1,14 +1,12 @@
 #include "world/ToggleFinishPoint.h"
 
-#include <stdexcept>
-
 #include "platform/engine.h"
+#include "world/RandomPoint.h"
 
 namespace ov {
 
 void ToggleFinishPoint::onCreate() {
-  if (MyFinishPoints.empty()) throw std::out_of_range("'" + object().name() + "' has no finish points");
-  MyFinishPoints[engine().random().index(MyFinishPoints.size())]->setActive(true);
+  pickRandomPoint(engine().random(), MyFinishPoints, object(), "finish points").setActive(true);
 }
 
 }  // namespace ov

@@ -90,5 +90,18 @@ TEST(RepeatableRun, AHeadlessRunWithoutASeedIsRepeatableAndAnotherSeedDrawsAnoth
   EXPECT_TRUE(differs) << "three other seeds paid " << a.paid << " each";
 }
 
+TEST(RepeatableRun, ABadSeedIsAUsageError) {
+  TempDir dir;
+  for (const char* bad : {"x", "-1", "4294967296", "12abc", " 5"}) {
+    auto r = testing::runGame({"--headless", "--seed", bad, "--data-dir", dir.file("data")}, dir.path());
+    EXPECT_EQ(r.exitCode, 2) << bad;
+    EXPECT_NE(r.err.find("bad value for --seed"), std::string::npos) << r.err;
+  }
+  auto r = testing::runGame({"--headless", "--seed", "4294967295", "--seconds", "0.1", "--data-dir", dir.file("data")},
+                            dir.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("random seed: 4294967295"), std::string::npos) << r.err;
+}
+
 }  // namespace
 }  // namespace ov

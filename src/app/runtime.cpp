@@ -20,6 +20,7 @@
 #include "app/screenshot.h"
 #include "app/script.h"
 #include "app/window.h"
+#include "app/window_size.h"
 #include "content/content.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -220,7 +221,19 @@ int runWindow(Engine& engine, const Options& options) {
     engine.log().error(error);
     return kExitFailure;
   }
-  if (settings.fullscreen) window->setFullscreen(true);
+  WindowedSize windowed(settings.width, settings.height);
+  auto setFullscreen = [&](bool on) {
+    window->setFullscreen(on);
+    if (on) {
+      int w = 0, h = 0;
+      window->size(w, h);
+      windowed.enteredFullscreen(w, h);
+    } else {
+      windowed.leftFullscreen();
+      window->resize(windowed.width(), windowed.height());
+    }
+  };
+  if (settings.fullscreen) setFullscreen(true);
   bool vsync = window->enableVsync();
   FrameLimiter limiter = FrameLimiter::realTime();
   limiter.setRate(window->refreshRate());
@@ -259,8 +272,11 @@ int runWindow(Engine& engine, const Options& options) {
     return Vec2{x * static_cast<float>(dw) / std::max(ww, 1), y * static_cast<float>(dh) / std::max(wh, 1)};
   };
   auto keepWindowSize = [&] {
-    if (window->fullscreen()) return;
-    window->size(settings.width, settings.height);
+    int w = 0, h = 0;
+    window->size(w, h);
+    windowed.reported(w, h, window->fullscreen());
+    settings.width = windowed.width();
+    settings.height = windowed.height();
   };
   Gamepads gamepads(engine.input());
   auto audioDevice = AudioDevice::open(engine);
@@ -280,7 +296,7 @@ int runWindow(Engine& engine, const Options& options) {
         case SDL_KEYDOWN:
           if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
             settings.fullscreen = !window->fullscreen();
-            window->setFullscreen(settings.fullscreen);
+            setFullscreen(settings.fullscreen);
           }
           feedKey(engine, ev.key, true);
           break;

@@ -122,6 +122,11 @@ std::optional<std::string> readAll(const std::string& path, std::string* why, in
 
 void writeAtomically(const std::string& requested, const std::string& bytes) {
   const std::string path = resolveLinks(requested);
+  // A FIFO, a socket or a device (or a link to one) is somebody else's:
+  // renaming over it would put a plain file in its place. (A directory
+  // refuses the rename by itself.)
+  if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+    fail(path + " is not a regular file; left as it is");
   const std::string temp = temporaryName(path);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) fail(errnoText("cannot create", temp, errno));

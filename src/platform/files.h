@@ -34,6 +34,8 @@ std::optional<std::string> readAll(const std::string& path, std::string* why = n
 // renames it over the target, so a crash at any moment leaves either the old
 // or the new content, and two writers never share a temporary file. A
 // symbolic link is written through: its target is replaced, the link stays.
+// A target that is there but is not a regular file (a FIFO, a device) is
+// never replaced.
 // Throws FileError naming the path when any step fails.
 void writeAtomically(const std::string& path, const std::string& bytes);
 // Failed writeAtomically calls in this process, and the first failure's text.

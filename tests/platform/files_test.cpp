@@ -56,6 +56,26 @@ TEST(AtomicWriteTest, ASymlinkIsWrittenThroughAndStaysALink) {
   EXPECT_EQ(names(dir.file("real")), (std::vector<std::string>{"later.bin", "prefs.json"}));
 }
 
+// Renaming over a FIFO or a device put a plain file in its place.
+TEST(AtomicWriteTest, AFifoOrALinkToOneIsNeverReplaced) {
+  TempDir dir;
+  files::resetWriteFailures();
+  ::mkfifo(dir.file("fifo").c_str(), 0644);
+  fs::create_symlink("fifo", dir.file("link"));
+  for (const char* name : {"fifo", "link"}) {
+    try {
+      files::writeAtomically(dir.file(name), "x");
+      ADD_FAILURE() << name << " was written";
+    } catch (const files::FileError& e) {
+      EXPECT_EQ(std::string(e.what()), dir.file("fifo") + " is not a regular file; left as it is");
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo(fs::status(dir.file("fifo"))));
+  EXPECT_EQ(files::writeFailures(), 2u);
+  EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"fifo", "link"}));
+  files::resetWriteFailures();
+}
+
 TEST(AtomicWriteTest, FailuresAreCountedWithTheFirstReason) {
   TempDir dir;
   files::resetWriteFailures();

@@ -162,6 +162,31 @@ void writeAtomically(const std::string& requested, const std::string& bytes) {
   }
 }
 
+void appendToFile(const std::string& path, const std::string& bytes) {
+  if (PathInfo info = inspect(path); info.kind == Kind::Other)
+    throw FileError(path + " is not a regular file; left as it is");
+  // O_NONBLOCK: should a FIFO take the file's place after the look, the open
+  // fails at once instead of waiting for a reader.
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) throw FileError(errnoText("cannot open", path, errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw FileError(path + " is not a regular file; left as it is");
+  }
+  for (size_t written = 0; written < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      std::string msg = errnoText("cannot write", path, errno);
+      ::close(fd);
+      throw FileError(msg);
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) throw FileError(errnoText("cannot write", path, errno));
+}
+
 std::size_t writeFailures() {
   std::lock_guard<std::mutex> lock(gFailureMutex);
   return gWriteFailures;

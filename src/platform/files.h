@@ -38,6 +38,11 @@ std::optional<std::string> readAll(const std::string& path, std::string* why = n
 // never replaced.
 // Throws FileError naming the path when any step fails.
 void writeAtomically(const std::string& path, const std::string& bytes);
+// Appends `bytes` to a regular file (created when missing; a link to one is
+// followed). Anything else there (a FIFO, a device, a directory) is refused
+// before it is opened, so nothing waits for a reader. Throws FileError naming
+// the path; these failures are not counted below.
+void appendToFile(const std::string& path, const std::string& bytes);
 // Failed writeAtomically calls in this process, and the first failure's text.
 std::size_t writeFailures();
 std::string firstWriteFailure();

@@ -268,10 +268,26 @@ void ensureDirectory(const std::string& path) {
 
 DirectoryLock::DirectoryLock(const std::string& dir) {
   std::string path = dir + "/" + kLockFileName;
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  bool noted = fd_ >= 0;
   if (fd_ < 0) {
-    detail_ = errnoText("cannot open the lock file", path, errno);
-    return;
+    // A lock file another user's run left: a shared lock file is locked
+    // through a read-only descriptor as well.
+    int openError = errno;
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+      int readError = errno;
+      std::error_code ec;
+      if (readError == ENOENT && fs::is_directory(dir, ec)) {
+        // No lock file and none can be made: the directory takes no new
+        // files, so no copy's writes (a new file, then a rename) land there.
+        state_ = State::NoNewFiles;
+        detail_ = errnoText("cannot create", path, openError);
+      } else {
+        detail_ = errnoText("cannot open the lock file", path, readError == ENOENT ? openError : readError);
+      }
+      return;
+    }
   }
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     int error = errno;
@@ -287,9 +303,10 @@ DirectoryLock::DirectoryLock(const std::string& dir) {
     return;
   }
   state_ = State::Held;
-  // The holder's pid, for the second copy's message only.
+  // The holder's pid, for the second copy's message only (a lock file that
+  // is not ours to write keeps the note it has).
   std::string pid = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
+  if (noted && ::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
     // The lock holds without the note.
   }
 }

@@ -60,17 +60,22 @@ void ensureDirectory(const std::string& path);
 
 // An exclusive lock on a data directory for the life of the object, so a
 // second copy of the game cannot write the first one's files. The lock goes
-// with the process, so a killed copy never leaves the directory locked.
+// with the process, so a killed copy never leaves the directory locked. A
+// lock file this user cannot write (another user's run made it) is locked
+// through a read-only descriptor.
 class DirectoryLock {
  public:
-  enum class State { Held, InUse, Unavailable };
+  // NoNewFiles: there is no lock file and the directory takes no new one,
+  // so nothing can be written there at all; Unavailable: no lock could be
+  // taken (a lock file that cannot even be read, a failing lock call).
+  enum class State { Held, InUse, NoNewFiles, Unavailable };
   explicit DirectoryLock(const std::string& dir);
   ~DirectoryLock();
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
 
   State state() const { return state_; }
-  // InUse: "pid 1234" of the holder when known; Unavailable: why.
+  // InUse: "pid 1234" of the holder when known; NoNewFiles, Unavailable: why.
   const std::string& detail() const { return detail_; }
 
  private:

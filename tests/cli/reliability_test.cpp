@@ -2,6 +2,7 @@
 // directory, kills during writes, unreadable or odd files, failing writes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -76,6 +77,10 @@ TEST(TwoCopiesTest, TheSecondCopySaysSoInOneLineAndLeavesTheFirstOnesFilesAlone)
   std::string lockFile = data + "/" + files::kLockFileName;
   for (int i = 0; i < 500 && files::readAll(lockFile).value_or("") != std::to_string(first) + "\n"; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (files::readAll(lockFile).value_or("") != std::to_string(first) + "\n") {
+    killAndReap(first);
+    FAIL() << "the first copy did not take the lock within 5 s:\n" << slurp(dir.file("first.err"));
+  }
   std::string prefsBefore = files::readAll(data + "/prefs.json").value_or("");
   ProgramResult second = runGame({"--headless", "--seconds", "1", "--data-dir", data}, dir.path());
   std::string prefsAfter = files::readAll(data + "/prefs.json").value_or("");
@@ -87,6 +92,51 @@ TEST(TwoCopiesTest, TheSecondCopySaysSoInOneLineAndLeavesTheFirstOnesFilesAlone)
   // The lock goes with the killed process: the next start works.
   ProgramResult next = runGame({"--headless", "--seconds", "0.1", "--data-dir", data}, dir.path());
   EXPECT_EQ(next.exitCode, 0) << next.err;
+}
+
+// Whether some process holds the lock on `lockFile` now.
+bool lockHeld(const std::string& lockFile) {
+  int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
+// A lock file that a run as another user left, which this user may read but
+// not write: the lock was skipped, and two copies both wrote the folder.
+// One that cannot even be read leaves no lock to take: no start.
+TEST(TwoCopiesTest, ALockFileOfAnotherUserStillLocksOrRefusesTheStart) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
+  TempDir dir;
+  std::string data = dir.file("data"), lockFile = data + "/" + files::kLockFileName;
+  fs::create_directories(data);
+  std::ofstream(lockFile) << "4242\n";
+  ASSERT_EQ(::chown(lockFile.c_str(), 65534, 65534), 0);
+  ::chmod(lockFile.c_str(), 0644);
+  pid_t first = startGameAsPlainUser({"--headless", "--seconds", "100000", "--data-dir", data}, dir.file("first.out"),
+                                     dir.file("first.err"));
+  ASSERT_GT(first, 0);
+  for (int i = 0; i < 500 && !lockHeld(lockFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  bool held = lockHeld(lockFile);
+  ProgramResult second = runGame({"--headless", "--seconds", "0.5", "--data-dir", data}, dir.path());
+  killAndReap(first);
+  std::string firstErr = slurp(dir.file("first.err"));
+  ASSERT_FALSE(has(firstErr, "cannot drop")) << firstErr;
+  EXPECT_TRUE(held) << "the first copy took no lock:\n" << firstErr;
+  EXPECT_EQ(second.exitCode, 1) << second.err;
+  EXPECT_TRUE(has(second.err, "is in use by another copy of the game")) << second.err;
+  EXPECT_EQ(*files::readAll(lockFile), "4242\n");  // not ours to write
+
+  for (auto& e : fs::directory_iterator(data))
+    if (e.path() != lockFile) fs::remove_all(e.path());
+  ::chmod(lockFile.c_str(), 0000);
+  ProgramResult refused = runGameAsPlainUser({"--headless", "--seconds", "0.5", "--data-dir", data}, dir.path());
+  ASSERT_NE(refused.exitCode, 120) << "cannot drop privileges";
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err, "ostrevine: the data directory " + data + " cannot be locked (cannot open the lock file " +
+                             lockFile + ": Permission denied); not started\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1) << "a refused start wrote the folder";
 }
 
 // Two copies started together and killed together at a random moment of
@@ -140,31 +190,6 @@ TEST(PreferencesReportTest, ADamagedStoreIsReportedOnStderrAndInTheLog) {
   EXPECT_TRUE(has(slurp(log), said)) << slurp(log);
 }
 
-// Runs the game as an unprivileged user when the tests run as root, so a
-// permission is really refused.
-ProgramResult runGameUnprivileged(const std::vector<std::string>& args, const std::string& scratch) {
-  std::string out = scratch + "/u.out", err = scratch + "/u.err";
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    ::dup2(o, 1);
-    ::dup2(e, 2);
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(120);
-    std::vector<char*> argv{const_cast<char*>(OV_EXECUTABLE)};
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(OV_EXECUTABLE, argv.data());
-    ::_exit(121);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ProgramResult r;
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = slurp(out);
-  r.err = slurp(err);
-  return r;
-}
-
 TEST(PreferencesReportTest, AnUnreadableStoreIsNotDamageAndIsNeverMoved) {
   TempDir dir;
   std::string data = dir.file("data");
@@ -173,7 +198,7 @@ TEST(PreferencesReportTest, AnUnreadableStoreIsNotDamageAndIsNeverMoved) {
   std::string prefs = data + "/prefs.json";
   std::ofstream(prefs) << R"({"Graphics":{"type":"string","value":"High"}})";
   ::chmod(prefs.c_str(), 0000);
-  ProgramResult r = runGameUnprivileged({"--headless", "--seconds", "0.1", "--data-dir", data}, dir.path());
+  ProgramResult r = runGameAsPlainUser({"--headless", "--seconds", "0.1", "--data-dir", data}, dir.path());
   ::chmod(prefs.c_str(), 0644);
   ASSERT_NE(r.exitCode, 120) << "cannot drop privileges";
   EXPECT_TRUE(has(r.err, "preferences: cannot read " + prefs + ": Permission denied; left as it is")) << r.err;

@@ -115,6 +115,9 @@ TEST(DirectoryLockTest, ASecondHolderIsToldWhoHasIt) {
   files::DirectoryLock nowhere(dir.file("missing/deeper"));
   EXPECT_EQ(nowhere.state(), files::DirectoryLock::State::Unavailable);
   EXPECT_NE(nowhere.detail().find("No such file or directory"), std::string::npos);
+  // A folder that takes no new file: no lock file, and nothing to guard.
+  files::DirectoryLock proc("/proc");
+  EXPECT_EQ(proc.state(), files::DirectoryLock::State::NoNewFiles) << proc.detail();
 }
 
 TEST(ReadAllTest, ADirectoryOrAMissingFileIsNoContentWithAReason) {

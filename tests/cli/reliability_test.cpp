@@ -272,6 +272,25 @@ TEST(SymlinkTest, LinkedFilesAreWrittenThroughAndStayLinks) {
   EXPECT_EQ(ov::SaveFile(real + "/save").read().TotalCash, 78);
 }
 
+// The game's start opened analytics.jsonl to append and waited there for a
+// FIFO's reader.
+TEST(OddFilesTest, AFifoForTheAnalyticsLogDoesNotHangTheStart) {
+  TempDir dir;
+  std::string data = dir.file("data");
+  fs::create_directories(data);
+  ::mkfifo((data + "/analytics.jsonl").c_str(), 0644);
+  pid_t game = startGame({"--headless", "--seconds", "1", "--data-dir", data}, dir.path(), "game");
+  ASSERT_GT(game, 0);
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 150 && (done = ::waitpid(game, &status, WNOHANG)) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (done == 0) killAndReap(game);
+  ASSERT_NE(done, 0) << "still running after 15 s:\n" << slurp(dir.file("game.err"));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir.file("game.err"));
+  EXPECT_TRUE(fs::is_fifo(fs::status(data + "/analytics.jsonl")));
+}
+
 TEST(ScriptFileTest, ADirectoryIsAnUnreadableScript) {
   TempDir dir;
   ProgramResult r = runGame({"--headless", "--seconds", "0.5", "--data-dir", dir.file("data"), "--script", dir.path()},

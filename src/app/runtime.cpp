@@ -1,12 +1,15 @@
 #include "app/runtime.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <stdexcept>
 
 #include "app/audio_device.h"
@@ -34,21 +37,31 @@ constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 // A screenshot line due within this many seconds gets freshly drawn frames.
 constexpr double kScreenshotLookahead = 0.25;
 
-void attachLogSinks(Engine& engine, const Options& options) {
+// The --log file, open for appending; a start-up error naming it when it
+// cannot be (so a run never goes on without the log it was asked to keep).
+std::shared_ptr<int> openLogFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot open the log file " + printableText(path) + ": " + std::strerror(errno));
+  return std::shared_ptr<int>(new int(fd), [](int* f) {
+    ::close(*f);
+    delete f;
+  });
+}
+
+void attachLogSinks(Engine& engine, std::shared_ptr<int> logFile) {
   engine.log().addSink([](const LogEntry& e) {
     std::fprintf(stderr, "[%s] %s\n", Log::levelName(e.level), e.text.c_str());
   });
-  if (!options.logFile.empty()) {
-    auto file = std::make_shared<std::ofstream>(options.logFile, std::ios::app);
-    if (!*file) {
-      engine.log().error("cannot open log file " + options.logFile);
-      return;
+  if (!logFile) return;
+  engine.log().addSink([logFile](const LogEntry& e) {
+    std::string line = "[" + std::string(Log::levelName(e.level)) + "] " + e.text + "\n";
+    for (size_t written = 0; written < line.size();) {
+      ssize_t n = ::write(*logFile, line.data() + written, line.size() - written);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;  // a full disk: stderr still has the line
+      written += static_cast<size_t>(n);
     }
-    engine.log().addSink([file](const LogEntry& e) {
-      *file << "[" << Log::levelName(e.level) << "] " << e.text << "\n";
-      file->flush();
-    });
-  }
+  });
 }
 
 bool timeIsUp(const Engine& engine, const Options& options) {
@@ -106,8 +119,9 @@ std::unique_ptr<Engine> makeEngine(const Options& options) {
   // anything runs (main prints it as one line and exits non-zero).
   if (!options.headless)
     if (std::string problem = displayProblem(); !problem.empty()) throw std::runtime_error(problem);
+  std::shared_ptr<int> logFile = options.logFile.empty() ? nullptr : openLogFile(options.logFile);
   auto engine = std::make_unique<Engine>(eo);
-  attachLogSinks(*engine, options);
+  attachLogSinks(*engine, std::move(logFile));
   UiSystem::of(*engine).setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   RenderEnvironment::of(*engine);
   // Systems are added before the first frame.

@@ -95,14 +95,15 @@ PathInfo inspect(const std::string& path) {
   return info;
 }
 
-std::optional<std::string> readAll(const std::string& path, std::string* why, int* errorCode) {
-  auto failed = [&](int error) -> std::optional<std::string> {
-    if (why) *why = std::strerror(error);
+std::optional<std::string> readAtMost(const std::string& path, std::size_t maxBytes, std::string* why,
+                                      int* errorCode) {
+  auto failed = [&](int error, std::string reason) -> std::optional<std::string> {
+    if (why) *why = std::move(reason);
     if (errorCode) *errorCode = error;
     return std::nullopt;
   };
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return failed(errno);
+  if (fd < 0) return failed(errno, std::strerror(errno));
   std::string bytes;
   char buffer[1 << 14];
   for (;;) {
@@ -112,12 +113,20 @@ std::optional<std::string> readAll(const std::string& path, std::string* why, in
       if (errno == EINTR) continue;
       int error = errno;
       ::close(fd);
-      return failed(error);
+      return failed(error, std::strerror(error));
+    }
+    if (static_cast<size_t>(n) > maxBytes - bytes.size()) {
+      ::close(fd);
+      return failed(EFBIG, "longer than " + std::to_string(maxBytes) + " bytes");
     }
     bytes.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
   return bytes;
+}
+
+std::optional<std::string> readAll(const std::string& path, std::string* why, int* errorCode) {
+  return readAtMost(path, std::string().max_size(), why, errorCode);
 }
 
 void writeAtomically(const std::string& requested, const std::string& bytes) {

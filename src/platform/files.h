@@ -29,6 +29,11 @@ PathInfo inspect(const std::string& path);
 // The whole file, or nothing when it cannot be opened or read; `why` then
 // holds the reason ("Is a directory", "Permission denied") and `errorCode` the errno.
 std::optional<std::string> readAll(const std::string& path, std::string* why = nullptr, int* errorCode = nullptr);
+// As readAll, but gives up past `maxBytes` (`why`: "longer than N bytes",
+// `errorCode`: EFBIG), so an endless source such as /dev/zero or a FIFO
+// that never ends cannot fill the memory.
+std::optional<std::string> readAtMost(const std::string& path, std::size_t maxBytes, std::string* why = nullptr,
+                                      int* errorCode = nullptr);
 
 // Writes a uniquely named sibling temporary file, flushes it to disk and
 // renames it over the target, so a crash at any moment leaves either the old

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/options.h"
+#include "app/script.h"
 #include "platform/files.h"
 #include "platform/prefs.h"
 #include "state/SaveFile.h"
@@ -312,6 +313,37 @@ TEST(ScriptFileTest, ErrorLinesEscapeControlBytesAndCutLongLines) {
   EXPECT_TRUE(has(r.err, "AAA...")) << r.err;
   for (size_t start = 0, end; (end = r.err.find('\n', start)) != std::string::npos; start = end + 1)
     EXPECT_LT(end - start, 400u);
+}
+
+// `--script /dev/zero` read on until the memory ran out (std::bad_alloc);
+// a script or a line past its limit is a script fault like any other.
+TEST(ScriptFileTest, AnEndlessScriptOrAnEndlessLineIsRefused) {
+  TempDir dir;
+  std::ofstream(dir.file("long.txt")) << "0 quit\n1 click " << std::string(ov::app::kMaxScriptLineBytes, 'B') << "\n";
+  struct Case {
+    std::string script, said;
+  };
+  for (const Case& c : {Case{"/dev/zero", "cannot read the script /dev/zero: longer than 1048576 bytes"},
+                        Case{dir.file("long.txt"), "script line 2: longer than 4096 bytes (1 click BBB"}}) {
+    ProgramResult r =
+        runGame({"--headless", "--seconds", "0.5", "--data-dir", dir.file("data"), "--script", c.script}, dir.path());
+    EXPECT_EQ(r.exitCode, 3) << c.script << ": " << r.err;
+    EXPECT_TRUE(has(r.err, c.said)) << r.err;
+    EXPECT_LT(r.err.size(), 2000u);
+  }
+}
+
+// Bytes 0x80 to 0xFF of a script line went to stderr as they were.
+TEST(ScriptFileTest, BytesThatAreNoTextAreEscapedInTheMessage) {
+  TempDir dir;
+  std::ofstream(dir.file("odd.txt"), std::ios::binary) << "0 click Canvas/\x9b" "31m\xff\xc3\xbc\n";
+  ProgramResult r = runGame({"--headless", "--seconds", "0.5", "--data-dir", dir.file("data"), "--script",
+                             dir.file("odd.txt")},
+                            dir.path());
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_TRUE(has(r.err, "Canvas/\\x9B31m\\xFF\xc3\xbc")) << r.err;  // UTF-8 text stays
+  EXPECT_FALSE(has(r.err, "\x9b"));
+  EXPECT_FALSE(has(r.err, "\xff"));
 }
 
 // parseSize read a destroyed temporary (AddressSanitizer: use-after-scope,

@@ -171,4 +171,19 @@ TEST(LogTest, OutsideTextIsEscapedAndCut) {
   EXPECT_EQ(printableText(std::string(159, 'a') + "\xc3\xbc" + "tail"), std::string(159, 'a') + "...");
 }
 
+// Bytes 0x80 to 0xFF went out raw: a lone 0x9B is a control sequence to some
+// terminals, and bytes that are not UTF-8 garble the line.
+TEST(LogTest, BytesThatAreNotUtf8TextAreEscaped) {
+  struct Case {
+    std::string in, out;
+  };
+  for (const Case& c : {Case{"\x9b" "31m", "\\x9B31m"}, Case{"\xff\xfe", "\\xFF\\xFE"},
+                        Case{"\xc2\x9b", "\\xC2\\x9B"},              // U+009B, a C1 control, as UTF-8
+                        Case{"\xc0\xaf", "\\xC0\\xAF"},              // an overlong '/'
+                        Case{"\xed\xa0\x80", "\\xED\\xA0\\x80"},      // a surrogate
+                        Case{"\xe2\x82", "\\xE2\\x82"},              // cut short
+                        Case{"\xc2\xa0\xe2\x82\xac\xf0\x9f\x9a\x9a", "\xc2\xa0\xe2\x82\xac\xf0\x9f\x9a\x9a"}})  // stays
+    EXPECT_EQ(printableText(c.in), c.out) << printableText(c.in);
+}
+
 }  // namespace

@@ -47,6 +47,10 @@ TEST(ScriptGrammar, ParsesEveryCommandAndNamesTheBadLine) {
       {"1 jump", "unknown command 'jump'"},
       {"1 quit now", "unexpected 'now'"},
       {"0 quit\n2", "line 2: a command is missing"},
+      {"0x10 quit", "line 1: '0x10' is not a time"},
+      {"1e1 quit", "'1e1' is not a time"},
+      {"+inf quit", "'+inf' is not a time"},
+      {"1 pointer 0x10 5 down", "pointer needs X Y and down or up"},
   };
   for (auto& b : bad) {
     Script r = parseScript(b.text);

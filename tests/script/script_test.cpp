@@ -1,9 +1,12 @@
 // Scripted play: the script's grammar, and headless runs of the executable.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/script.h"
+#include "fuzz/script_reader_check.h"
+#include "platform/files.h"
 #include "support/harness.h"
 #include "support/run_program.h"
 
@@ -57,6 +60,23 @@ TEST(ScriptGrammar, ParsesEveryCommandAndNamesTheBadLine) {
     EXPECT_NE(r.error.find(b.message), std::string::npos) << b.text << " -> " << r.error;
     EXPECT_TRUE(r.commands.empty());
   }
+}
+
+// Inputs the script reader's fuzzer found worth keeping: each one reads as
+// sensible commands or is refused with one short plain-text line.
+TEST(ScriptGrammar, FuzzCorpusReplays) {
+  std::filesystem::path corpus = std::filesystem::path(OV_TEST_SOURCE_DIR) / "fuzz/corpus/script_reader";
+  ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+  int inputs = 0, scripts = 0;
+  for (auto& entry : std::filesystem::directory_iterator(corpus)) {
+    auto bytes = files::readAll(entry.path().string());
+    ASSERT_TRUE(bytes) << entry.path();
+    ++inputs;
+    EXPECT_EQ(scriptReadProblem(*bytes), "") << entry.path();
+    if (Script s = parseScript(*bytes); s.error.empty() && !s.commands.empty()) ++scripts;
+  }
+  EXPECT_GT(inputs, 0);
+  EXPECT_GT(scripts, 0) << "the corpus should hold scripts that read too";
 }
 
 class HeadlessScript : public ::testing::Test {

@@ -80,9 +80,11 @@ App* AnalyticsService::defaultApp() {
 
 void AnalyticsService::beginFrame() {
   if (!check_.valid() || check_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-  auto [status, why] = check_.get();
+  CheckResult result = check_.get();
+  DependencyStatus status = result.status;
   checkedStatus_ = status;
-  engine_.log().info(std::string("analytics: dependency check: ") + statusName(status) + (why.empty() ? "" : " (" + why + ")"));
+  engine_.log().info(std::string("analytics: dependency check: ") + statusName(status) +
+                     (result.why.empty() ? "" : " (" + result.why + ")"));
   if (status != DependencyStatus::Available && !held_.empty()) {
     engine_.log().info("analytics: service unavailable, " + std::to_string(held_.size()) + " held events dropped");
     held_.clear();

@@ -50,7 +50,8 @@ SceneObject& screen(Engine& e, const std::string& name, SceneObject& canvas) {
 // rest from below.
 void slideIn(SceneObject& panel, const std::vector<std::pair<SceneObject*, Vec2>>& parts) {
   std::vector<Ref<UITransition>> transitions;
-  for (auto [part, out] : parts) {
+  for (const auto& [part, slideFrom] : parts) {
+    Vec2 out = slideFrom;  // a plain variable: clang 14 lets no lambda capture a structured binding
     UITransition& t = part->addWith<UITransition>([&](UITransition& u) {
       u.OutPosition = out;
       u.InTransitionEffect = Ease::OutCubic;

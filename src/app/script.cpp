@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "app/decimal_number.h"
@@ -14,6 +15,7 @@ namespace ov::app {
 namespace {
 
 constexpr double kTimeEpsilon = 1e-9;
+constexpr double kMaxPointerPixels = 1e6;
 
 bool parseUpDown(const std::string& word, bool& down) {
   if (word == "down") down = true;
@@ -92,6 +94,9 @@ std::string parseLine(const std::string& text, ScriptCommand& c) {
     double px = 0, py = 0;
     if (!parseDecimal(x, px, true) || !parseDecimal(y, py, true) || !parseUpDown(state, c.down))
       return "pointer needs X Y and down or up";
+    // Window pixels; far past any window, a float could not even hold them.
+    if (std::fabs(px) > kMaxPointerPixels || std::fabs(py) > kMaxPointerPixels)
+      return "pointer X Y must lie within " + std::to_string(static_cast<int>(kMaxPointerPixels)) + " pixels of the window";
     c.point = {static_cast<float>(px), static_cast<float>(py)};
   } else if (verb == "screenshot") {
     c.kind = ScriptCommand::Kind::Screenshot;

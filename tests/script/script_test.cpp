@@ -54,6 +54,8 @@ TEST(ScriptGrammar, ParsesEveryCommandAndNamesTheBadLine) {
       {"1e1 quit", "'1e1' is not a time"},
       {"+inf quit", "'+inf' is not a time"},
       {"1 pointer 0x10 5 down", "pointer needs X Y and down or up"},
+      {"1 pointer 6409999999999999999999999999999999999999999 5 down", "must lie within"},  // past a float
+      {"1 pointer 1000001 5 down", "pointer X Y must lie within 1000000 pixels of the window"},
   };
   for (auto& b : bad) {
     Script r = parseScript(b.text);

@@ -109,6 +109,9 @@ void feedKey(Engine& engine, const SDL_KeyboardEvent& ev, bool down) {
   }
 }
 
+// Sleeps up to the given seconds, or until a window event arrives (left queued).
+void waitForEvents(double seconds) { SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000))); }
+
 }  // namespace
 
 std::unique_ptr<Engine> makeEngine(const Options& options) {
@@ -194,6 +197,16 @@ class PointerFeed {
   bool scripted_ = false;
   std::deque<std::pair<Vec2, bool>> transitions_;
 };
+
+// F5: the current scene built again from its data, so a layout of data/ui
+// tuned on disk shows without a rebuild (a layout error is logged naming the
+// file and entry, and the next F5 tries again).
+void reloadScene(Engine& engine) {
+  const std::string scene = engine.activeScene();
+  if (scene.empty()) return;
+  engine.log().info("F5: reloading scene " + scene + " from its data");
+  engine.loadScene(scene);
+}
 
 // The window's size and fullscreen choice: the kept ones unless --size asks.
 DesktopSettings startSettings(Engine& engine, const Options& options, const std::string& path) {
@@ -341,6 +354,7 @@ int runWindow(Engine& engine, const Options& options) {
     }
     pointer.apply(engine.input());
     if (engine.app().quitRequested) break;
+    if (engine.input().keyPressed("F5")) reloadScene(engine);
     if (script.screenshotSoon(kScreenshotLookahead)) gate.forceNext();
     drew = false;
     auto now = Clock::now();
@@ -353,9 +367,14 @@ int runWindow(Engine& engine, const Options& options) {
       exitCode = kExitScript;
       break;
     }
-    // An undrawn frame keeps the picture on screen as it is.
-    if (drew) window->swap();
-    limiter.endFrame();
+    // An undrawn frame keeps the picture on screen as it is, and the loop
+    // sleeps until the next frame is due or the player does something.
+    if (drew) {
+      window->swap();
+      limiter.endFrame();
+    } else {
+      limiter.endIdleFrame(waitForEvents);
+    }
   }
   keepWindowSize();
   saveDesktopSettings(settingsPath, settings, &engine.log());

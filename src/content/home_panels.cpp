@@ -5,6 +5,7 @@
 
 #include "content/day_weather_control.h"
 #include "content/job_map.h"
+#include "content/tables.h"
 #include "content/ui_kit_widgets.h"
 #include "content/ui_style.h"
 #include "home/GamePlayUIController.h"
@@ -182,12 +183,13 @@ void buildGarage(Engine& e, SceneObject& canvas, GP& ui) {
   SceneObject& card = kit::panel(e, "Properties", garage, at({0, 0.5f}, {290, 30}, {500, 560}), P().panel);
   kit::label(e, "Heading", card, at({0.5f, 1}, {0, -45}, {460, 60}), "PROPERTIES", {32, P().accent});
   struct Row { const char* words; const char* unit; Ref<Text> GP::*text; Ref<Slider> GP::*slider; float max; };
+  const FleetGauges& full = fleetGauges();
   const Row rows[] = {
-      {"WEIGHT", "kg", &GP::TruckWeightText, &GP::TruckWeightSlider, 10000},
-      {"TOP SPEED", "km/h", &GP::TruckSpeedText, &GP::TruckSpeedSlider, 120},
-      {"TORQUE", "Nm", &GP::TruckTorqueText, &GP::TruckTorqueSlider, 4000},
-      {"RPM", "rpm", &GP::TruckRpmText, &GP::TruckRpmSlider, 3000},
-      {"FUEL TANK", "l", &GP::TruckFuelCapacityText, &GP::TruckFuelCapacitySlider, 130},
+      {"WEIGHT", "kg", &GP::TruckWeightText, &GP::TruckWeightSlider, full.TruckWeight},
+      {"TOP SPEED", "km/h", &GP::TruckSpeedText, &GP::TruckSpeedSlider, full.TruckSpeed},
+      {"TORQUE", "Nm", &GP::TruckTorqueText, &GP::TruckTorqueSlider, full.TruckTorque},
+      {"RPM", "rpm", &GP::TruckRpmText, &GP::TruckRpmSlider, full.TruckRpm},
+      {"FUEL TANK", "l", &GP::TruckFuelCapacityText, &GP::TruckFuelCapacitySlider, full.TruckFuelCapacity},
   };
   float y = 165;
   for (const Row& row : rows) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <queue>
+#include <cstdio>
 #include <set>
 #include <stdexcept>
 
@@ -20,6 +21,12 @@ namespace ov::content {
 using nlohmann::json;
 
 namespace {
+
+std::string shortNumber(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", double(v));
+  return buf;
+}
 
 // Reads fields of one entry; each fault names the file and the entry.
 class Entry {
@@ -39,6 +46,22 @@ class Entry {
     return v.get<float>();
   }
   float number(const char* key, float fallback) const { return has(key) ? number(key) : fallback; }
+  // A number within lo..hi, both included.
+  float ranged(const char* key, float lo, float hi) const {
+    float v = number(key);
+    if (!(v >= lo && v <= hi))
+      fail(std::string("'") + key + "' is " + shortNumber(v) + ", outside " + shortNumber(lo) + " to " + shortNumber(hi));
+    return v;
+  }
+  // Refuses keys that the reader does not know (a misspelt tuning value would
+  // otherwise be silently ignored); "_comment" and "notes" are for people.
+  void onlyKeys(std::initializer_list<const char*> known) const {
+    for (auto it = j_.begin(); it != j_.end(); ++it) {
+      if (it.key() == "_comment" || it.key() == "notes") continue;
+      if (std::none_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; }))
+        fail("'" + it.key() + "' is not a field it knows");
+    }
+  }
   float positive(const char* key) const {
     float v = number(key);
     if (!(v > 0)) fail(std::string("'") + key + "' must be above 0");
@@ -140,6 +163,77 @@ TruckLook parseLook(const Entry& e) {
   return look;
 }
 
+// The fleet's base handling with the truck's own values laid over it.
+TruckHandling parseHandling(const json& base, const Entry& truck, const TruckEntry& t) {
+  json merged = base;
+  if (truck.has("handling")) {
+    const json& own = truck.raw("handling");
+    if (!own.is_object()) truck.fail("'handling' is not a JSON object");
+    merged.update(own);
+  }
+  Entry h(merged, truck.file(), "truck " + std::to_string(t.number) + " handling");
+  h.onlyKeys({"gearRatios", "reverseRatio", "designTopSpeed", "driveEfficiency", "shiftUpBelowLimit", "shiftDownRpm",
+              "shiftSeconds", "brakeTorque", "antiRoll", "steerAngle", "highSpeedSteerAngle",
+              "highSpeedSteerAngleAtSpeed", "steerRate", "engineBraking"});
+  TruckHandling out;
+  const json& gears = h.list("gearRatios");
+  if (gears.empty() || gears.size() > 16) h.fail("'gearRatios' must hold 1 to 16 ratios");
+  for (const json& g : gears) {
+    if (!g.is_number() || g.get<float>() < 0.3f || g.get<float>() > 20)
+      h.fail("'gearRatios' holds a ratio outside 0.3 to 20");
+    if (!out.gearRatios.empty() && g.get<float>() >= out.gearRatios.back())
+      h.fail("'gearRatios' must fall from the first gear to the top gear");
+    out.gearRatios.push_back(g.get<float>());
+  }
+  out.reverseRatio = h.ranged("reverseRatio", 0.3f, 20);
+  out.designTopSpeed = h.ranged("designTopSpeed", t.TruckSpeed, 250);
+  out.driveEfficiency = h.ranged("driveEfficiency", 0.05f, 1);
+  out.shiftUpBelowLimit = h.ranged("shiftUpBelowLimit", 50, 1000);
+  out.shiftDownRpm = h.ranged("shiftDownRpm", 500, t.TruckRpm - out.shiftUpBelowLimit - 200);
+  out.shiftSeconds = h.ranged("shiftSeconds", 0, 2);
+  out.brakeTorque = h.ranged("brakeTorque", 500, 100000);
+  out.antiRoll = h.ranged("antiRoll", 0, 500000);
+  out.steerAngle = h.ranged("steerAngle", 5, 45);
+  out.highSpeedSteerAngle = h.ranged("highSpeedSteerAngle", 0.5f, out.steerAngle);
+  out.highSpeedSteerAngleAtSpeed = h.ranged("highSpeedSteerAngleAtSpeed", 10, 200);
+  out.steerRate = h.ranged("steerRate", 5, 360);
+  out.engineBraking = h.ranged("engineBraking", 0, 1);
+  return out;
+}
+
+FleetGauges parseGauges(const json& root, const std::string& file) {
+  if (!root.contains("gauges")) throw std::runtime_error(file + ": the table has no 'gauges'");
+  Entry g(root.at("gauges"), file, "gauges");
+  g.onlyKeys({"TruckWeight", "TruckSpeed", "TruckTorque", "TruckRpm", "TruckFuelCapacity"});
+  FleetGauges out;
+  out.TruckWeight = g.positive("TruckWeight");
+  out.TruckSpeed = g.positive("TruckSpeed");
+  out.TruckTorque = g.positive("TruckTorque");
+  out.TruckRpm = g.positive("TruckRpm");
+  out.TruckFuelCapacity = g.positive("TruckFuelCapacity");
+  return out;
+}
+
+std::vector<SurfaceEntry> parseSurfaces(const json& root, const std::string& file) {
+  if (!root.contains("surfaces") || !root.at("surfaces").is_object())
+    throw std::runtime_error(file + ": the table has no object 'surfaces'");
+  std::vector<SurfaceEntry> out;
+  for (const char* name : {"road", "concrete", "dirt", "grass", "mud", "water"}) {
+    if (!root.at("surfaces").contains(name)) throw std::runtime_error(file + ": surfaces: '" + name + "' is missing");
+    Entry s(root.at("surfaces").at(name), file, std::string("surface ") + name);
+    s.onlyKeys({"grip", "rollingResistance"});
+    out.push_back({name, s.ranged("grip", 0.05f, 2), s.ranged("rollingResistance", 0, 0.5f)});
+  }
+  for (auto it = root.at("surfaces").begin(); it != root.at("surfaces").end(); ++it)
+    if (it.key() != "_comment" && std::none_of(out.begin(), out.end(), [&](const SurfaceEntry& e) { return e.name == it.key(); }))
+      throw std::runtime_error(file + ": surfaces: '" + it.key() + "' is not a surface the game knows");
+  return out;
+}
+
+void checkGauge(const Entry& e, const char* key, float value, float full) {
+  if (value > full) e.fail("'" + std::string(key) + "' is " + shortNumber(value) + ", above its garage gauge's " + shortNumber(full));
+}
+
 }  // namespace
 
 Vec3 TruckEntry::fifthWheel() const {
@@ -148,8 +242,18 @@ Vec3 TruckEntry::fifthWheel() const {
 }
 
 std::vector<TruckEntry> parseFleet(const std::string& jsonText, const std::string& file) {
+  return parseFleetTable(jsonText, file).trucks;
+}
+
+FleetTable parseFleetTable(const std::string& jsonText, const std::string& file) {
   json root = parseJson(jsonText, file);
-  std::vector<TruckEntry> fleet;
+  FleetTable table;
+  std::vector<TruckEntry>& fleet = table.trucks;
+  if (!root.is_object() || !root.contains("handling") || !root.at("handling").is_object())
+    throw std::runtime_error(file + ": the table has no object 'handling' (the fleet's base handling)");
+  const json& baseHandling = root.at("handling");
+  table.gauges = parseGauges(root, file);
+  table.surfaces = parseSurfaces(root, file);
   for (const json& j : topList(root, "trucks", file)) {
     Entry e(j, file, "truck " + std::to_string(fleet.size() + 1));
     TruckEntry t;
@@ -169,10 +273,17 @@ std::vector<TruckEntry> parseFleet(const std::string& jsonText, const std::strin
     if (!t.unlocked && t.TruckUnlockedCashPrice == 0) e.fail("a locked truck needs a price above 0");
     t.Vehicle_Y_Diff = e.number("Vehicle_Y_Diff");
     t.look = parseLook(e);
+    t.handling = parseHandling(baseHandling, e, t);
+    const FleetGauges& g = table.gauges;
+    checkGauge(e, "TruckWeight", t.TruckWeight, g.TruckWeight);
+    checkGauge(e, "TruckSpeed", t.TruckSpeed, g.TruckSpeed);
+    checkGauge(e, "TruckTorque", t.TruckTorque, g.TruckTorque);
+    checkGauge(e, "TruckRpm", t.TruckRpm, g.TruckRpm);
+    checkGauge(e, "TruckFuelCapacity", t.TruckFuelCapacity, g.TruckFuelCapacity);
     fleet.push_back(std::move(t));
   }
   if (!fleet.front().unlocked) throw std::runtime_error(file + ": truck 1: must be unlocked before any play");
-  return fleet;
+  return table;
 }
 
 std::vector<TrailerEntry> parseTrailers(const std::string& jsonText, const std::string& file) {
@@ -427,6 +538,10 @@ const RoadNode* WorldTable::node(int id) const {
 
 float WorldTable::terrainHeight(float x, float z) const { return terrain ? terrain->heightAt(x, z) : 0; }
 
+bool WorldTable::inYard(Vec3 p, float margin) const {
+  return std::any_of(locations.begin(), locations.end(), [&](const LocationEntry& l) { return insideYard(l, p, margin); });
+}
+
 bool WorldTable::onRoad(Vec3 p, float margin) const {
   for (const auto& l : locations)
     if (insideYard(l, p, margin)) return true;
@@ -542,9 +657,21 @@ WorldTable parseWorld(const std::string& jsonText, const std::vector<TrailerEntr
   return w;
 }
 
-const std::vector<TruckEntry>& fleetTable() {
-  static const std::vector<TruckEntry> fleet = parseFleet(readTable("fleet.json"));
-  return fleet;
+namespace {
+const FleetTable& fleetFile() {
+  static const FleetTable table = parseFleetTable(readTable("fleet.json"));
+  return table;
+}
+}  // namespace
+
+const std::vector<TruckEntry>& fleetTable() { return fleetFile().trucks; }
+const FleetGauges& fleetGauges() { return fleetFile().gauges; }
+const std::vector<SurfaceEntry>& surfaceTable() { return fleetFile().surfaces; }
+
+const SurfaceEntry& surfaceEntry(std::string_view name) {
+  for (const SurfaceEntry& s : surfaceTable())
+    if (s.name == name) return s;
+  throw std::runtime_error("no surface named '" + std::string(name) + "' in the fleet table");
 }
 
 const std::vector<TrailerEntry>& trailerTable() {

@@ -135,6 +135,9 @@ struct BodyRecord {
 struct WheelRecord {
   WheelCollider* wheel = nullptr;
   float previousCompression = 0;
+  WheelSurface surface;
+  Vec3 surfaceAt{1e30f, 0, 0};  // where `surface` was last asked
+  const Collider* surfaceOf = nullptr;
 };
 
 struct JointSignature {
@@ -282,6 +285,7 @@ static btDefaultCollisionConstructionInfo collisionPools() {
 
 struct PhysicsSystem::Impl {
   PhysicsSystem& system;
+  PhysicsSystem::SurfaceResolver surfaceResolver;
   btDefaultCollisionConfiguration configuration{collisionPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
@@ -956,6 +960,7 @@ struct PhysicsSystem::Impl {
       Vec3 f = (forward - normal * dot(forward, normal)).normalized();
       Vec3 side = cross(normal, f).normalized();
       WheelHit& h = w.hit_;
+      h.surface = surfaceUnder(wr, point, hitCollider);
       h.point = point;
       h.normal = normal;
       h.forwardDir = f;
@@ -966,6 +971,16 @@ struct PhysicsSystem::Impl {
       else w.rpm_ = 0;
     }
     w.spinDegrees_ = std::fmod(w.spinDegrees_ + w.rpm_ * 6 * dt, 360.0f);
+  }
+
+  const WheelSurface& surfaceUnder(WheelRecord& wr, Vec3 point, const Collider* collider) {
+    Vec3 d = point - wr.surfaceAt;
+    if (collider != wr.surfaceOf || d.x * d.x + d.z * d.z > 1) {
+      wr.surface = surfaceResolver ? surfaceResolver(point, collider) : WheelSurface{};
+      wr.surfaceAt = point;
+      wr.surfaceOf = collider;
+    }
+    return wr.surface;
   }
 
   void driveWheel(WheelCollider& w, BodyRecord& b, Vec3 up, Vec3 f, Vec3 side, float load, Vec3 point, float radius,
@@ -988,12 +1003,15 @@ struct PhysicsSystem::Impl {
 
     float lateral = -vLat * massLat / dt;
     float drive = w.motorTorque / radius;
-    float brakeLimit = std::max(0.0f, w.brakeTorque) / radius + load * 0.01f;  // brakes plus rolling resistance
+    const WheelSurface& ground = w.hit_.surface;
+    // Brakes plus rolling resistance; the resistance holds a standing wheel too.
+    float brakeLimit = std::max(0.0f, w.brakeTorque) / radius + load * ground.rollingResistance;
     float stop = -(vLong + drive * dt / std::max(1e-3f, massLong)) * massLong / dt;
     float braking = std::clamp(stop, -brakeLimit, brakeLimit);
     float longitudinal = drive + braking;
 
-    float gripLong = std::max(1e-3f, w.forwardGrip * load), gripLat = std::max(1e-3f, w.sidewaysGrip * load);
+    float gripLong = std::max(1e-3f, w.forwardGrip * ground.grip * load);
+    float gripLat = std::max(1e-3f, w.sidewaysGrip * ground.grip * load);
     float a = longitudinal / gripLong, c = lateral / gripLat;
     float demand = std::sqrt(a * a + c * c);
     if (demand > 1) {
@@ -1403,7 +1421,15 @@ void PhysicsSystem::physicsStep(float dt) {
   impl_->step(dt);
 }
 
-void PhysicsSystem::sceneUnloaded() { impl_->pairs.clear(); }
+void PhysicsSystem::sceneUnloaded() {
+  impl_->pairs.clear();
+  impl_->surfaceResolver = nullptr;
+}
+
+void PhysicsSystem::setSurfaceResolver(SurfaceResolver resolver) {
+  impl_->surfaceResolver = std::move(resolver);
+  for (auto& w : impl_->wheels) w->surfaceAt = {1e30f, 0, 0};  // ask again at the next step
+}
 
 void PhysicsSystem::add(Collider& c) { impl_->addCollider(c); }
 void PhysicsSystem::remove(Collider& c) { impl_->removeCollider(c); }

@@ -47,7 +47,7 @@ class TruckFixture : public ::testing::Test {
       content::addAudioController(e());
       auto& ground = e().createObject("Ground");
       ground.transform().setPosition({0, -0.5f, 0});
-      ground.addWith<BoxCollider>([](BoxCollider& b) { b.size = {4000, 1, 4000}; });
+      ground.addWith<BoxCollider>([](BoxCollider& b) { b.size = {12000, 1, 12000}; });
       auto& rig = e().createObject("VehicleCamera");
       rig.add<TruckVehicleCamera>();
       e().createObject("Camera", &rig.transform()).add<Camera>();

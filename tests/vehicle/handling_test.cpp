@@ -1,0 +1,160 @@
+// How each truck of the fleet drives, against the bands in the README: 0 to
+// 50 km/h empty and with the heaviest load, top speed on a flat road and on
+// grass with that load, and the stopping distance from 50 km/h. Headless, on
+// the fixture's flat ground; "grass" is the fleet table's grass under every wheel.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "content/cargo_models.h"
+#include "content/tables.h"
+#include "truck_fixture.h"
+#include "world/JobDetail.h"
+
+using namespace ov;
+using ov::testing::TruckFixture;
+
+namespace {
+
+// The heaviest load any trailer carries, in kg (the bodies of its cargo model).
+float heaviestLoad(Engine& e) {
+  float heaviest = 0;
+  for (const content::TrailerEntry& trailer : content::trailerTable())
+    for (const std::string& kind : trailer.cargoKinds) {
+      SceneObject& model = content::buildCargoModel(e, *JobDetail::cargoItemNamed(kind));
+      float mass = 0;
+      for (Rigidbody* body : model.getAllInChildren<Rigidbody>(true)) mass += body->mass;
+      heaviest = std::max(heaviest, mass);
+      std::printf("cargo %s on trailer %d: %.0f kg\n", kind.c_str(), trailer.number, mass);
+      e.destroy(model);
+    }
+  return heaviest;
+}
+
+struct Figures {
+  float emptyTo50 = 0, loadedTo50 = 0;  // seconds
+  float roadTop = 0, grassTop = 0;      // km/h, loaded
+  float emptyStop = 0, loadedStop = 0;  // metres from 50 km/h
+};
+
+class HandlingTest : public TruckFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  static constexpr float kStep = 0.1f;  // frames of five physics steps
+
+  void couple(float load) {
+    TrailerScriptUpdated* t = trailer();
+    ASSERT_NE(t, nullptr);
+    t->rigid->mass += load;
+    t->AttachTrailer(*truck);
+    h.seconds(1.0, kStep);
+    ASSERT_TRUE(t->IsTrailerAttached);
+  }
+
+  // Full gas from standing; seconds until 50 km/h (or the limit, failing).
+  float secondsTo50(float limit = 90) {
+    truck->gasInput = 1;
+    float t = 0;
+    while (truck->speed < 50 && t < limit) {
+      h.seconds(kStep, kStep);
+      t += kStep;
+    }
+    return t;
+  }
+
+  // Full gas until the speed settles (gains under 0.3 km/h in 5 s).
+  float topSpeed(float limit = 240) {
+    truck->gasInput = 1;
+    float last = -1, t = 0;
+    while (t < limit) {
+      h.seconds(5, kStep);
+      t += 5;
+      if (getenv("OV_DEBUG_HANDLING")) {
+        Vec3 p = truck->transform().position(), q = trailer() ? trailer()->transform().position() : Vec3{};
+        std::printf("  t %.0f speed %.1f gear %d rpm %.0f truck %.1f %.1f %.1f trailer %.1f %.1f %.1f\n", t, truck->speed,
+                    truck->currentGear, truck->engineRPM, p.x, p.y, p.z, q.x, q.y, q.z);
+      }
+      if (truck->speed - last < 0.3f) break;
+      last = truck->speed;
+    }
+    return truck->speed;
+  }
+
+  // From 50 km/h: gas off, full brake; metres until standing.
+  float stoppingDistance() {
+    secondsTo50();
+    truck->gasInput = 0;
+    truck->brakeInput = 1;
+    Vec3 from = truck->transform().position();
+    for (int i = 0; i < 600 && truck->speed > 0.5f; ++i) h.seconds(0.02, 0.02f);
+    truck->brakeInput = 0;
+    return distance(truck->transform().position(), from);
+  }
+
+  void grassEverywhere() {
+    const content::SurfaceEntry& grass = content::surfaceEntry("grass");
+    PhysicsSystem::of(e()).setSurfaceResolver([grass](Vec3, const Collider*) {
+      return WheelSurface{grass.name, grass.grip, grass.rollingResistance};
+    });
+  }
+
+  void go(bool withTrailer, float load) {
+    truckNumber = GetParam();
+    GameController::TruckMaxSpeed = content::truckEntry(truckNumber).TruckSpeed;
+    build(false, 62, withTrailer);
+    if (withTrailer) couple(load);
+    startEngineNow();
+    h.seconds(2.0, kStep);
+  }
+};
+
+TEST_P(HandlingTest, EmptyTruckPullsAndStopsLikeATruck) {
+  go(false, 0);
+  float to50 = secondsTo50();
+  truck->gasInput = 0;
+  truck->brakeInput = 1;
+  h.seconds(8, kStep);
+  truck->brakeInput = 0;
+  float stop = stoppingDistance();
+  std::printf("truck %d empty: 0-50 %.1f s, stop from 50 %.1f m\n", GetParam(), to50, stop);
+  EXPECT_GE(to50, 7.0f) << "truck " << GetParam();
+  EXPECT_LE(to50, 13.0f) << "truck " << GetParam();
+  EXPECT_GE(stop, 10.0f) << "truck " << GetParam();
+  EXPECT_LE(stop, 30.0f) << "truck " << GetParam();
+}
+
+TEST_P(HandlingTest, HeaviestLoadPullsSlowerStopsLongerAndBogsDownOnGrass) {
+  float load = heaviestLoad(e());
+  go(true, load);
+  float to50 = secondsTo50();
+  float road = topSpeed();
+  truck->gasInput = 0;
+  truck->brakeInput = 1;
+  h.seconds(20, kStep);
+  truck->brakeInput = 0;
+  float stop = stoppingDistance();
+  truck->gasInput = 0;
+  truck->brakeInput = 1;
+  h.seconds(20, kStep);
+  truck->brakeInput = 0;
+  grassEverywhere();
+  float grass = topSpeed();
+  std::printf("truck %d with %.0f kg of cargo: 0-50 %.1f s, road top %.1f km/h, grass top %.1f km/h, stop from 50 %.1f m\n",
+              GetParam(), load, to50, road, grass, stop);
+  EXPECT_GE(to50, 14.0f) << "truck " << GetParam();
+  EXPECT_LE(to50, 40.0f) << "truck " << GetParam();
+  EXPECT_GE(road, 70.0f) << "truck " << GetParam();
+  EXPECT_LE(grass, 0.6f * road) << "truck " << GetParam();
+  EXPECT_GE(grass, 15.0f) << "truck " << GetParam() << " cannot leave the road at all";
+  EXPECT_GE(stop, 15.0f) << "truck " << GetParam();
+  EXPECT_LE(stop, 60.0f) << "truck " << GetParam();
+}
+
+std::vector<int> fleetNumbers() {
+  std::vector<int> out;
+  for (const auto& truck : content::fleetTable()) out.push_back(truck.number);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fleet, HandlingTest, ::testing::ValuesIn(fleetNumbers()));
+
+}  // namespace

@@ -34,7 +34,7 @@ void GroundSurfaces::onEnable() {
     // a deck) rolls like road.
     if (collider && !collider->get<HeightFieldCollider>()) return WheelSurface{};
     const SurfaceEntry& s = surfaceEntry(groundKindAt(worldTable(), point));
-    return WheelSurface{s.name, s.grip, s.rollingResistance};
+    return WheelSurface{s.name, s.grip, s.rollingResistance, s.speedResistance};
   });
 }
 

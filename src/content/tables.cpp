@@ -221,8 +221,9 @@ std::vector<SurfaceEntry> parseSurfaces(const json& root, const std::string& fil
   for (const char* name : {"road", "concrete", "dirt", "grass", "mud", "water"}) {
     if (!root.at("surfaces").contains(name)) throw std::runtime_error(file + ": surfaces: '" + name + "' is missing");
     Entry s(root.at("surfaces").at(name), file, std::string("surface ") + name);
-    s.onlyKeys({"grip", "rollingResistance"});
-    out.push_back({name, s.ranged("grip", 0.05f, 2), s.ranged("rollingResistance", 0, 0.5f)});
+    s.onlyKeys({"grip", "rollingResistance", "speedResistance"});
+    out.push_back({name, s.ranged("grip", 0.05f, 2), s.ranged("rollingResistance", 0, 0.5f),
+                   s.has("speedResistance") ? s.ranged("speedResistance", 0, 0.05f) : 0.0f});
   }
   for (auto it = root.at("surfaces").begin(); it != root.at("surfaces").end(); ++it)
     if (it.key() != "_comment" && std::none_of(out.begin(), out.end(), [&](const SurfaceEntry& e) { return e.name == it.key(); }))

@@ -53,7 +53,8 @@ struct TruckHandling {
 struct SurfaceEntry {
   std::string name;  // "road", "concrete", "dirt", "grass", "mud", "water"
   float grip = 1;
-  float rollingResistance = 0.012f;  // share of the wheel's load that holds it back
+  float rollingResistance = 0.007f;  // share of the wheel's load that holds it back
+  float speedResistance = 0;         // more of the load per m/s of speed (rough ground)
 };
 
 // The garage gauges' full-scale values.

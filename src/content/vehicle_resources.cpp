@@ -319,7 +319,7 @@ SceneObject& buildTrailer(Engine& e, int number) {
 
   trailer.addWith<Rigidbody>([](Rigidbody& r) {
     r.mass = 3000;
-    r.drag = 0.01f;  // the truck's drag stands for the air on the whole rig
+    r.drag = 0;  // the truck's drag stands for the air on the whole rig
     r.angularDrag = 0.5f;
   });
   trailer.addWith<ConfigurableJoint>([&](ConfigurableJoint& j) {

@@ -1005,7 +1005,8 @@ struct PhysicsSystem::Impl {
     float drive = w.motorTorque / radius;
     const WheelSurface& ground = w.hit_.surface;
     // Brakes plus rolling resistance; the resistance holds a standing wheel too.
-    float brakeLimit = std::max(0.0f, w.brakeTorque) / radius + load * ground.rollingResistance;
+    float resistance = ground.rollingResistance + ground.speedResistance * std::fabs(vLong);
+    float brakeLimit = std::max(0.0f, w.brakeTorque) / radius + load * resistance;
     float stop = -(vLong + drive * dt / std::max(1e-3f, massLong)) * massLong / dt;
     float braking = std::clamp(stop, -brakeLimit, brakeLimit);
     float longitudinal = drive + braking;

@@ -244,7 +244,9 @@ class Rigidbody : public Component {
 struct WheelSurface {
   std::string name = "road";
   float grip = 1;
-  float rollingResistance = 0.012f;
+  float rollingResistance = 0.007f;
+  // More of the load per m/s of speed: rough ground shakes a fast truck back.
+  float speedResistance = 0;
 };
 
 struct WheelHit {

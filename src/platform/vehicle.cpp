@@ -68,10 +68,12 @@ float VehicleController::drivenWheelRPM() const {
   return n ? sum / float(n) : 0;
 }
 
+float VehicleController::launchRPM() const { return minEngineRPM + 0.55f * (maxEngineRPM - minEngineRPM); }
+
 float VehicleController::torqueAt(float rpm) const {
-  // A broad plateau peaking a little above the middle of the range.
+  // A broad plateau peaking at the launch speed, a little above the middle of the range.
   float range = std::max(1.0f, maxEngineRPM - minEngineRPM);
-  float x = (rpm - (minEngineRPM + 0.55f * range)) / range;
+  float x = (rpm - launchRPM()) / range;
   return engineTorque * std::max(0.3f, 1.0f - 0.8f * x * x);
 }
 
@@ -250,8 +252,7 @@ void VehicleController::engineStep(float dt) {
   float coupledRPM = std::fabs(drivenWheelRPM()) * driveRatio();
   // A slipping clutch holds the engine near its strongest speed (a launch),
   // rather than letting it run up into the rev limiter.
-  float launchRPM = minEngineRPM + 0.55f * (maxEngineRPM - minEngineRPM);
-  float freeRPM = minEngineRPM + (launchRPM - minEngineRPM) * throttle;
+  float freeRPM = minEngineRPM + (launchRPM() - minEngineRPM) * throttle;
   float target = engineRunning ? lerp(std::max(minEngineRPM, coupledRPM), freeRPM, clamp01(clutchInput)) : 0;
   engineRPM += (target - engineRPM) * clamp01(dt * (engineRunning ? 8.0f : 2.0f));
   engineRPM = std::clamp(engineRPM, 0.0f, maxEngineRPM + kRevLimiterRelease);
@@ -298,9 +299,11 @@ void VehicleController::clutchStep() {
     clutchInput = 1;
     return;
   }
-  // Slips at walking pace, fully engaged once the wheels can carry the idle.
+  // Slips like a torque converter from standstill, fully engaged once the
+  // wheels turn the engine at its launch speed (or at idle, coasting).
   float coupledRPM = std::fabs(drivenWheelRPM()) * driveRatio();
-  float engaged = minEngineRPM > 0 ? clamp01((coupledRPM - 0.3f * minEngineRPM) / (0.7f * minEngineRPM)) : 1;
+  float full = throttleInput() > 0 ? launchRPM() : minEngineRPM;
+  float engaged = minEngineRPM > 0 ? clamp01((coupledRPM - 0.3f * minEngineRPM) / (full - 0.3f * minEngineRPM)) : 1;
   clutchInput = 1 - engaged;
 }
 

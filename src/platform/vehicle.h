@@ -184,6 +184,7 @@ class VehicleController : public Component {
   void alignWheelModels();
   float drivenWheelRPM() const;
   float torqueAt(float rpm) const;
+  float launchRPM() const;  // where the torque peaks; a slipping clutch holds the engine here
 
   float steerAngleNow_ = 0;  // degrees, the steered wheels' angle
   float shiftTimer_ = 0;

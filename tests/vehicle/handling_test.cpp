@@ -93,7 +93,7 @@ class HandlingTest : public TruckFixture, public ::testing::WithParamInterface<i
   void grassEverywhere() {
     const content::SurfaceEntry& grass = content::surfaceEntry("grass");
     PhysicsSystem::of(e()).setSurfaceResolver([grass](Vec3, const Collider*) {
-      return WheelSurface{grass.name, grass.grip, grass.rollingResistance};
+      return WheelSurface{grass.name, grass.grip, grass.rollingResistance, grass.speedResistance};
     });
   }
 

@@ -250,9 +250,11 @@ void VehicleController::engineStep(float dt) {
 
   float throttle = throttleInput();
   float coupledRPM = std::fabs(drivenWheelRPM()) * driveRatio();
-  // A slipping clutch holds the engine near its strongest speed (a launch),
-  // rather than letting it run up into the rev limiter.
-  float freeRPM = minEngineRPM + (launchRPM() - minEngineRPM) * throttle;
+  // Pulling away, a slipping clutch holds the engine near its strongest speed
+  // rather than letting it run up into the rev limiter; held on the brakes
+  // it revs freely.
+  bool held = effectiveBrake() > 0 || handbrakeInput > 0;
+  float freeRPM = minEngineRPM + ((held ? maxEngineRPM : launchRPM()) - minEngineRPM) * throttle;
   float target = engineRunning ? lerp(std::max(minEngineRPM, coupledRPM), freeRPM, clamp01(clutchInput)) : 0;
   engineRPM += (target - engineRPM) * clamp01(dt * (engineRunning ? 8.0f : 2.0f));
   engineRPM = std::clamp(engineRPM, 0.0f, maxEngineRPM + kRevLimiterRelease);
@@ -435,7 +437,10 @@ void VehicleCamera::placeTPS(Transform& target, float dt) {
   // The view swings round behind the vehicle late (it lags in turns) and its
   // focus trails the vehicle a little, so a bump or a gear change does not shake it.
   yaw_ += wrapDegrees(heading - yaw_) * clamp01(dt * TPSFollowSpeed);
-  smoothedFocus_ += (focus - smoothedFocus_) * clamp01(dt * TPSPositionLag);
+  // Only across the ground: the height follows at once, so the view keeps
+  // its height over the roof on a climb.
+  Vec3 trail = (focus - smoothedFocus_) * clamp01(dt * TPSPositionLag);
+  smoothedFocus_ = {smoothedFocus_.x + trail.x, focus.y, smoothedFocus_.z + trail.z};
   Quat view = Quat::euler(TPSPitchAngle, yaw_, 0);
   Vec3 wanted = smoothedFocus_ - view * Vec3::forward() * TPSDistance;
   transform().setPosition(clearOfSolids(smoothedFocus_, wanted));

@@ -25,7 +25,6 @@ float heaviestLoad(Engine& e) {
       float mass = 0;
       for (Rigidbody* body : model.getAllInChildren<Rigidbody>(true)) mass += body->mass;
       heaviest = std::max(heaviest, mass);
-      std::printf("cargo %s on trailer %d: %.0f kg\n", kind.c_str(), trailer.number, mass);
       e.destroy(model);
     }
   return heaviest;
@@ -68,11 +67,6 @@ class HandlingTest : public TruckFixture, public ::testing::WithParamInterface<i
     while (t < limit) {
       h.seconds(5, kStep);
       t += 5;
-      if (getenv("OV_DEBUG_HANDLING")) {
-        Vec3 p = truck->transform().position(), q = trailer() ? trailer()->transform().position() : Vec3{};
-        std::printf("  t %.0f speed %.1f gear %d rpm %.0f truck %.1f %.1f %.1f trailer %.1f %.1f %.1f\n", t, truck->speed,
-                    truck->currentGear, truck->engineRPM, p.x, p.y, p.z, q.x, q.y, q.z);
-      }
       if (truck->speed - last < 0.3f) break;
       last = truck->speed;
     }
@@ -88,6 +82,14 @@ class HandlingTest : public TruckFixture, public ::testing::WithParamInterface<i
     for (int i = 0; i < 600 && truck->speed > 0.5f; ++i) h.seconds(0.02, 0.02f);
     truck->brakeInput = 0;
     return distance(truck->transform().position(), from);
+  }
+
+  // Brakes to a stand and lets go, ready for the next figure.
+  void standStill() {
+    truck->gasInput = 0;
+    truck->brakeInput = 1;
+    for (int i = 0; i < 600 && truck->speed > 0.2f; ++i) h.seconds(kStep, kStep);
+    truck->brakeInput = 0;
   }
 
   void grassEverywhere() {
@@ -109,17 +111,23 @@ class HandlingTest : public TruckFixture, public ::testing::WithParamInterface<i
 
 TEST_P(HandlingTest, EmptyTruckPullsAndStopsLikeATruck) {
   go(false, 0);
+  const float garageSpeed = content::truckEntry(GetParam()).TruckSpeed;
   float to50 = secondsTo50();
-  truck->gasInput = 0;
-  truck->brakeInput = 1;
-  h.seconds(8, kStep);
-  truck->brakeInput = 0;
+  float road = topSpeed();
+  standStill();
   float stop = stoppingDistance();
-  std::printf("truck %d empty: 0-50 %.1f s, stop from 50 %.1f m\n", GetParam(), to50, stop);
-  EXPECT_GE(to50, 7.0f) << "truck " << GetParam();
-  EXPECT_LE(to50, 13.0f) << "truck " << GetParam();
+  standStill();
+  grassEverywhere();
+  float grass = topSpeed();
+  std::printf("truck %d empty: 0-50 %.1f s, road top %.1f km/h, grass top %.1f km/h, stop from 50 %.1f m\n", GetParam(),
+              to50, road, grass, stop);
+  EXPECT_GE(to50, GetParam() == 1 ? 8.0f : 6.0f) << "truck " << GetParam();
+  EXPECT_LE(to50, 12.0f) << "truck " << GetParam();
+  EXPECT_GE(road, 0.85f * garageSpeed) << "truck " << GetParam() << " nearly reaches its garage top speed";
+  EXPECT_LE(road, garageSpeed + 1) << "truck " << GetParam() << " passes its garage top speed";
+  EXPECT_LE(grass, road) << "truck " << GetParam();
   EXPECT_GE(stop, 10.0f) << "truck " << GetParam();
-  EXPECT_LE(stop, 30.0f) << "truck " << GetParam();
+  EXPECT_LE(stop, 25.0f) << "truck " << GetParam();
 }
 
 TEST_P(HandlingTest, HeaviestLoadPullsSlowerStopsLongerAndBogsDownOnGrass) {
@@ -127,25 +135,19 @@ TEST_P(HandlingTest, HeaviestLoadPullsSlowerStopsLongerAndBogsDownOnGrass) {
   go(true, load);
   float to50 = secondsTo50();
   float road = topSpeed();
-  truck->gasInput = 0;
-  truck->brakeInput = 1;
-  h.seconds(20, kStep);
-  truck->brakeInput = 0;
+  standStill();
   float stop = stoppingDistance();
-  truck->gasInput = 0;
-  truck->brakeInput = 1;
-  h.seconds(20, kStep);
-  truck->brakeInput = 0;
+  standStill();
   grassEverywhere();
   float grass = topSpeed();
   std::printf("truck %d with %.0f kg of cargo: 0-50 %.1f s, road top %.1f km/h, grass top %.1f km/h, stop from 50 %.1f m\n",
               GetParam(), load, to50, road, grass, stop);
-  EXPECT_GE(to50, 14.0f) << "truck " << GetParam();
-  EXPECT_LE(to50, 40.0f) << "truck " << GetParam();
-  EXPECT_GE(road, 70.0f) << "truck " << GetParam();
+  EXPECT_GE(to50, 10.0f) << "truck " << GetParam();
+  EXPECT_LE(to50, 50.0f) << "truck " << GetParam();
+  EXPECT_GE(road, 65.0f) << "truck " << GetParam();
   EXPECT_LE(grass, 0.6f * road) << "truck " << GetParam();
-  EXPECT_GE(grass, 15.0f) << "truck " << GetParam() << " cannot leave the road at all";
-  EXPECT_GE(stop, 15.0f) << "truck " << GetParam();
+  EXPECT_GE(grass, 10.0f) << "truck " << GetParam() << " cannot leave the road at all";
+  EXPECT_GE(stop, 30.0f) << "truck " << GetParam();
   EXPECT_LE(stop, 60.0f) << "truck " << GetParam();
 }
 

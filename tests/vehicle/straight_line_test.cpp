@@ -19,7 +19,7 @@ TEST_P(StraightLineTest, HoldsItsLineOverThreeHundredMetres) {
   GameController::TruckMaxSpeed = content::truckEntry(truckNumber).TruckSpeed;
   build();
   startEngineNow();
-  truck->gasInput = 0.7f;
+  truck->gasInput = 1;  // a truck needs the whole pedal to be at 70 km/h within 300 m
   Transform& t = truck->transform();
   float drift = 0;
   // Frames of several physics steps each keep the drive quick to run.

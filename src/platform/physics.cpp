@@ -130,6 +130,7 @@ struct BodyRecord {
   btTransform previousPose = btTransform::getIdentity();
   Vec3 preStepVelocity{};
   int groundedWheels = 0;
+  int brakedWheels = 0;  // grounded wheels with a brake on
 };
 
 struct WheelRecord {
@@ -885,7 +886,7 @@ struct PhysicsSystem::Impl {
   }
 
   void stepWheels(float dt) {
-    for (auto& b : bodies) b->groundedWheels = 0;
+    for (auto& b : bodies) b->groundedWheels = b->brakedWheels = 0;
     struct Cast {
       WheelRecord* w;
       BodyRecord* body;
@@ -925,6 +926,7 @@ struct PhysicsSystem::Impl {
         c.normal = ov3(ray.m_hitNormalWorld).normalized();
         c.collider = colliderAt(ray.m_collisionObject, -1);
         if (b) ++b->groundedWheels;
+        if (b && w.brakeTorque > 0) ++b->brakedWheels;
       }
       casts.push_back(c);
     }
@@ -998,7 +1000,10 @@ struct PhysicsSystem::Impl {
     Vec3 v = ov3(body.getVelocityInLocalPoint(rel));
     float vLong = dot(v, f), vLat = dot(v, side);
     float share = float(std::max(1, b.groundedWheels));
-    float massLong = 1.0f / std::max(1e-6f, float(body.computeImpulseDenominator(bt(point), bt(f)))) / share;
+    // A braked wheel holds its share of the body among the braked wheels: the
+    // free-rolling ones hold nothing back.
+    float holding = w.brakeTorque > 0 && b.brakedWheels > 0 ? float(b.brakedWheels) : share;
+    float massLong = 1.0f / std::max(1e-6f, float(body.computeImpulseDenominator(bt(point), bt(f)))) / holding;
     float massLat = 1.0f / std::max(1e-6f, float(body.computeImpulseDenominator(bt(point), bt(side)))) / share;
 
     float lateral = -vLat * massLat / dt;
@@ -1007,7 +1012,10 @@ struct PhysicsSystem::Impl {
     // Brakes plus rolling resistance; the resistance holds a standing wheel too.
     float resistance = ground.rollingResistance + ground.speedResistance * std::fabs(vLong);
     float brakeLimit = std::max(0.0f, w.brakeTorque) / radius + load * resistance;
-    float stop = -(vLong + drive * dt / std::max(1e-3f, massLong)) * massLong / dt;
+    // What would stop the wheel this step, gravity along the slope included,
+    // so a braked truck stands on a hill instead of creeping down it.
+    float gAlong = dot(system.gravity(), f);
+    float stop = -(vLong + (drive / std::max(1e-3f, massLong) + gAlong) * dt) * massLong / dt;
     float braking = std::clamp(stop, -brakeLimit, brakeLimit);
     float longitudinal = drive + braking;
 
@@ -1025,7 +1033,9 @@ struct PhysicsSystem::Impl {
 
     Vec3 at = point + up * w.forceAppPointDistance;
     btVector3 atRel = bt(at) - com;
-    body.applyForce(bt(up * load), bt(point) - com);
+    // The ground pushes back along its own normal: along the body's tilted up
+    // axis a truck sitting nose-down on its springs would creep forward.
+    body.applyForce(bt(w.hit_.normal * load), bt(point) - com);
     body.applyForce(bt(f * longitudinal + side * lateral), atRel);
   }
 

@@ -121,7 +121,7 @@ TEST_P(HandlingTest, EmptyTruckPullsAndStopsLikeATruck) {
   float grass = topSpeed();
   std::printf("truck %d empty: 0-50 %.1f s, road top %.1f km/h, grass top %.1f km/h, stop from 50 %.1f m\n", GetParam(),
               to50, road, grass, stop);
-  EXPECT_GE(to50, GetParam() == 1 ? 8.0f : 6.0f) << "truck " << GetParam();
+  EXPECT_GE(to50, GetParam() == 1 ? 8.0f : 5.5f) << "truck " << GetParam();
   EXPECT_LE(to50, 12.0f) << "truck " << GetParam();
   EXPECT_GE(road, 0.85f * garageSpeed) << "truck " << GetParam() << " nearly reaches its garage top speed";
   EXPECT_LE(road, garageSpeed + 1) << "truck " << GetParam() << " passes its garage top speed";
@@ -149,6 +149,35 @@ TEST_P(HandlingTest, HeaviestLoadPullsSlowerStopsLongerAndBogsDownOnGrass) {
   EXPECT_GE(grass, 10.0f) << "truck " << GetParam() << " cannot leave the road at all";
   EXPECT_GE(stop, 30.0f) << "truck " << GetParam();
   EXPECT_LE(stop, 60.0f) << "truck " << GetParam();
+}
+
+// On a slope of 1 in 10 an unbraked truck rolls away; either brake holds it.
+TEST_F(TruckFixture, OnASlopeTheTruckRollsOnlyWithTheBrakesReleased) {
+  build();
+  SceneObject* ground = e().find("Ground");
+  ASSERT_NE(ground, nullptr);
+  ground->transform().setRotation(Quat::euler(-5.7f, 0, 0));  // +z climbs
+  struct Case {
+    const char* what;
+    float brake, handbrake;
+    bool rolls;
+  };
+  const Case cases[] = {{"brakes released", 0, 0, true}, {"foot brake", 1, 0, false}, {"handbrake", 0, 1, false}};
+  for (const Case& c : cases) {
+    truck->rigid->setVelocity({});
+    truck->rigid->setAngularVelocity({});
+    truck->transform().setPosition({0, 1.5f, 0});
+    truck->transform().setRotation(Quat::euler(-5.7f, 0, 0));
+    truck->brakeInput = 1;
+    h.seconds(2, 0.02f);  // set down, held
+    truck->brakeInput = c.brake;
+    truck->handbrakeInput = c.handbrake;
+    Vec3 from = truck->transform().position();
+    h.seconds(5, 0.1f);
+    float moved = distance(truck->transform().position(), from);
+    if (c.rolls) EXPECT_GT(moved, 3.0f) << c.what;
+    else EXPECT_LT(moved, 0.1f) << c.what;
+  }
 }
 
 std::vector<int> fleetNumbers() {

@@ -52,6 +52,11 @@ float VehicleController::driveRatio() const {
   return gearRatios[std::clamp(currentGear, 0, int(gearRatios.size()) - 1)] * finalDrive;
 }
 
+float VehicleController::steerLockAt(float kmh) const {
+  float fast = clamp01(kmh / std::max(1.0f, highspeedsteerAngleAtspeed));
+  return lerp(steerAngle, highspeedsteerAngle, std::sqrt(fast));
+}
+
 bool VehicleController::isActivePlayerVehicle() const {
   auto* s = engine().system<VehicleSystem>();
   return s && s->activePlayerVehicle() == this;
@@ -321,7 +326,7 @@ void VehicleController::wheelStep(float dt) {
   // The lock shrinks with speed and the wheels turn at a limited rate, slower
   // at speed, so a tap of the key is a gentle turn and a fast lane change stays upright.
   float fast = clamp01(speed / std::max(1.0f, highspeedsteerAngleAtspeed));
-  float lock = lerp(steerAngle, highspeedsteerAngle, std::sqrt(fast));
+  float lock = steerLockAt(speed);
   float target = lock * std::clamp(steerInput, -1.0f, 1.0f);
   float rate = steerRate * (1 - 0.5f * fast);
   // Back towards the centre twice as fast: the wheels self-centre.

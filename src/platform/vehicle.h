@@ -139,6 +139,9 @@ class VehicleController : public Component {
   // The brake after the reverse pedal swap, 0..1.
   float effectiveBrake() const;
   float driveRatio() const;  // the current gear (or reverse) times the final drive
+  // The largest angle the steered wheels take at a speed (km/h), degrees.
+  float steerLockAt(float kmh) const;
+  float steeredAngle() const { return steerAngleNow_; }  // degrees, + right
 
   // --- Engine operations ----------------------------------------------------------
   virtual void KillEngine();

@@ -261,6 +261,10 @@ void VehicleController::engineStep(float dt) {
   bool held = effectiveBrake() > 0 || handbrakeInput > 0;
   float freeRPM = minEngineRPM + ((held ? maxEngineRPM : launchRPM()) - minEngineRPM) * throttle;
   float target = engineRunning ? lerp(std::max(minEngineRPM, coupledRPM), freeRPM, clamp01(clutchInput)) : 0;
+  // While shifting, off the throttle, the revs drop to the next gear's speed:
+  // the pitch falls and climbs again, so each change is heard.
+  if (engineRunning && changingGear && !gearRatios.empty())
+    target = std::max(minEngineRPM, std::fabs(drivenWheelRPM()) * gearRatios[std::clamp(targetGear_, 0, int(gearRatios.size()) - 1)] * finalDrive);
   engineRPM += (target - engineRPM) * clamp01(dt * (engineRunning ? 8.0f : 2.0f));
   engineRPM = std::clamp(engineRPM, 0.0f, maxEngineRPM + kRevLimiterRelease);
   if (engineRPM >= maxEngineRPM - 10) cutGas = true;

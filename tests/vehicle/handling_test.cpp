@@ -180,6 +180,79 @@ TEST_F(TruckFixture, OnASlopeTheTruckRollsOnlyWithTheBrakesReleased) {
   }
 }
 
+// Pulling away at full gas the engine's pitch rises with the revs, and each
+// shift up is heard: the revs and the pitch drop while the gear changes, and
+// the engine is quieter off the throttle.
+TEST_F(TruckFixture, EngineSoundFollowsTheRevsAndEveryShiftIsHeard) {
+  build();
+  startEngineNow();
+  h.seconds(1, 0.02f);
+  AudioSource& sound = *truck->engineSound;
+  const float idlePitch = sound.pitch;
+  truck->gasInput = 1;
+  int shifts = 0;
+  float before = 0, loudest = 0, quietestInShift = 1e9f, lowestInShift = 1e9f;
+  bool inShift = false;
+  for (int i = 0; i < 1000 && shifts < 3; ++i) {
+    h.frames(1, 0.02f);
+    if (!truck->changingGear) {
+      if (inShift) {
+        ++shifts;
+        EXPECT_LT(lowestInShift, before - 0.05f) << "shift " << shifts << ": the pitch does not drop";
+        EXPECT_LT(quietestInShift, loudest) << "shift " << shifts;
+      }
+      inShift = false;
+      before = sound.pitch;
+      loudest = sound.volume;
+      lowestInShift = quietestInShift = 1e9f;
+    } else {
+      inShift = true;
+      lowestInShift = std::min(lowestInShift, sound.pitch);
+      quietestInShift = std::min(quietestInShift, sound.volume);
+    }
+    float revs = (truck->engineRPM - truck->minEngineRPM) / (truck->maxEngineRPM - truck->minEngineRPM);
+    ASSERT_NEAR(sound.pitch, truck->minEngineSoundPitch + (truck->maxEngineSoundPitch - truck->minEngineSoundPitch) *
+                                                             std::clamp(revs, 0.0f, 1.0f), 1e-4f);
+  }
+  EXPECT_EQ(shifts, 3);
+  EXPECT_GT(before, idlePitch);
+}
+
+// A lane change at 80 km/h with the keys (full steering one way, then the
+// other) keeps the truck and its loaded trailer upright and in line.
+TEST_F(TruckFixture, ALaneChangeAtEightyKeepsTruckAndTrailerUprightAndInLine) {
+  truckNumber = 4;
+  GameController::TruckMaxSpeed = 80;
+  build(false, 62, true);
+  TrailerScriptUpdated& t = *trailer();
+  t.rigid->mass += 4000;  // a middling load
+  t.AttachTrailer(*truck);
+  h.seconds(1, 0.1f);
+  startEngineNow();
+  truck->gasInput = 1;
+  for (int i = 0; i < 900 && truck->speed < 79; ++i) h.seconds(0.1, 0.1f);
+  ASSERT_GE(truck->speed, 79.0f);
+  float lowestUp = 1, lowestTrailerUp = 1, widestHitch = 0;
+  const float x0 = truck->transform().position().x;
+  for (float steer : {1.0f, -1.0f, 0.0f, 0.0f}) {
+    truck->steerInput = steer;
+    for (int i = 0; i < 40; ++i) {
+      h.frames(1, 0.02f);
+      lowestUp = std::min(lowestUp, truck->transform().up().y);
+      lowestTrailerUp = std::min(lowestTrailerUp, t.transform().up().y);
+      float hitch = std::acos(std::clamp(dot(truck->transform().forward(), t.transform().forward()), -1.0f, 1.0f));
+      widestHitch = std::max(widestHitch, hitch * 57.3f);
+    }
+  }
+  std::printf("lane change at 80: moved over %.1f m, truck up %.3f, trailer up %.3f, hitch %.1f degrees\n",
+              truck->transform().position().x - x0, lowestUp, lowestTrailerUp, widestHitch);
+  EXPECT_GT(std::fabs(truck->transform().position().x - x0), 1.5f) << "it changed lanes";
+  EXPECT_GT(lowestUp, 0.97f);
+  EXPECT_GT(lowestTrailerUp, 0.97f);
+  EXPECT_LT(widestHitch, 8.0f);
+  EXPECT_TRUE(t.IsTrailerAttached);
+}
+
 std::vector<int> fleetNumbers() {
   std::vector<int> out;
   for (const auto& truck : content::fleetTable()) out.push_back(truck.number);

@@ -101,10 +101,10 @@ Anchors cameraAnchors(Engine& e, Transform& t, const TruckEntry& entry, const Tr
   // would look at the cab's own walls); the wheel view looks back along the
   // left flank from beside the mirror, clear of the bodywork.
   a.hood = &child(e, &t, "HoodCamera", {-0.5f, eye, l.front + 0.35f}, {4, 0, 0});
-  const Vec3 flank{-2.3f, 1.05f + entry.look.cabHeight * 0.6f, l.front - 0.4f};
-  a.wheel = &child(e, &t, "WheelCameraPosition", flank, {9, 172, 0});
-  a.oldWheel = &child(e, &t, "OldWheelcamPos", flank, {9, 172, 0});
-  a.top = &child(e, &t, "TopCameraPosition", {0, 16, -8}, {60, 0, 0});
+  const Vec3 flank{-2.7f, 1.05f + entry.look.cabHeight * 0.85f, l.front - 0.4f};
+  a.wheel = &child(e, &t, "WheelCameraPosition", flank, {7, 166, 0});
+  a.oldWheel = &child(e, &t, "OldWheelcamPos", flank, {7, 166, 0});
+  a.top = &child(e, &t, "TopCameraPosition", {0, 13, -12}, {40, 0, 0});  // high behind, the road ahead in view
   a.left = &child(e, &t, "LeftSideCameraPosition", {-7, 2.5f, 0}, {10, 90, 0});
   a.right = &child(e, &t, "RightSideCameraPoition", {7, 2.5f, 0}, {10, -90, 0});
   a.front = &child(e, &t, "FrontCameraPosition", {0, 2.5f, l.front + 6}, {8, 180, 0});

@@ -31,9 +31,9 @@ float heaviestLoad(Engine& e) {
 }
 
 struct Figures {
-  float emptyTo50 = 0, loadedTo50 = 0;  // seconds
-  float roadTop = 0, grassTop = 0;      // km/h, loaded
-  float emptyStop = 0, loadedStop = 0;  // metres from 50 km/h
+  float to50 = 0;                   // seconds from standing
+  float roadTop = 0, grassTop = 0;  // km/h
+  float stop = 0;                   // metres from 50 km/h
 };
 
 class HandlingTest : public TruckFixture, public ::testing::WithParamInterface<int> {
@@ -99,6 +99,19 @@ class HandlingTest : public TruckFixture, public ::testing::WithParamInterface<i
     });
   }
 
+  // The four figures, in an order that leaves the flat road under the truck to the last.
+  Figures measure() {
+    Figures f;
+    f.to50 = secondsTo50();
+    f.roadTop = topSpeed();
+    standStill();
+    f.stop = stoppingDistance();
+    standStill();
+    grassEverywhere();
+    f.grassTop = topSpeed();
+    return f;
+  }
+
   void go(bool withTrailer, float load) {
     truckNumber = GetParam();
     GameController::TruckMaxSpeed = content::truckEntry(truckNumber).TruckSpeed;
@@ -112,43 +125,31 @@ class HandlingTest : public TruckFixture, public ::testing::WithParamInterface<i
 TEST_P(HandlingTest, EmptyTruckPullsAndStopsLikeATruck) {
   go(false, 0);
   const float garageSpeed = content::truckEntry(GetParam()).TruckSpeed;
-  float to50 = secondsTo50();
-  float road = topSpeed();
-  standStill();
-  float stop = stoppingDistance();
-  standStill();
-  grassEverywhere();
-  float grass = topSpeed();
+  Figures f = measure();
   std::printf("truck %d empty: 0-50 %.1f s, road top %.1f km/h, grass top %.1f km/h, stop from 50 %.1f m\n", GetParam(),
-              to50, road, grass, stop);
-  EXPECT_GE(to50, GetParam() == 1 ? 8.0f : 5.5f) << "truck " << GetParam();
-  EXPECT_LE(to50, 12.0f) << "truck " << GetParam();
-  EXPECT_GE(road, 0.85f * garageSpeed) << "truck " << GetParam() << " nearly reaches its garage top speed";
-  EXPECT_LE(road, garageSpeed + 1) << "truck " << GetParam() << " passes its garage top speed";
-  EXPECT_LE(grass, road) << "truck " << GetParam();
-  EXPECT_GE(stop, 10.0f) << "truck " << GetParam();
-  EXPECT_LE(stop, 25.0f) << "truck " << GetParam();
+              f.to50, f.roadTop, f.grassTop, f.stop);
+  EXPECT_GE(f.to50, GetParam() == 1 ? 8.0f : 5.5f) << "truck " << GetParam();
+  EXPECT_LE(f.to50, 12.0f) << "truck " << GetParam();
+  EXPECT_GE(f.roadTop, 0.85f * garageSpeed) << "truck " << GetParam() << " nearly reaches its garage top speed";
+  EXPECT_LE(f.roadTop, garageSpeed + 1) << "truck " << GetParam() << " passes its garage top speed";
+  EXPECT_LE(f.grassTop, f.roadTop) << "truck " << GetParam();
+  EXPECT_GE(f.stop, 10.0f) << "truck " << GetParam();
+  EXPECT_LE(f.stop, 25.0f) << "truck " << GetParam();
 }
 
 TEST_P(HandlingTest, HeaviestLoadPullsSlowerStopsLongerAndBogsDownOnGrass) {
   float load = heaviestLoad(e());
   go(true, load);
-  float to50 = secondsTo50();
-  float road = topSpeed();
-  standStill();
-  float stop = stoppingDistance();
-  standStill();
-  grassEverywhere();
-  float grass = topSpeed();
+  Figures f = measure();
   std::printf("truck %d with %.0f kg of cargo: 0-50 %.1f s, road top %.1f km/h, grass top %.1f km/h, stop from 50 %.1f m\n",
-              GetParam(), load, to50, road, grass, stop);
-  EXPECT_GE(to50, 10.0f) << "truck " << GetParam();
-  EXPECT_LE(to50, 50.0f) << "truck " << GetParam();
-  EXPECT_GE(road, 65.0f) << "truck " << GetParam();
-  EXPECT_LE(grass, 0.6f * road) << "truck " << GetParam();
-  EXPECT_GE(grass, 10.0f) << "truck " << GetParam() << " cannot leave the road at all";
-  EXPECT_GE(stop, 30.0f) << "truck " << GetParam();
-  EXPECT_LE(stop, 60.0f) << "truck " << GetParam();
+              GetParam(), load, f.to50, f.roadTop, f.grassTop, f.stop);
+  EXPECT_GE(f.to50, 10.0f) << "truck " << GetParam();
+  EXPECT_LE(f.to50, 50.0f) << "truck " << GetParam();
+  EXPECT_GE(f.roadTop, 65.0f) << "truck " << GetParam();
+  EXPECT_LE(f.grassTop, 0.6f * f.roadTop) << "truck " << GetParam();
+  EXPECT_GE(f.grassTop, 10.0f) << "truck " << GetParam() << " cannot leave the road at all";
+  EXPECT_GE(f.stop, 30.0f) << "truck " << GetParam();
+  EXPECT_LE(f.stop, 60.0f) << "truck " << GetParam();
 }
 
 // On a slope of 1 in 10 an unbraked truck rolls away; either brake holds it.
@@ -253,12 +254,7 @@ TEST_F(TruckFixture, ALaneChangeAtEightyKeepsTruckAndTrailerUprightAndInLine) {
   EXPECT_TRUE(t.IsTrailerAttached);
 }
 
-std::vector<int> fleetNumbers() {
-  std::vector<int> out;
-  for (const auto& truck : content::fleetTable()) out.push_back(truck.number);
-  return out;
-}
 
-INSTANTIATE_TEST_SUITE_P(Fleet, HandlingTest, ::testing::ValuesIn(fleetNumbers()));
+INSTANTIATE_TEST_SUITE_P(Fleet, HandlingTest, ::testing::ValuesIn(ov::testing::fleetNumbers()));
 
 }  // namespace

@@ -33,12 +33,7 @@ TEST_P(StraightLineTest, HoldsItsLineOverThreeHundredMetres) {
   EXPECT_LT(std::fabs(t.forward().x), 0.002f) << "truck " << truckNumber << " turned away from the road";
 }
 
-std::vector<int> fleetNumbers() {
-  std::vector<int> out;
-  for (const auto& truck : content::fleetTable()) out.push_back(truck.number);
-  return out;
-}
 
-INSTANTIATE_TEST_SUITE_P(Fleet, StraightLineTest, ::testing::ValuesIn(fleetNumbers()));
+INSTANTIATE_TEST_SUITE_P(Fleet, StraightLineTest, ::testing::ValuesIn(ov::testing::fleetNumbers()));
 
 }  // namespace

@@ -3,7 +3,10 @@
 // camera and a truck of the fleet, the first unless asked (and, when asked, the first trailer).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "content/audio_setup.h"
+#include "content/tables.h"
 #include "content/content.h"
 #include "content/vehicle_resources.h"
 #include "platform/physics.h"
@@ -20,6 +23,13 @@
 #include "vehicle/TruckVehicleController.h"
 
 namespace ov::testing {
+
+// The numbers of the fleet's trucks, for tests run once per truck.
+inline std::vector<int> fleetNumbers() {
+  std::vector<int> out;
+  for (const auto& truck : content::fleetTable()) out.push_back(truck.number);
+  return out;
+}
 
 class TruckFixture : public ::testing::Test {
  protected:

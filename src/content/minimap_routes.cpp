@@ -54,11 +54,12 @@ std::string miniMapRoutePath(const std::string& from, const std::string& to) { r
 
 void registerMiniMapRoutes(Engine& engine) {
   const WorldTable& w = worldTable();
+  // Every pair, a location with itself too: the home can hand over a job
+  // that ends where it starts, and its route simply has no piece.
   for (const LocationEntry& a : w.locations)
     for (const LocationEntry& b : w.locations)
-      if (a.name != b.name)
-        engine.registerResource(miniMapRoutePath(a.name, b.name),
-                                [from = a.name, to = b.name](Engine& e) -> SceneObject& { return buildRoute(e, from, to); });
+      engine.registerResource(miniMapRoutePath(a.name, b.name),
+                              [from = a.name, to = b.name](Engine& e) -> SceneObject& { return buildRoute(e, from, to); });
 }
 
 std::vector<Ref<SceneObject>> buildMiniMapBigLocations(Engine& engine, SceneObject& bigMap) {

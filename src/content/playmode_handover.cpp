@@ -8,8 +8,10 @@ namespace ov::content {
 void PlayModeHandOver::onCreate() {
   if (!world || world->locations.size() < 2) throw std::runtime_error("the driving scene needs a world with two locations");
   if (!world->location(GameController::StartingLocation)) GameController::StartingLocation = world->locations[0].name;
-  if (!world->location(GameController::DestinationLocation) ||
-      GameController::DestinationLocation == GameController::StartingLocation)
+  // A destination equal to the start is a job of its own (the route has no
+  // road, the job ends in the start's finish zone); only an unknown one, as a
+  // run opened straight from the command line has, is replaced.
+  if (!world->location(GameController::DestinationLocation))
     for (const LocationEntry& l : world->locations)
       if (l.name != GameController::StartingLocation) {
         GameController::DestinationLocation = l.name;

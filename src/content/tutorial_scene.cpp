@@ -64,6 +64,9 @@ void buildTutorial(Engine& e) {
     int32_t gold = firstRunGold();
     e.createObject("GameController").addWith<GameController>([gold](GameController& c) { c.TotalCash = gold; });
   }
+  // The coupling point and the trailer camera are looked up by the hand-over's
+  // trailer: here it is the one parked on the practice ground.
+  GameController::CurrentTrailer = table.trailer;
   addAudioController(e);
   buildDrivingCamera(e);  // first: the truck's own components look for it when created
 

@@ -153,6 +153,9 @@ void AdsService::clickVideo() {
 // while delivering waits for the next frame, so no callback ever runs inside
 // the call that caused it.
 void AdsService::beginFrame() {
+  // Escape (a controller's back button too) does what the button on screen
+  // offers: skip the video, or close it once the reward is earned.
+  if (showing_ && engine_.input().takenKeyPressed("Escape")) closeVideo();
   updateShowingVideo();
   std::vector<Pending> due;
   double t = now() + 1e-9;
@@ -165,7 +168,8 @@ void AdsService::beginFrame() {
 
 // --- The sponsored-video overlay ---------------------------------------------
 // Interface objects on a canvas of their own above the game, so the window's
-// interface renderer draws it and the pointer cannot reach what is beneath.
+// interface renderer draws it and the pointer cannot reach what is beneath;
+// it takes the keys too, so no shortcut or pedal of the game works under it.
 
 namespace {
 
@@ -189,12 +193,13 @@ Text& addText(Engine& engine, SceneObject& parent, const std::string& name, cons
 
 SceneObject& addButton(Engine& engine, SceneObject& parent, const std::string& name, const std::string& label,
                        Vec2 anchor, std::function<void()> onClick) {
-  SceneObject& o = addElement(engine, parent, name, anchor, {280, 100});
+  const Vec2 size{400, 100};
+  SceneObject& o = addElement(engine, parent, name, anchor, size);
   Image& back = o.add<Image>();
   back.sprite = SpriteKind::Rounded;
   back.color = Color{0.96f, 0.74f, 0.18f, 1};
   o.add<Button>().onClick.add(std::move(onClick));
-  Text& text = addText(engine, o, "Text", label, 44, {0.5f, 0.5f}, {280, 100});
+  Text& text = addText(engine, o, "Text", label, 44, {0.5f, 0.5f}, size);
   text.color = Color{0.08f, 0.08f, 0.08f, 1};
   return o;
 }
@@ -219,11 +224,12 @@ void AdsService::openOverlay() {
   progress.fillAmount = 0;
   progress.color = Color{0.96f, 0.74f, 0.18f, 1};
   Text& countdown = addText(engine_, panel, "Countdown", "", 52, {0.5f, 0.38f}, {1400, 100});
-  SceneObject& skip = addButton(engine_, panel, "SkipButton", "SKIP", {0.88f, 0.1f}, [this] { closeVideo(); });
-  SceneObject& close = addButton(engine_, panel, "CloseButton", "CLOSE", {0.88f, 0.88f}, [this] { closeVideo(); });
+  SceneObject& skip = addButton(engine_, panel, "SkipButton", "SKIP  [ESC]", {0.88f, 0.1f}, [this] { closeVideo(); });
+  SceneObject& close = addButton(engine_, panel, "CloseButton", "CLOSE  [ESC]", {0.88f, 0.88f}, [this] { closeVideo(); });
   close.setActive(false);
   overlay_ = Overlay{Ref<SceneObject>(root), Ref<Text>(countdown), Ref<Image>(progress), Ref<SceneObject>(skip),
                      Ref<SceneObject>(close)};
+  engine_.input().takeKeys();
   updateOverlay();
 }
 
@@ -242,6 +248,7 @@ void AdsService::updateOverlay() {
 void AdsService::closeOverlay() {
   if (auto* root = overlay_.root.get()) engine_.destroy(*root);
   overlay_ = {};
+  engine_.input().giveKeysBack();
 }
 
 AdsService& service(Engine& engine, const NetworkSettings& settings) {

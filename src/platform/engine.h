@@ -50,29 +50,17 @@ struct QualityDetail {
   float particleDensity;    // share of the particles drawn (rain, snow, smoke)
 };
 
+// The engine's quality: the level the home's graphics profile chose (the
+// shadow mode each level brings is in data/home.json), and the shadows and
+// multisampling the single options set.
 struct QualitySettings {
   static constexpr int kLevels = 6;  // 0 fastest .. 5 finest
   int presetIndex = 0;
-  // Level 0's own values: cheap shadows a low-end machine still draws.
+  // Until the home applies a profile: cheap shadows a low-end machine still draws.
   ShadowMode shadows = ShadowMode::HardOnly;
   ShadowResolution shadowResolution = ShadowResolution::Low;
   int antiAliasing = 0;  // multisample count: 0, 2, 4 or 8
 
-  // Switches to a quality level (clamped to 0..5): the index, and the
-  // level's shadow mode, shadow-map resolution and multisampling. The
-  // renderer applies all of it from the next frame on.
-  void setPreset(int index) {
-    static constexpr ShadowMode kShadows[kLevels] = {ShadowMode::HardOnly, ShadowMode::HardOnly, ShadowMode::HardOnly,
-                                                     ShadowMode::All,      ShadowMode::All,      ShadowMode::All};
-    static constexpr ShadowResolution kResolution[kLevels] = {ShadowResolution::Low,  ShadowResolution::Low,
-                                                              ShadowResolution::Medium, ShadowResolution::Medium,
-                                                              ShadowResolution::High, ShadowResolution::VeryHigh};
-    static constexpr int kSamples[kLevels] = {0, 0, 2, 4, 4, 8};
-    presetIndex = index < 0 ? 0 : index >= kLevels ? kLevels - 1 : index;
-    shadows = kShadows[presetIndex];
-    shadowResolution = kResolution[presetIndex];
-    antiAliasing = kSamples[presetIndex];
-  }
   // The draw distance, detail and particle share of the current level.
   QualityDetail detail() const {
     static constexpr QualityDetail kDetail[kLevels] = {

@@ -48,21 +48,32 @@ void Input::setKey(const std::string& key, bool down) {
 
 bool Input::keyHeld(const std::string& key) const {
   auto it = keys_.find(key);
-  return it != keys_.end() && it->second.down;
+  return !keysTaken_ && it != keys_.end() && it->second.down;
 }
 
 bool Input::keyPressed(const std::string& key) const {
   auto it = keys_.find(key);
-  return it != keys_.end() && it->second.pressed;
+  return !keysTaken_ && it != keys_.end() && it->second.pressed;
 }
 
 bool Input::keyReleased(const std::string& key) const {
   auto it = keys_.find(key);
-  return it != keys_.end() && it->second.released;
+  return !keysTaken_ && it != keys_.end() && it->second.released;
+}
+
+bool Input::takenKeyPressed(const std::string& key) const {
+  auto it = keys_.find(key);
+  return it != keys_.end() && it->second.pressed;
 }
 
 bool Input::anyKeyPressed() const {
-  return std::any_of(keys_.begin(), keys_.end(), [](const auto& k) { return k.second.pressed; });
+  return !keysTaken_ && std::any_of(keys_.begin(), keys_.end(), [](const auto& k) { return k.second.pressed; });
+}
+
+void Input::setGamepad(const GamepadState& state) {
+  gamepad_ = state;
+  idleGamepad_ = GamepadState{};
+  idleGamepad_.connected = state.connected;
 }
 
 void Input::setPointer(Vec2 position, bool down) {
@@ -82,6 +93,7 @@ void Input::setFocused(bool focused) {
 }
 
 void Input::endFrame() {
+  if (givingBack_) keysTaken_ = givingBack_ = false;
   for (auto& [name, k] : keys_) k.pressed = k.released = false;
   pointerWasDown_ = pointerDown_;
   focusLost_ = false;

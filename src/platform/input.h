@@ -66,8 +66,20 @@ class Input {
   bool pointerReleased() const { return !pointerDown_ && pointerWasDown_; }
 
   // The analog state of the game controller in use (the first one plugged in).
-  void setGamepad(const GamepadState& state) { gamepad_ = state; }
-  const GamepadState& gamepad() const { return gamepad_; }
+  void setGamepad(const GamepadState& state);
+  const GamepadState& gamepad() const { return keysTaken_ ? idleGamepad_ : gamepad_; }
+
+  // Something in front of the whole game (a full-screen video) takes the
+  // keys and the controller: while taken, every key reads up and the
+  // controller reads centred. The devices are still followed, so a key held
+  // through it reads held, but not pressed, once it is given back. Giving
+  // them back takes effect when the frame ends, so the key press that closed
+  // the front thing does not reach the game in the same frame.
+  void takeKeys() { keysTaken_ = true, givingBack_ = false; }
+  void giveKeysBack() { givingBack_ = keysTaken_; }
+  bool keysTaken() const { return keysTaken_; }
+  // For what took them: the key went down this frame, taken or not.
+  bool takenKeyPressed(const std::string& key) const;
 
   // Window focus. Losing it lets go of every held key and of the controller
   // (their releases arrive elsewhere), and focusLost() is true for that frame.
@@ -89,6 +101,9 @@ class Input {
   bool pointerDown_ = false;
   bool pointerWasDown_ = false;
   GamepadState gamepad_;
+  GamepadState idleGamepad_;  // what the game reads while the keys are taken
+  bool keysTaken_ = false;
+  bool givingBack_ = false;  // keysTaken_ ends with this frame
   bool focused_ = true;
   bool focusLost_ = false;
 };

@@ -42,7 +42,7 @@ bool PlayController::handleButton(const std::string& name) {
     FeedbackMoreGamesGenericShareManager::Instance().OpenFeedback();
   } else if (name == "requestmorejobitems") {
     click();
-    FeedbackMoreGamesGenericShareManager::Instance().OpenFeedback();
+    openLink(engine(), feedbackMailLink());
   } else if (name == "RefillFuelTank") RefillFuelTank();
   else if (name == "WatchVideoAd") WatchVideoAd();
   else if (name == "CloseFuelPopUp") {

@@ -136,8 +136,14 @@ TEST_F(AudioFixture, PlaybackRunsOnWhileTheGameIsPaused) {
   source.clip = sine(0.1);
   e.setTimeScale(0);
   source.play();
+  EXPECT_TRUE(source.isPlaying()) << "a paused game still starts a sound";
+  EXPECT_EQ(source.playCount(), 1u);
+  h.frames(2);
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_GT(source.time(), 0) << "and plays it on";
+  EXPECT_GT(rmsOf(audio.captured()), 0.1);
   h.frames(10);
-  EXPECT_FALSE(source.isPlaying());
+  EXPECT_FALSE(source.isPlaying()) << "to its end";
 }
 
 TEST_F(AudioFixture, PlayOnAwakeStartsWhenEnabled) {

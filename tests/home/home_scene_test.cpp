@@ -57,6 +57,7 @@ TEST_F(HomeSceneTest, MapsGarageAndIntroFollowTheTables) {
   EXPECT_EQ(c.Trucks.size(), content::fleetTable().size());
   EXPECT_EQ(c.Trailers.size(), content::trailerTable().size());
   EXPECT_EQ(c.HiddenGoldThreshold, content::homeSettings().hiddenGoldTaps);
+  EXPECT_EQ(c.PresetShadowModes, content::homeSettings().presetShadowModes) << "the one table of quality presets";
 
   h.seconds(1.1);  // loading
   EXPECT_TRUE(c.IntroTruck->activeSelf());

@@ -3,6 +3,7 @@
 #include "home_fixture.h"
 #include "platform/os.h"
 #include "services/AdsManager.h"
+#include "services/FeedbackMoreGamesGenericShareManager.h"
 
 namespace ov {
 namespace {
@@ -227,6 +228,64 @@ TEST_F(HomeScreen, MailLinkCarriesTheExactSubjectAndPrivacyChoiceIsStored) {
   EXPECT_EQ(prefs().getString("IsPrivacyPolicyAccepted"), "No");
   c().Gdpr("ShowRelevant");
   EXPECT_EQ(prefs().getString("IsPrivacyPolicyAccepted"), "Yes");
+}
+
+// The feedback panel's links through the home controller: each clicks once
+// and hands the manager's address, as it stands, to the system.
+TEST_F(HomeScreen, FeedbackMoreGamesPrivacyAndShareLeaveThroughTheManager) {
+  startToMainScreen();
+  auto& links = FeedbackMoreGamesGenericShareManager::Instance();
+  links.FeedbackAndroidPackageName = "org.example.ostrevine";
+  links.DeveloperPageLinkAndroid = "https://store.example/store/apps/dev?id=77";
+  links.PrivacyPolicyWebLink = "https://example.org/privacy";
+  links.GameMessageToShareAndroid = "Haul with me";
+  auto* recording = os::service(h.engine()).recording();
+  ASSERT_NE(recording, nullptr);
+  struct Case {
+    void (GamePlayUIController::*operation)();
+    std::string opened;  // empty: a share
+  };
+  const Case cases[] = {{&GamePlayUIController::GiveFeedback, links.FeedbackLink()},
+                        {&GamePlayUIController::OnMoreGamesClick, "https://store.example/store/apps/dev?id=77"},
+                        {&GamePlayUIController::OpenPrivacy, "https://example.org/privacy"},
+                        {&GamePlayUIController::OpenGenericShare, ""}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.opened);
+    recording->opened.clear();
+    recording->started.clear();
+    const int before = clicks();
+    (c().*k.operation)();
+    EXPECT_EQ(clicks(), before + 1);
+    if (k.opened.empty()) {
+      ASSERT_EQ(recording->started.size(), 1u);
+      EXPECT_TRUE(recording->opened.empty());
+      EXPECT_EQ(recording->started[0].extras.back().second, "Haul with me");
+    } else {
+      EXPECT_EQ(recording->opened, std::vector<std::string>{k.opened});
+      EXPECT_TRUE(recording->started.empty());
+    }
+  }
+}
+
+// "Back to main" loads the home scene "GamePlay" again: a fresh controller,
+// no intro, straight to the main screen.
+TEST_F(HomeScreen, BackToMainLoadsTheHomeSceneAgain) {
+  h.engine().registerScene("GamePlay", [this](Engine& en) { buildHome(en); });
+  startToMainScreen();
+  Ref<GamePlayUIController> before = ui;
+  c().OnSettingsClick();
+  const int clicksBefore = clicks();
+  c().BackToMain();
+  EXPECT_EQ(clicks(), clicksBefore + 1);
+  h.frames(1);
+  EXPECT_EQ(h.engine().activeScene(), "GamePlay");
+  EXPECT_FALSE(before) << "the old controller is gone";
+  ASSERT_TRUE(ui);
+  EXPECT_EQ(c().LoadingPanelText->text, "LOADING GAME ASSETS");
+  finishLoading();
+  EXPECT_TRUE(shown(c().MainScreenPanel));
+  EXPECT_FALSE(shown(c().SettingsPanel));
+  EXPECT_FALSE(shown(c().TimeLineObj));
 }
 
 }  // namespace

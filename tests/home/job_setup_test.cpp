@@ -1,6 +1,7 @@
 // The job set-up chain: trailer wrap-around, start and destination maps, the
 // back steps that keep every choice, and the hand-over to the driving scene.
 #include "home_fixture.h"
+#include "platform/analytics.h"
 
 namespace ov {
 namespace {
@@ -133,6 +134,42 @@ TEST_F(JobSetUp, LetsPlayHandsOverTheTruckOnDisplayAndLoadsTheDrivingScene) {
   h.seconds(0.2);
   EXPECT_TRUE(loaded);
   EXPECT_EQ(h.engine().activeScene(), "PlayMode");
+}
+
+// Starting the job reports the truck on display, the trailer and the start to
+// analytics, in that order, before the driving scene loads.
+TEST_F(JobSetUp, LetsPlayReportsTruckTrailerAndStartInThatOrder) {
+  h.engine().registerScene("PlayMode", [](Engine&) {});
+  struct Case {
+    int truckSteps, trailerSteps;
+    const char* start;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {0, 0, "Harbour", {"most_played_vehicle_00", "most_played_trailer_01", "most_selected_location_Harbour"}},
+      {2, 2, "Quarry", {"most_played_vehicle_02", "most_played_trailer_03", "most_selected_location_Quarry"}},
+      {1, -1, "Farmland", {"most_played_vehicle_01", "most_played_trailer_03", "most_selected_location_Farmland"}}};
+  const auto& received = analytics::service(h.engine()).receivedEvents();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.start);
+    reloadHome();
+    finishLoading();
+    for (int i = 0; i < k.truckSteps; ++i) c().TViewTrucks(+1);
+    c().OnNextClick();
+    for (int i = 0; i < std::abs(k.trailerSteps); ++i) c().SelectTrailer(k.trailerSteps > 0 ? +1 : -1);
+    c().SelectTrailerAndGo();
+    c().SelectLocation(k.start);
+    c().LocationSelected();
+    c().SelectDestination(k.start == std::string("Harbour") ? "Quarry" : "Harbour");
+    c().DestinationSelected();
+    const size_t before = received.size();
+    c().LetsPlay();
+    h.frames(1);
+    std::vector<std::string> sent;
+    for (size_t i = before; i < received.size(); ++i) sent.push_back(received[i].name);
+    EXPECT_EQ(sent, k.events);
+    h.seconds(1.6);
+  }
 }
 
 }  // namespace

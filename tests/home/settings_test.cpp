@@ -244,5 +244,64 @@ TEST_F(Settings, ResetShowsTheDefaultsButLeavesTheEngineUntilTheNextProfile) {
   EXPECT_EQ(quality().shadows, ShadowMode::Disable);
 }
 
+TEST_F(Settings, ResetBringsEveryVolumeOfTheMixerToZero) {
+  struct Volume {
+    const char* parameter;
+    const char* key;
+    void (GamePlayUIController::*set)(float);
+    Ref<Slider> GamePlayUIController::*slider;
+  };
+  const Volume volumes[] = {
+      {"MasterEx", "MasterVolume", &GamePlayUIController::MasterVolume, &GamePlayUIController::MasterVolumeSlider},
+      {"MusicEx", "MusicVolume", &GamePlayUIController::MusicVolume, &GamePlayUIController::MusicVolumeSlider},
+      {"SfxEx", "SfxVolume", &GamePlayUIController::SfxVolume, &GamePlayUIController::SfxVolumeSlider}};
+  for (const Volume& v : volumes) (c().*v.set)(-35);
+  c().ResetSettings();
+  for (const Volume& v : volumes) {
+    SCOPED_TRACE(v.parameter);
+    float db = -1;
+    ASSERT_TRUE(AudioSystem::of(h.engine()).mixer().getFloat(v.parameter, db));
+    EXPECT_FLOAT_EQ(db, 0);
+    EXPECT_FLOAT_EQ(prefs().getFloat(v.key), 0);
+    EXPECT_FLOAT_EQ((c().*v.slider)->value(), 0);
+  }
+}
+
+// A stored "Custom" profile keeps its single options: at the next start of the
+// application they reach the engine through the intro's re-applied options.
+TEST_F(Settings, AStoredCustomProfileReachesTheEngineAtTheNextStart) {
+  struct Case {
+    int shadowSteps, sampleSteps;  // from Low, each step turns the profile Custom
+    ShadowMode mode;
+    ShadowResolution resolution;
+    int samples;
+  };
+  const Case cases[] = {{-1, -1, ShadowMode::All, ShadowResolution::High, 8},
+                        {1, 2, ShadowMode::All, ShadowResolution::Low, 4},
+                        {0, 1, ShadowMode::Disable, ShadowResolution::Low, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.shadowSteps << " / " << c.sampleSteps);
+    this->c().ResetSettings();
+    this->c().SetGraphicsProfile();
+    for (int i = 0; i < std::abs(c.shadowSteps); ++i) this->c().ChangeShadows(c.shadowSteps > 0 ? 1 : -1);
+    for (int i = 0; i < std::abs(c.sampleSteps); ++i) this->c().ChangeAntiAliasing(c.sampleSteps > 0 ? 1 : -1);
+    ASSERT_EQ(stored("Graphics"), "Custom");
+    h.restart();  // the application starts again over the same data
+    GameController::IsFirstTime = true;
+    registerScenes();
+    startApplication();
+    finishLoading();
+    EXPECT_EQ(quality().shadows, c.mode);
+    if (c.mode != ShadowMode::Disable) {
+      EXPECT_EQ(quality().shadowResolution, c.resolution);
+    }
+    EXPECT_EQ(quality().antiAliasing, c.samples);
+    EXPECT_EQ(this->c().GraphicsStateText->text, "CUSTOM");
+    this->c().TimeLineOnFrontCanvas();
+    EXPECT_EQ(quality().antiAliasing, c.samples) << "the intro's end keeps them";
+    this->c().OnSettingsClick();
+  }
+}
+
 }  // namespace
 }  // namespace ov

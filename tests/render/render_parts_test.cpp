@@ -187,28 +187,7 @@ TEST(MeshSplitting, BigMeshesFallIntoCellsAndKeepEveryTriangle) {
   EXPECT_EQ(whole[0].indices, small.indices);
 }
 
-TEST(QualityLevels, PresetsSetShadowsAndSamplesAndFinerLevelsDrawMore) {
-  struct Case {
-    int index;
-    ShadowMode shadows;
-    ShadowResolution resolution;
-    int samples;
-  } cases[] = {{0, ShadowMode::HardOnly, ShadowResolution::Low, 0},
-               {2, ShadowMode::HardOnly, ShadowResolution::Medium, 2},
-               {3, ShadowMode::All, ShadowResolution::Medium, 4},
-               {5, ShadowMode::All, ShadowResolution::VeryHigh, 8},
-               {-3, ShadowMode::HardOnly, ShadowResolution::Low, 0},   // clamped
-               {9, ShadowMode::All, ShadowResolution::VeryHigh, 8}};
-  for (const Case& c : cases) {
-    QualitySettings q;
-    q.shadows = ShadowMode::Disable;
-    q.antiAliasing = 6;
-    q.setPreset(c.index);
-    EXPECT_EQ(q.presetIndex, std::clamp(c.index, 0, 5));
-    EXPECT_EQ(q.shadows, c.shadows) << c.index;
-    EXPECT_EQ(q.shadowResolution, c.resolution) << c.index;
-    EXPECT_EQ(q.antiAliasing, c.samples) << c.index;
-  }
+TEST(QualityLevels, FinerLevelsDrawMore) {
   QualitySettings q;
   for (int i = 1; i < QualitySettings::kLevels; ++i) {
     q.presetIndex = i - 1;

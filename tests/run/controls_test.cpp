@@ -1,6 +1,8 @@
 // The run's heads-up-display buttons: headlights, camera views, control side
 // and scheme, speed limit and handbrake, on the real display of the scene.
+#include "platform/os.h"
 #include "platform/tween.h"
+#include "services/FeedbackMoreGamesGenericShareManager.h"
 #include "run_fixture.h"
 
 using namespace ov;
@@ -166,6 +168,26 @@ TEST_F(ControlsTest, IndicatorsSwitchOverAndOffAndTheMirrorsFollowTheTrucksOwn) 
   }
   EXPECT_FALSE(player.SideMirrorLeft->activeSelf());
   EXPECT_FALSE(r.SideMirrorRight->activeSelf());
+}
+
+// The two feedback buttons of the pause panel leave for different places: the
+// store page to rate the game, and the mail to ask for more jobs.
+TEST_F(ControlsTest, FeedbackOpensTheStorePageAndAskingForMoreJobsTheMail) {
+  startRun();
+  auto& links = FeedbackMoreGamesGenericShareManager::Instance();
+  links.FeedbackAndroidPackageName = "org.example.ostrevine";
+  struct Case {
+    const char* button;
+    std::string opened;
+  };
+  const Case cases[] = {{"Feedback", links.FeedbackLink()}, {"requestmorejobitems", feedbackMailLink()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    auto& opened = os::service(e()).recording()->opened;
+    opened.clear();
+    run().OnBtnClick(c.button);
+    EXPECT_EQ(opened, std::vector<std::string>{c.opened});
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Fuel on the run's screen, pause and resume, restart and leaving the run,
 // and the lost run's game-over sequence.
+#include "platform/ui.h"
 #include "run/GameOver.h"
 #include "run_fixture.h"
 
@@ -196,6 +197,110 @@ TEST_F(FuelPauseTest, TwoCargoPiecesLandingInOneFrameStartTheGameOverOnce) {
   EXPECT_TRUE(r.isSequenceRunning("OnGameOver"));
   h.seconds(2.8, 0.02f);
   EXPECT_TRUE(r.GameOverPanel->activeSelf());
+}
+
+// Each emptying opens the pop-up: the refill re-arms it, so a tank that runs
+// dry again in the same run opens it a second time.
+TEST_F(FuelPauseTest, TheEmptyTankPopUpOpensAgainAfterARefillAndASecondEmptyTank) {
+  startRun();
+  PlayController& r = run();
+  GameController::Instance().SetTotalCash(500);
+  for (int emptying = 1; emptying <= 2; ++emptying) {
+    SCOPED_TRACE(emptying);
+    truck().fuelTank = 0;
+    h.frames(2, 0.02f);
+    EXPECT_TRUE(r.FuelPopUp->activeSelf());
+    EXPECT_TRUE(r.IsFuelPopUpCoCalled);
+    h.seconds(2.1, 0.02f);
+    EXPECT_EQ(r.FuelImage->color, Color(1, 0, 0, 1));
+    r.OnBtnClick("RefillFuelTank");
+    EXPECT_FALSE(r.FuelPopUp->activeSelf());
+    EXPECT_FALSE(r.IsFuelPopUpCoCalled);
+    EXPECT_FLOAT_EQ(truck().fuelTank, 62);
+    EXPECT_EQ(r.FuelImage->color, Color(1, 1, 1, 1));
+    h.seconds(2.1, 0.02f);
+  }
+  EXPECT_EQ(gold(), 300);
+}
+
+// The pause silences a running engine only, and the resume gives the sound
+// back only to a running one: an engine that is off keeps the flag it had.
+TEST_F(FuelPauseTest, PauseAndResumeTouchTheEngineSoundOnlyWhileTheEngineRuns) {
+  struct Case {
+    bool running, stoppedBefore, stoppedPaused, stoppedResumed;
+  };
+  const Case cases[] = {{true, false, true, false}, {false, false, false, false}, {false, true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "running " << c.running << ", silenced before " << c.stoppedBefore);
+    h.restart();
+    SetUp();
+    startRun();
+    PlayController& r = run();
+    r.FillJobDetails();
+    if (c.running) truck().StartEngine(true);
+    else truck().KillEngine();
+    truck().StopTruckVol = c.stoppedBefore;
+    r.OnBtnClick("OnPause");
+    h.seconds(1.1, 0.02f);
+    ASSERT_TRUE(r.PausePanel->activeSelf());
+    EXPECT_EQ(truck().StopTruckVol, c.stoppedPaused);
+    EXPECT_EQ(truck().engineRunning, c.running);
+    r.OnBtnClick("OnResume");
+    EXPECT_EQ(e().timeScale(), 1);
+    EXPECT_EQ(truck().StopTruckVol, c.stoppedResumed);
+    EXPECT_EQ(truck().engineRunning, c.running);
+    EXPECT_TRUE(r.PlayPanel->activeSelf());
+  }
+}
+
+// The restart buttons of the pause panel and of the complete panel reload the
+// run on the same job, with the clock running again and nothing paid twice.
+TEST_F(FuelPauseTest, RestartFromThePausePanelAndFromTheCompletePanelReloadsTheSameJob) {
+  struct Case {
+    const char* button;
+    bool complete;  // finish the job first; otherwise pause
+  };
+  for (const Case& c : {Case{"Restart", false}, Case{"CompleteRestart", true}}) {
+    SCOPED_TRACE(c.button);
+    h.restart();
+    SetUp();
+    startRun();
+    addCargoSetup();
+    chooseJob(1, "ToughMode");
+    PlayController& r = run();
+    if (c.complete) {
+      moveTruck({0, 0.3f, -8.2f});
+      h.seconds(0.8, 0.02f);
+      ASSERT_TRUE(trailer().IsTrailerAttached);
+      moveTruck({0, 0.3f, 60});
+      h.seconds(7, 0.02f);
+      ASSERT_TRUE(r.CompletePanel->activeSelf());
+    } else {
+      r.OnBtnClick("OnPause");
+      h.seconds(1.1, 0.02f);
+      ASSERT_TRUE(r.PausePanel->activeSelf());
+      ASSERT_EQ(e().timeScale(), 0);
+    }
+    int32_t paid = gold();
+    Ref<PlayController> before(r);
+    UiClickResult clicked = UiSystem::of(e()).clickButton(c.button);
+    ASSERT_TRUE(clicked.ok) << clicked.error;
+    EXPECT_EQ(r.LoadingText->text, "RESTARTING");
+    EXPECT_TRUE(GameController::IsRestarting);
+    h.frames(1, 0.02f);
+    h.seconds(3, 0.02f);
+    EXPECT_FALSE(before) << "the scene was not loaded again";
+    PlayController& again = run();
+    EXPECT_EQ(e().timeScale(), 1);
+    EXPECT_FALSE(GameController::IsRestarting);
+    EXPECT_TRUE(again.PlayPanel->activeSelf());
+    EXPECT_TRUE(again.PauseBtn->activeSelf());
+    EXPECT_FALSE(again.CompletePanel->activeSelf());
+    EXPECT_FALSE(again.PausePanel->activeSelf());
+    EXPECT_EQ(again.JobTitleTexts[0]->text, "WOOD BEAMS");
+    EXPECT_EQ(gold(), paid);
+    EXPECT_EQ(e().log().errorCount(), 0u) << errors();
+  }
 }
 
 }  // namespace

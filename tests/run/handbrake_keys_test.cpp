@@ -2,6 +2,7 @@
 // by the controller button mapped to it: each ramps the drag, squeals, lights
 // the brake lamps and sets the raw handbrake input, and letting go releases it
 // all with the pressure sound.
+#include "content/kit.h"
 #include "platform/input.h"
 #include "run_fixture.h"
 
@@ -96,6 +97,39 @@ TEST_F(HandbrakeKeyTest, PausingWhileSpaceHoldsTheHandbrakeLetsItGo) {
   e().input().setKey("Space", false);
   h.frames(1, 0.02f);
   EXPECT_FLOAT_EQ(truck().rigid->drag, 0.05f);
+}
+
+// Mud and water hold the truck back with a drag of 1 every step it stays in
+// them; letting go of the handbrake there drops the drag for that moment only,
+// and driving out gives the resting drag back. Other zones leave it alone.
+class SlowZoneTest : public RunFixture {};
+
+TEST_F(SlowZoneTest, MudAndWaterDragTheTruckAndOutlastTheHandbrake) {
+  struct Case {
+    const char* tag;
+    bool slows;
+  };
+  for (const Case& c : {Case{"MudPatch", true}, Case{"water", true}, Case{"Untagged", false}}) {
+    SCOPED_TRACE(c.tag);
+    h.restart();
+    SetUp();
+    startRun();
+    content::triggerZone(e(), nullptr, std::string("Zone ") + c.tag, {40, 0, 0}, 0, {10, 4, 10}, c.tag);
+    const float inside = c.slows ? 1.0f : 0.05f;
+    moveTruck({40, 0.3f, 0});
+    h.frames(2, 0.02f);
+    EXPECT_FLOAT_EQ(truck().rigid->drag, inside);
+    run().OnHandBrakeDown();
+    h.frames(4, 0.02f);
+    EXPECT_GE(truck().rigid->drag, 1.0f);
+    run().OnHandBrakeUp();
+    EXPECT_FLOAT_EQ(truck().rigid->drag, 0.05f);
+    h.frames(2, 0.02f);
+    EXPECT_FLOAT_EQ(truck().rigid->drag, inside) << "the zone wins over the released handbrake";
+    moveTruck({-40, 0.3f, 0});
+    h.frames(2, 0.02f);
+    EXPECT_FLOAT_EQ(truck().rigid->drag, 0.05f);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The job on the run's screen: the cargo choice stops the clock, the reward
 // formula and its two sets of panel texts, the finish zone that fires once.
+#include "platform/analytics.h"
+#include "platform/sky.h"
 #include "run_fixture.h"
 
 using namespace ov;
@@ -191,6 +193,94 @@ TEST_F(JobTest, TheFinishZoneFiresOnceEvenWhenEnteredAgain) {
   h.seconds(6, 0.02f);
   EXPECT_EQ(gold(), paid);
   EXPECT_TRUE(run().CompletePanel->activeSelf());
+}
+
+// The home can hand over a destination equal to the start (a destination
+// chosen before the start was changed). The run keeps it: the big map marks
+// the place "START" only, and the job ends in that location's own finish zone.
+TEST_F(JobTest, AJobFromALocationToItselfKeepsItsDestinationAndFinishesThere) {
+  GameController::DestinationLocation = "Alpha";
+  e().registerResource("MiniMap/Alpha/ToAlpha", [](Engine& en) -> SceneObject& {
+    SceneObject& r = en.createObject("Route Alpha To Alpha");
+    en.createObject("Route", &r.transform()).setActive(false);  // no road to draw
+    return r;
+  });
+  startRun();
+  EXPECT_EQ(GameController::DestinationLocation, "Alpha");
+  EXPECT_EQ(e().findIncludingInactive("HUD/MiniMapBig/Alpha")->findChild("Text")->get<Text>()->text, "START");
+  addCargoSetup();
+  chooseJob(0, "ToughMode");
+  moveTruck({0, 0.3f, -8.2f});
+  h.seconds(0.8, 0.02f);
+  ASSERT_TRUE(trailer().IsTrailerAttached);
+  SceneObject* finish = e().findIncludingInactive("Markers/FinishPoints/Alpha");
+  ASSERT_NE(finish, nullptr);
+  EXPECT_TRUE(finish->activeInHierarchy());
+  EXPECT_FALSE(e().findIncludingInactive("Markers/FinishPoints/Beta")->activeSelf());
+  moveTruck({0, 0.3f, 200});
+  h.frames(3, 0.02f);
+  EXPECT_TRUE(run().isSequenceRunning("OnJobCompleteCo"));
+  EXPECT_EQ(e().log().errorCount(), 0u) << errors();
+}
+
+// The stored time of day and weather set the run's sky, which then holds
+// still; values outside the lists leave the scene's own clock and weather.
+TEST_F(JobTest, TheStoredTimeOfDayAndWeatherSetTheRunsSky) {
+  struct Case {
+    const char* timeOfDay;
+    const char* weather;
+    int dayOfYear, hour, minute;
+    const char* preset;
+  };
+  const SkyClock scene;  // the clock a sky starts with
+  const Case cases[] = {{"Noon", "Clear", 1, 12, 0, "Clear Sky"},
+                        {"Sunset", "HeavyClouds", 1, 17, 45, "Cloudy 4"},
+                        {"Night", "RainStorm", 1, 24, 0, "Storm"},
+                        {"Sunrise", "Foggy", 1, 8, 0, "Foggy 1"},
+                        {"Noon", "LightRain", 1, 12, 0, "Light Rain"},
+                        {"Dusk", "Drizzle", scene.dayOfYear, scene.hour(), scene.minute(), "Clear Sky"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.timeOfDay) + " / " + c.weather);
+    h.restart();
+    SetUp();
+    e().prefs().setString(pref::kTimeOfDay, c.timeOfDay);
+    e().prefs().setString(pref::kWeather, c.weather);
+    startRun();
+    SkySystem* sky = e().findObjectOfType<SkySystem>(true);
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->clock().year, 2021);
+    EXPECT_EQ(sky->clock().dayOfYear, c.dayOfYear);
+    EXPECT_EQ(sky->clock().hour(), c.hour);
+    EXPECT_EQ(sky->clock().minute(), c.minute);
+    EXPECT_EQ(sky->currentWeatherPresetName(), c.preset);
+    EXPECT_EQ(sky->timeProgressMode(), TimeProgressMode::None);
+    EXPECT_FALSE(sky->seasonCalculation());
+    EXPECT_FALSE(sky->automaticWeather());
+    h.seconds(5, 0.02f);
+    EXPECT_EQ(sky->clock().minute(), c.minute) << "the clock holds still";
+  }
+}
+
+// Confirming the cargo job reports it once, by the title shown for it, and
+// nothing else; choosing the mode after it reports nothing.
+TEST_F(JobTest, LetsPlayReportsTheChosenCargoByItsTitle) {
+  struct Case {
+    int job;
+    const char* event;
+  };
+  for (const Case& c : {Case{0, "most_played_cargo_BRICKS"}, Case{1, "most_played_cargo_WOOD BEAMS"}}) {
+    SCOPED_TRACE(c.event);
+    h.restart();
+    SetUp();
+    startRun();
+    addCargoSetup();
+    const auto& received = analytics::service(e()).receivedEvents();
+    const size_t before = received.size();
+    chooseJob(c.job, "EasyMode");
+    std::vector<std::string> sent;
+    for (size_t i = before; i < received.size(); ++i) sent.push_back(received[i].name);
+    EXPECT_EQ(sent, std::vector<std::string>{c.event});
+  }
 }
 
 }  // namespace

@@ -237,17 +237,28 @@ TEST_F(AdsFixture, WatchedVideoPaysOnceAndTheClosedVideoLoadsTheNext) {
 }
 
 TEST_F(AdsFixture, VideoClosedEarlyPaysNothingAndKeepsTheTag) {
-  start();
-  auto& home = h.engine().createObject("Home").add<HomeReceiver>();
-  untilFirstLoadDone();
-  manager->RewardedAdFor = "MainFreeCash";
-  manager->ShowRewardedVideoAd();
-  seconds(2);
-  ASSERT_TRUE(UiSystem::of(h.engine()).clickButton("SponsoredVideo/Panel/SkipButton").ok);
-  seconds(network->settings().videoSeconds + network->settings().loadSeconds + 0.5);
-  EXPECT_TRUE(home.results.empty());
-  EXPECT_EQ(manager->RewardedAdFor, "MainFreeCash");
-  EXPECT_TRUE(manager->LoadedRewardedAd) << "the next ad is loaded";
+  for (bool byKey : {false, true}) {  // the SKIP button, or its Escape key
+    SCOPED_TRACE(byKey ? "Escape" : "SKIP");
+    restart();
+    start();
+    auto& home = h.engine().createObject("Home").add<HomeReceiver>();
+    untilFirstLoadDone();
+    manager->RewardedAdFor = "MainFreeCash";
+    manager->ShowRewardedVideoAd();
+    seconds(2);
+    if (byKey) {
+      h.engine().input().setKey("Escape", true);
+      h.frames(1);
+      h.engine().input().setKey("Escape", false);
+      EXPECT_FALSE(network->videoShowing());
+    } else {
+      ASSERT_TRUE(UiSystem::of(h.engine()).clickButton("SponsoredVideo/Panel/SkipButton").ok);
+    }
+    seconds(network->settings().videoSeconds + network->settings().loadSeconds + 0.5);
+    EXPECT_TRUE(home.results.empty());
+    EXPECT_EQ(manager->RewardedAdFor, "MainFreeCash");
+    EXPECT_TRUE(manager->LoadedRewardedAd) << "the next ad is loaded";
+  }
 }
 
 Text& overlayText(Harness& h, const std::string& name) {
@@ -281,6 +292,56 @@ TEST_F(AdsFixture, OverlayCountsDownThenOffersCloseAndDrawsOnTop) {
   EXPECT_FALSE(network->videoShowing());
   h.frames(1);
   EXPECT_EQ(h.find("SponsoredVideo"), nullptr);
+}
+
+// The video covers the whole game: its keys and controller too, not only the
+// pointer. Once it is closed the game has them back.
+TEST_F(AdsFixture, VideoTakesTheKeysAndTheControllerUntilItCloses) {
+  start();
+  Engine& e = h.engine();
+  UiSystem::of(e).setScreenSize({1280, 720});
+  std::vector<std::string> clicked;
+  SceneObject& screen = createCanvas(e, "Screen");
+  for (const char* key : {"Return", "Escape", "H"}) {
+    SceneObject& o = createElement(e, std::string("Button") + key, screen);
+    o.add<Image>();
+    o.add<Button>().onClick.add([&clicked, key] { clicked.push_back(key); });
+    o.addWith<KeyShortcut>([key](KeyShortcut& k) { k.key = key; });
+  }
+  Input& in = e.input();
+  auto press = [&](std::initializer_list<const char*> keys) {
+    for (const char* key : keys) in.setKey(key, true);
+    h.frames(1);
+    for (const char* key : keys) in.setKey(key, false);
+    h.frames(1);
+  };
+  untilFirstLoadDone();
+  manager->ShowRewardedVideoAd();
+  h.frames(1);
+  ASSERT_TRUE(network->videoShowing());
+  press({"Return", "H"});  // Escape is the video's own key
+  in.setKey("W", true);
+  in.setGamepad(GamepadState{true, 1, 0, -1});
+  h.frames(1);
+  EXPECT_TRUE(clicked.empty()) << "a shortcut beneath the video was clicked: " << clicked.front();
+  EXPECT_FALSE(in.keyHeld("W"));
+  EXPECT_EQ(in.gamepad().gas, 0);
+  EXPECT_EQ(in.gamepad().steer, 0);
+  EXPECT_TRUE(in.gamepad().connected);
+
+  seconds(network->settings().videoSeconds + 0.1);
+  ASSERT_TRUE(network->closeOffered());
+  in.setKey("Escape", true);  // the video's own key: it closes
+  h.frames(1);
+  in.setKey("Escape", false);
+  EXPECT_FALSE(network->videoShowing());
+  EXPECT_TRUE(clicked.empty()) << "the key that closed the video reached the game too";
+  h.frames(1);
+  EXPECT_TRUE(in.keyHeld("W")) << "a key held through the video reads held again";
+  EXPECT_FALSE(in.keyPressed("W"));
+  EXPECT_EQ(in.gamepad().gas, 1);
+  press({"Return", "Escape", "H"});
+  EXPECT_EQ(clicked.size(), 3u);
 }
 
 TEST_F(AdsFixture, FailedShowReloadsAndGivesNoResult) {

@@ -8,6 +8,7 @@
 
 #include "boot/SceneNames.h"
 #include "content/content.h"
+#include "content/tables.h"
 #include "content/tutorial_table.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -17,6 +18,7 @@
 #include "support/harness.h"
 #include "tutorial/TruckTutorial.h"
 #include "tutorial/TruckTutorialWalkThrough.h"
+#include "vehicle/TrailerHitch.h"
 #include "vehicle/TrailerScriptUpdated.h"
 #include "vehicle/TruckVehicleController.h"
 
@@ -33,11 +35,12 @@ class TutorialScene : public ::testing::Test {
   TruckVehicleController* truck = nullptr;
 
   // A first start: the stored choices as the first run leaves them.
-  void open(const std::string& steering = pref::kSteeringArrows) {
+  void open(const std::string& steering = pref::kSteeringArrows, float transparency = 1,
+            const std::string& tutorialFlag = pref::kYes) {
     content::registerContent(e());
-    e().prefs().setString(pref::kIsTruckTutorial, pref::kYes);
+    e().prefs().setString(pref::kIsTruckTutorial, tutorialFlag);
     e().prefs().setString(pref::kSteeringControl, steering);
-    e().prefs().setFloat(pref::kTransparency, 1);
+    e().prefs().setFloat(pref::kTransparency, transparency);
     e().loadSceneNow(scenes::kPlayTutorial);
     screen = e().findObjectOfType<TruckTutorial>(true);
     ASSERT_NE(screen, nullptr);
@@ -326,6 +329,136 @@ TEST_F(TutorialScene, BackingUnderTheParkedTrailerCouplesItWithoutAnError) {
   h.seconds(1.5, 0.02f);
   EXPECT_TRUE(trailer->IsTrailerAttached) << "the coupling never settled";
   expectNoErrors();
+}
+
+// Whatever trailer an earlier scene left in the hand-over, the tutorial
+// couples its own (the one in its table) at that trailer's point and with
+// that trailer's chase view.
+TEST_F(TutorialScene, CouplesItsOwnTrailerWhateverTheHandOverSays) {
+  const int own = content::tutorialTable().trailer;
+  const content::TrailerEntry& entry = content::trailerTable().at(static_cast<size_t>(own - 1));
+  for (int stale : {2, 3, 7}) {
+    SCOPED_TRACE(stale);
+    if (stale == own) continue;
+    GameController::CurrentTrailer = stale;
+    openAndLoad();
+    auto* trailer = e().findObjectOfType<TrailerScriptUpdated>(true);
+    ASSERT_NE(trailer, nullptr);
+    trailer->AttachTrailer(*truck);
+    h.seconds(1.5, 0.02f);
+    ASSERT_TRUE(trailer->IsTrailerAttached);
+    Transform& point = truck->get<TrailerHitch>()->couplingPosition(own);
+    EXPECT_LT((trailer->transform().localPosition() - point.localPosition()).length(), 0.05f);
+    auto* camera = e().findObjectOfType<VehicleCamera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->TPSDistance, entry.cameraDistance);
+    EXPECT_EQ(camera->TPSHeight, entry.cameraHeight);
+    expectNoErrors();
+  }
+  GameController::CurrentTrailer = 1;
+}
+
+// The panels say what the player sees: the engine button is the lamp itself
+// (no caption) and goes green before the engine runs; the belt's chime and
+// blinking stop at 10 km/h and the lamp stays red.
+TEST_F(TutorialScene, TheEngineAndBeltPanelsSayWhatTheDisplayDoes) {
+  openAndLoad();
+  auto panelText = [](const std::string& name) {
+    for (const content::InstructionEntry& p : content::tutorialTable().panels)
+      if (p.name == name) return p.text;
+    ADD_FAILURE() << "no panel " << name;
+    return std::string();
+  };
+  SceneObject* engineButton = e().findIncludingInactive("EngineStartOrStop");
+  ASSERT_NE(engineButton, nullptr);
+  if (Text* caption = engineButton->getInChildren<Text>(true)) {
+    EXPECT_TRUE(caption->text.empty()) << caption->text;
+  }
+  press("EngineStartOrStop");
+  EXPECT_TRUE(screen->EngineOn->activeSelf()) << "the lamp goes green at once";
+  EXPECT_FALSE(truck->engineRunning);
+  h.seconds(1.2, 0.02f);
+  EXPECT_TRUE(truck->engineRunning);
+  h.seconds(1, 0.02f);  // the belt check starts once the engine has settled
+
+  truck->rigid->setVelocity({0, 0, 5});
+  h.frames(2, 0.02f);
+  ASSERT_TRUE(screen->IsCheckingSeatBelt);
+  truck->rigid->setVelocity({});
+  h.frames(2, 0.02f);
+  EXPECT_FALSE(screen->isSequenceRunning("FastenSeatBeltCo")) << "the chime stops at 10 km/h";
+  EXPECT_EQ(screen->SeatbeltImage->color, Color(1, 0, 0, 1));
+
+  struct Case {
+    const char* panel;
+    const char* says;
+    const char* saysNot;
+  };
+  const Case cases[] = {{"Engine", "engine lamp", "Tap ENGINE"},
+                        {"Engine", "green at once", "once she's running"},
+                        {"SeatBelt", "slow down to 10 km/h and they stop", "until you do"},
+                        {"SeatBelt", "lamp stays red", "BELT (B)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    std::string text = panelText(c.panel);
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    EXPECT_EQ(text.find(c.saysNot), std::string::npos) << text;
+  }
+}
+
+// Opened while the preference says the tutorial is done (from the command
+// line, or a second visit), the scene is still the tutorial: its truck binds
+// to the tutorial's screen, and the walk-through ends as usual.
+TEST_F(TutorialScene, TheTruckBindsToTheTutorialWhateverThePreferenceSays) {
+  for (const char* flag : {"No", "", "yes"}) {
+    SCOPED_TRACE(flag);
+    open(pref::kSteeringArrows, 1, flag);
+    h.seconds(2);
+    EXPECT_EQ(&truck->screen(), static_cast<ScreenController*>(screen));
+    EXPECT_TRUE(truck->IsTutorial);
+    press("EngineStartOrStop");
+    EXPECT_TRUE(screen->EngineOn->activeSelf());
+    truck->fuelTank = 0;  // the tutorial has no empty-tank pop-up
+    h.seconds(1, 0.02f);
+    while (walk().CurrentInstruction < static_cast<int>(walk().Instructions.size())) walk().SetInstruction();
+    EXPECT_EQ(e().prefs().getString(pref::kIsTruckTutorial), pref::kNo);
+    EXPECT_TRUE(screen->LetsGo->activeSelf());
+    expectNoErrors();
+  }
+}
+
+// Every colour the tutorial gives the gear labels and the belt lamp carries
+// the display's transparency.
+TEST_F(TutorialScene, GearLabelsAndTheBeltLampKeepTheTransparency) {
+  const float t = 0.4f;
+  open(pref::kSteeringArrows, t);
+  h.seconds(2);
+  const Color red(1, 0, 0, t), white(1, 1, 1, t), green(0, 1, 0, t);
+  struct Step {
+    const char* action;
+    Color drive, reverse, belt;
+  };
+  EXPECT_EQ(screen->DriveText->color, red);
+  EXPECT_EQ(screen->ReverseText->color, white);
+  const Step steps[] = {{"Reverse", white, red, red}, {"Drive", red, white, red}, {"SeatBelt", red, white, green}};
+  press("EngineStartOrStop");
+  h.seconds(2.2, 0.02f);  // the belt check starts once the engine has settled
+  truck->rigid->setVelocity({0, 0, 5});  // unbelted above 10 km/h: the lamp blinks
+  h.frames(2, 0.02f);
+  ASSERT_TRUE(screen->IsCheckingSeatBelt);
+  EXPECT_EQ(screen->SeatbeltImage->color, red);
+  h.seconds(0.6, 0.02f);
+  EXPECT_EQ(screen->SeatbeltImage->color, white);
+  truck->rigid->setVelocity({});
+  h.frames(2, 0.02f);
+  EXPECT_EQ(screen->SeatbeltImage->color, red) << "slowed down: the lamp stays red";
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.action);
+    press(s.action);
+    EXPECT_EQ(screen->DriveText->color, s.drive);
+    EXPECT_EQ(screen->ReverseText->color, s.reverse);
+    EXPECT_EQ(screen->SeatbeltImage->color, s.belt);
+  }
 }
 
 }  // namespace

@@ -71,8 +71,17 @@ TEST(World, EveryRouteRunsByRoadFromTheDepotToTheFinishZone) {
   const WorldTable& w = worldTable();
   for (const LocationEntry& a : w.locations)
     for (const LocationEntry& b : w.locations) {
-      if (a.name == b.name) continue;
       SCOPED_TRACE(a.name + " to " + b.name);
+      if (a.name == b.name) {  // a job that ends where it starts: a route with no piece
+        EXPECT_TRUE(w.route(a.name, b.name).empty());
+        const Resource* own = rig.engine().loadResource(miniMapRoutePath(a.name, b.name));
+        ASSERT_NE(own, nullptr);
+        SceneObject& copy = rig.engine().instantiate(*own);
+        ASSERT_NE(copy.transform().child(0), nullptr);
+        EXPECT_EQ(copy.transform().child(0)->childCount(), 0u);
+        rig.engine().destroy(copy);
+        continue;
+      }
       std::vector<Vec3> path = w.route(a.name, b.name);
       ASSERT_GE(path.size(), 2u);
       EXPECT_LT((path.front() - a.gate).length(), 1.0f) << "starts at the depot's gate";

@@ -116,17 +116,7 @@ void buildPlayExtras(Engine& e, PlayController& run, DrivingHud& hud, RunPanels&
 
 void buildFuel(Engine& e, PlayController& run, DrivingHud& hud) {
   SceneObject& play = *hud.playPanel;
-  SceneObject& status = *hud.status;
-  hud.gas->onPointerDown.add([ref = Ref<PlayController>(run)] { ref->OnGasPressedCheckIsEngineStart(); });
-  Image& lamp = ui::icon(e, status, "FuelImage", ui::icons::Fuel, {0, 1}, {440, -160}, {64, 64}, Color::white());
-  lamp.object().addWith<AudioSource>([](AudioSource& s) { s.clip = sounds::clip("Alert"); });
-  run.FuelImage = lamp;
-  run.FuelSlider = ui::barGauge(e, status, "FuelSlider", ui::icons::Fuel, {0, 1}, {335, -96}, 290, ui::palette::info);
-  // The arrow that points at the engine switch when gas is pressed with the engine off.
-  Image& arrow = ui::icon(e, status, "EngineArrowIndicator", ui::icons::ArrowUp, {0, 1}, {70, -160}, {64, 64},
-                          ui::palette::accent);
-  arrow.object().setActive(false);
-  run.EngineArrowIndicator = arrow.object();
+  buildFuelGauge(e, run, hud);
 
   SceneObject& popUp = ui::panel(e, play, "FuelPopUp", {0.5f, 0.5f}, kPopUpCentre, {820, 330});
   kit::label(e, "Title", popUp, {{0.5f, 1}, {0, -56}, {700, 70}}, "FUEL",

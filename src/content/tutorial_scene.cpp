@@ -2,7 +2,7 @@
 // heads-up display on the tutorial's screen, the instruction overlay and the
 // walk-through.
 #include "content/audio_setup.h"
-#include "content/driving_hud.h"
+#include "content/driving_display.h"
 #include "content/hud_driving.h"
 #include "content/kit.h"
 #include "content/scenes.h"

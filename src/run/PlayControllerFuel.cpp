@@ -2,7 +2,6 @@
 // pop-up with its refill for gold and its rewarded video, the result message.
 #include "platform/audio.h"
 #include "presentation/AudioController.h"
-#include "presentation/WarningLamp.h"
 #include "run/PlayController.h"
 #include "services/AdsManager.h"
 #include "state/GameController.h"
@@ -15,12 +14,6 @@ namespace {
 constexpr int32_t kVideoGold = 25;
 constexpr const char* kPlayFreeCash = "PlayFreeCash";
 }  // namespace
-
-void PlayController::OnLowFuel() { startSequence("FuelWarningCo", FuelWarningCo()); }
-
-Sequence PlayController::FuelWarningCo() {
-  return blinkWarningLamp(FuelImage);
-}
 
 // Every frame with a player vehicle: an empty tank opens the pop-up once per emptying.
 void PlayController::onDrivingFrame(VehicleController& v) {

@@ -1,5 +1,5 @@
-// The job on the run's screen: the cargo choice, the difficulty, the coupled
-// trailer's route and finish zone, and the completion with its reward.
+// The job on the run's screen: the cargo choice, the difficulty and the
+// completion with its reward (the coupled trailer's route is the display's).
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "presentation/AudioController.h"
@@ -97,20 +97,6 @@ void PlayController::FillJobDetails() {
     for (auto& t : RewardAmountText) t->text = std::to_string(GameController::JobRewardAmount);
   }
   PauseBtn->setActive(true);
-}
-
-void PlayController::OnTrailerAttached() {
-  std::string path = "MiniMap/" + GameController::StartingLocation + "/To" + GameController::DestinationLocation;
-  const Resource* route = engine().loadResource(path);
-  if (!route) throw MissingReference("no resource '" + path + "'");
-  SceneObject& copy = engine().instantiate(*route);
-  Transform* line = copy.transform().child(0);
-  if (!line) throw MissingReference("the route '" + path + "' has no child");
-  line->object().setActive(true);
-  FinishPoints->setActive(true);
-  SceneObject* finish = FinishPoints->findChild(GameController::DestinationLocation);
-  if (!finish) throw MissingReference("FinishPoints has no child '" + GameController::DestinationLocation + "'");
-  finish->setActive(true);
 }
 
 void PlayController::showResultTexts(int32_t reward, const std::string& deduction) {

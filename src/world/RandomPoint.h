@@ -1,0 +1,17 @@
+#pragma once
+// The random pick shared by a location's starting points and a destination's
+// finish points.
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace ov {
+
+// One of `points`, picked uniformly at random. An empty list is a fault of
+// the scene data: the error names `owner` and what it lacks (`what`, for
+// example "starting points").
+SceneObject& pickRandomPoint(const std::vector<Ref<SceneObject>>& points, const SceneObject& owner,
+                             const std::string& what);
+
+}  // namespace ov

@@ -1,9 +1,11 @@
 // At every starting point of every depot of the shipped world, in the real
 // driving scene: the truck with its engine off and no input stands still, and
 // from each of the seven camera views the first solid thing on the way to the
-// truck is the truck (no view sits inside the truck, a building or a hill).
+// truck is the truck (no view sits inside the truck, a building or a hill) and
+// no view sits inside the truck's own bodywork.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "content/content.h"
@@ -60,6 +62,17 @@ class StartPointsTest : public ::testing::TestWithParam<std::string> {
     h.seconds(2, 0.02f);
   }
 
+  // Whether a point lies inside one of the truck's solid boxes (its cab, chassis...).
+  bool insideTheTruck(Vec3 p) {
+    for (BoxCollider* box : truck->object().getAllInChildren<BoxCollider>()) {
+      if (box->isTrigger || box->attachedRigidbody() != truck->rigid.get()) continue;
+      Vec3 local = box->transform().inverseTransformPoint(p) - box->center;
+      Vec3 half = box->size * 0.5f;
+      if (std::fabs(local.x) < half.x && std::fabs(local.y) < half.y && std::fabs(local.z) < half.z) return true;
+    }
+    return false;
+  }
+
   // The first solid collider on the line from the camera to the truck's body.
   Rigidbody* firstThingSeen(const Camera& camera) {
     Vec3 from = camera.transform().position(), to = truck->rigid->worldCenterOfMass();
@@ -92,6 +105,8 @@ TEST_P(StartPointsTest, FromEverySevenViewsTheTruckIsTheFirstThingOnTheWay) {
     placeAt(points[i]);
     for (int view = 1; view <= 7; ++view) {
       h.seconds(1, 0.02f);  // the chase view settles behind the truck
+      EXPECT_FALSE(insideTheTruck(camera->transform().position()))
+          << GetParam() << " starting point " << i << ", view " << run->CameraNumber << "/7 sits inside the truck";
       EXPECT_EQ(firstThingSeen(*camera), truck->rigid.get())
           << GetParam() << " starting point " << i << ", view " << run->CameraNumber << "/7 at "
           << camera->transform().position().x << ", " << camera->transform().position().y << ", "

@@ -255,6 +255,46 @@ TEST_F(TruckFixture, ALaneChangeAtEightyKeepsTruckAndTrailerUprightAndInLine) {
 }
 
 
+// Whether a point lies inside one of a body's solid boxes.
+bool insideBoxesOf(SceneObject& body, Vec3 p) {
+  for (BoxCollider* box : body.getAllInChildren<BoxCollider>()) {
+    if (box->isTrigger) continue;
+    Vec3 local = box->transform().inverseTransformPoint(p) - box->center;
+    Vec3 half = box->size * 0.5f;
+    if (std::fabs(local.x) < half.x && std::fabs(local.y) < half.y && std::fabs(local.z) < half.z) return true;
+  }
+  return false;
+}
+
+// Round a bend with the trailer coupled, the chase view swings behind late
+// (it lags the truck's heading) and never enters the truck or the trailer.
+TEST_F(TruckFixture, TheChaseViewLagsInTurnsAndStaysOutOfTheRig) {
+  build(false, 62, true);
+  TrailerScriptUpdated& t = *trailer();
+  t.AttachTrailer(*truck);
+  h.seconds(1, 0.02f);
+  auto& camera = *e().findObjectOfType<VehicleCamera>();
+  startEngineNow();
+  truck->gasInput = 0.6f;
+  h.seconds(8, 0.02f);
+  truck->steerInput = 1;
+  float widestLag = 0;
+  int inside = 0;
+  for (int i = 0; i < 500; ++i) {
+    h.frames(1, 0.02f);
+    Vec3 view = camera.transform().position();
+    if (insideBoxesOf(truck->object(), view) || insideBoxesOf(t.object(), view)) ++inside;
+    Vec3 a = camera.transform().forward(), b = truck->transform().forward();
+    float lag = std::acos(std::clamp((a.x * b.x + a.z * b.z) / std::sqrt((a.x * a.x + a.z * a.z) * (b.x * b.x + b.z * b.z)),
+                                     -1.0f, 1.0f)) * 57.3f;
+    widestLag = std::max(widestLag, lag);
+  }
+  std::printf("chase view round a bend: lags the truck by up to %.0f degrees\n", widestLag);
+  EXPECT_EQ(inside, 0) << "frames with the view inside the truck or the trailer";
+  EXPECT_GT(widestLag, 5.0f) << "the view swings round with the truck at once";
+  EXPECT_LT(widestLag, 60.0f) << "the view loses the truck";
+}
+
 INSTANTIATE_TEST_SUITE_P(Fleet, HandlingTest, ::testing::ValuesIn(ov::testing::fleetNumbers()));
 
 }  // namespace

@@ -233,7 +233,7 @@ TEST_F(TruckFixture, ALaneChangeAtEightyKeepsTruckAndTrailerUprightAndInLine) {
   truck->gasInput = 1;
   for (int i = 0; i < 900 && truck->speed < 79; ++i) h.seconds(0.1, 0.1f);
   ASSERT_GE(truck->speed, 79.0f);
-  float lowestUp = 1, lowestTrailerUp = 1, widestHitch = 0;
+  float lowestUp = 1, lowestTrailerUp = 1, widestHitch = 0, hardestSide = 0;
   const float x0 = truck->transform().position().x;
   for (float steer : {1.0f, -1.0f, 0.0f, 0.0f}) {
     truck->steerInput = steer;
@@ -243,14 +243,16 @@ TEST_F(TruckFixture, ALaneChangeAtEightyKeepsTruckAndTrailerUprightAndInLine) {
       lowestTrailerUp = std::min(lowestTrailerUp, t.transform().up().y);
       float hitch = std::acos(std::clamp(dot(truck->transform().forward(), t.transform().forward()), -1.0f, 1.0f));
       widestHitch = std::max(widestHitch, hitch * 57.3f);
+      hardestSide = std::max(hardestSide, std::fabs(truck->rigid->angularVelocity().y) * truck->speed / 3.6f);
     }
   }
-  std::printf("lane change at 80: moved over %.1f m, truck up %.3f, trailer up %.3f, hitch %.1f degrees\n",
-              truck->transform().position().x - x0, lowestUp, lowestTrailerUp, widestHitch);
+  std::printf("lane change at 80: moved over %.1f m, truck up %.3f, trailer up %.3f, hitch %.1f degrees, side %.1f m/s2\n",
+              truck->transform().position().x - x0, lowestUp, lowestTrailerUp, widestHitch, hardestSide);
   EXPECT_GT(std::fabs(truck->transform().position().x - x0), 1.5f) << "it changed lanes";
   EXPECT_GT(lowestUp, 0.97f);
   EXPECT_GT(lowestTrailerUp, 0.97f);
-  EXPECT_LT(widestHitch, 8.0f);
+  EXPECT_LT(widestHitch, 6.0f);
+  EXPECT_LT(hardestSide, 6.5f) << "m/s2: full keys at 80 km/h must not throw a loaded rig sideways";
   EXPECT_TRUE(t.IsTrailerAttached);
 }
 

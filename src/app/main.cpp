@@ -6,6 +6,7 @@
 #include "app/dump_state.h"
 #include "app/options.h"
 #include "app/runtime.h"
+#include "content/tables.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
   if (options.dumpPrefs) return app::dumpPrefs(options);
   if (options.dumpSave) return app::dumpSave(options);
   try {
+    // A damaged table stops the game here with its one line, before the data
+    // directory (save, preferences, lock) is touched or any scene is built.
+    content::loadAllTables();
     std::unique_ptr<files::DirectoryLock> lock;
     if (auto refused = claimDataDirectory(options, lock)) return *refused;
     auto engine = app::makeEngine(options);

@@ -29,6 +29,7 @@ double nowSeconds() {
 }  // namespace
 
 Renderer::Renderer(Engine& engine, GlWindow& window) : engine_(engine), window_(window) {
+  engine_.app().drawing = true;
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -53,6 +54,7 @@ Renderer::Renderer(Engine& engine, GlWindow& window) : engine_(engine), window_(
 }
 
 Renderer::~Renderer() {
+  engine_.app().drawing = false;
   if (msaaFramebuffer_) {
     glDeleteFramebuffers(1, &msaaFramebuffer_);
     glDeleteRenderbuffers(1, &msaaColor_);

@@ -95,6 +95,9 @@ void feedKey(Engine& engine, const SDL_KeyboardEvent& ev, bool down) {
   }
 }
 
+// Sleeps up to the given seconds, or until a window event arrives (left queued).
+void waitForEvents(double seconds) { SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000))); }
+
 }  // namespace
 
 std::unique_ptr<Engine> makeEngine(const Options& options) {
@@ -334,9 +337,14 @@ int runWindow(Engine& engine, const Options& options) {
       exitCode = kExitScript;
       break;
     }
-    // An undrawn frame keeps the picture on screen as it is.
-    if (drew) window->swap();
-    limiter.endFrame();
+    // An undrawn frame keeps the picture on screen as it is, and the loop
+    // sleeps until the next frame is due or the player does something.
+    if (drew) {
+      window->swap();
+      limiter.endFrame();
+    } else {
+      limiter.endIdleFrame(waitForEvents);
+    }
   }
   keepWindowSize();
   saveDesktopSettings(settingsPath, settings, &engine.log());

@@ -900,8 +900,8 @@ const std::vector<WorldRenderer::Drawable>& WorldRenderer::drawables(Engine& eng
   if (drawablesFrame_ == frame_) return drawables_;
   drawablesFrame_ = frame_;
   drawables_.clear();
-  for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
-    if (!r->enabled() || (r->mesh == MeshKind::Custom && !r->customMesh)) continue;
+  for (MeshRenderer* r : engine.enabledOfType<MeshRenderer>()) {
+    if ((r->mesh == MeshKind::Custom && !r->customMesh)) continue;
     Drawable& d = drawables_.emplace_back();
     d.renderer = r;
     r->transform().worldMatrix(d.model.m);
@@ -1061,8 +1061,8 @@ void WorldRenderer::drawParticles(Engine& engine, const Camera& camera, const Ma
   const float density = std::clamp(engine.app().quality.detail().particleDensity, 0.0f, 1.0f);
   const double now = engine.time().time;
   std::vector<float> data;
-  for (ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>()) {
-    if (!ps->enabled() || !camera.draws(ps->object().layer())) continue;
+  for (ParticleSystem* ps : engine.enabledOfType<ParticleSystem>()) {
+    if (!camera.draws(ps->object().layer())) continue;
     for (const Particle& p : ps->particles()) {
       // A lower quality draws a share of the particles, chosen by the moment
       // each was born, so the same ones stay drawn for their whole life.
@@ -1237,8 +1237,8 @@ void WorldRenderer::beginFrame() {
 }
 
 void WorldRenderer::renderTextures(Engine& engine) {
-  for (Camera* c : engine.findObjectsOfType<Camera>()) {
-    if (!c->enabled() || !c->targetTexture) continue;
+  for (Camera* c : engine.enabledOfType<Camera>()) {
+    if (!c->targetTexture) continue;
     Target& t = targetFor(c->targetTexture);
     if (t.shown >= 0 && c->drawEvery > 1 && frame_ % c->drawEvery != 0) continue;
     const int into = t.shown < 0 ? 0 : 1 - t.shown;

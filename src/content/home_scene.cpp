@@ -186,10 +186,7 @@ void buildIntro(Engine& e, GamePlayUIController& ui, SceneObject& fadeImage, dou
 
 // The persistent services, when the scene is opened directly (no boot).
 void ensureServices(Engine& e) {
-  if (!GameController::instance()) {
-    const int32_t gold = firstRunGold();
-    e.createObject("GameController").addWith<GameController>([gold](GameController& c) { c.TotalCash = gold; });
-  }
+  if (!GameController::instance()) addGameController(e, firstRunGold());
   if (!AudioController::instance()) addAudioController(e);
   if (!AdsManager::instance()) services::createServiceManagers(e);
 }

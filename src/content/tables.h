@@ -204,7 +204,10 @@ FleetTable parseFleetTable(const std::string& jsonText, const std::string& file 
 std::vector<TrailerEntry> parseTrailers(const std::string& jsonText, const std::string& file = "trailers.json");
 WorldTable parseWorld(const std::string& jsonText, const std::vector<TrailerEntry>& trailers,
                      const std::string& file = "world.json");
-// Reads and checks all three tables at once (start-up calls it).
+// Reads and checks every table of the data folder at once: the fleet, the
+// trailers, the world, the economy, the home settings, the services and the
+// tutorial. Start-up calls it before anything else, so a damaged table stops
+// the game with its one message before any scene is built or any file written.
 void loadAllTables();
 
 }  // namespace ov::content

@@ -298,8 +298,8 @@ Vec3 Camera::worldToViewport(Vec3 world, float aspect) const {
 
 Camera* Camera::main(const Engine& engine) {
   Camera* best = nullptr;
-  for (auto* c : engine.findObjectsOfType<Camera>()) {
-    if (!c->enabled() || c->targetTexture) continue;
+  for (Camera* c : engine.enabledOfType<Camera>()) {
+    if (c->targetTexture) continue;
     if (c->object().compareTag("MainCamera")) return c;
     if (!best || c->depth > best->depth) best = c;
   }

@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     content::loadAllTables();
     std::unique_ptr<files::DirectoryLock> lock;
     if (auto refused = claimDataDirectory(options, lock)) return *refused;
-    auto engine = app::makeEngine(options);
+    // A window's run reads the world's tables while its window opens.
+    auto engine = app::makeEngine(options, options.headless ? app::Start::Now : app::Start::Later);
     if (!engine) return app::kExitUsage;
     int code = options.headless ? app::runHeadless(*engine, options) : app::runWindow(*engine, options);
     engine->prefs().flush();

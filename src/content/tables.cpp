@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <queue>
 #include <set>
@@ -707,9 +709,32 @@ std::vector<JobEntry> jobsCarriedBy(const LocationEntry& location, int trailerNu
   return carried.empty() ? location.jobs : carried;
 }
 
+namespace {
+std::shared_future<void>& worldLoading() {
+  static std::shared_future<void> loading;
+  return loading;
+}
+std::once_flag& worldLoadingStarted() {
+  static std::once_flag started;
+  return started;
+}
+}  // namespace
+
+void startLoadingTables() {
+  std::call_once(worldLoadingStarted(), [] {
+    // The table is a function's static: a caller that comes before the
+    // worker is done waits for it, and a fault leaves it unbuilt (the next
+    // caller reads it again and meets the same fault).
+    worldLoading() = std::async(std::launch::async, [] { worldTable(); }).share();
+  });
+}
+
 void loadAllTables() {
   fleetTable();
   trailerTable();
+  // Ours only once it is started: a worker begun later would race this call.
+  std::call_once(worldLoadingStarted(), [] {});
+  if (worldLoading().valid()) worldLoading().get();
   worldTable();
   firstRunGold();
   homeSettings();

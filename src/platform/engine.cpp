@@ -16,7 +16,8 @@ double scaledClock(Engine& e) { return e.time().time; }
 double realClock(Engine& e) { return e.time().unscaledTime; }
 long frameNumber(Engine& e) { return e.time().frameCount; }
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
+  log_.setClock([this] { return LogClockReading{time_.unscaledTime, time_.frameCount}; });
   std::string prefsPath;
   if (!options_.dataDir.empty()) {
     files::ensureDirectory(options_.dataDir);

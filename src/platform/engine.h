@@ -24,6 +24,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
 #include "platform/sequence.h"
 
 namespace ov {
@@ -145,6 +146,7 @@ bool isOfType(Component& c) {
 
 struct EngineOptions {
   std::string dataDir;      // empty: no files are written (pure in-memory store)
+  uint32_t seed = RunRandom::kDefaultSeed;  // of the run's random draws (random())
   float fixedFrameTime = 1.0f / 60.0f;
   int maxPhysicsStepsPerFrame = 8;
 };
@@ -176,6 +178,8 @@ class Engine {
   void requestGarbageCollection() { ++app_.garbageCollections; }
 
   Log& log() { return log_; }
+  // Where every random draw of the run comes from (seeded by the options).
+  RunRandom& random() { return random_; }
   PrefStore& prefs() { return *prefs_; }
   Input& input() { return input_; }
   const std::string& dataDir() const { return options_.dataDir; }
@@ -344,6 +348,7 @@ class Engine {
   Time time_;
   Application app_;
   Log log_;
+  RunRandom random_;
   std::unique_ptr<PrefStore> prefs_;
   Input input_;
 

@@ -318,7 +318,7 @@ void ParticleSystem::onFrame() { simulate(engine().time().deltaTime); }
 
 void ParticleSystem::play() {
   if (!seeded_) {
-    rng_.seed(seed);
+    rng_.seed(seed ? seed : engine().random().nextSeed());
     seeded_ = true;
   }
   if (!playing_) playTime_ = 0;
@@ -333,7 +333,7 @@ void ParticleSystem::stop(bool clearParticles) {
 
 void ParticleSystem::emit(int count) {
   if (!seeded_) {
-    rng_.seed(seed);
+    rng_.seed(seed ? seed : engine().random().nextSeed());
     seeded_ = true;
   }
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) spawnOne();

@@ -122,7 +122,10 @@ Sequence PlayController::OnJobCompleteCo() {
                                NotStoppedAtCheckPointReward, OnTimeBonus);
   GameController& game = GameController::Instance();
   // The balance itself saturates: a total that wrapped still never wraps the gold.
-  game.SetTotalCash(gold::add(game.GetTotalCash(), TotalJobGold));
+  const int32_t total = gold::add(game.GetTotalCash(), TotalJobGold);
+  game.SetTotalCash(total);
+  engine().log().info("job paid: " + std::to_string(TotalJobGold) + " gold, total " + std::to_string(total) +
+                      " gold");
   showResultTexts(wrappingTotal(StoppedAtCheckPointReward, GameController::JobRewardAmount, 0, 0, 0),
                   std::to_string(RecklessDeduction));
   PlayPanel->setActive(false);

@@ -24,7 +24,7 @@ Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
 std::string RouteGuidance::describe(const std::string& goalName, float metres) {
   char words[64];
-  if (metres >= 1000) {
+  if (metres >= 995) {  // what would round to 1000 m reads in kilometres
     std::snprintf(words, sizeof words, "%.1f km", double(metres) / 1000.0);
   } else {
     float step = metres < 100 ? 5.0f : 10.0f;

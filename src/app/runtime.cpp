@@ -180,6 +180,16 @@ class PointerFeed {
   std::deque<std::pair<Vec2, bool>> transitions_;
 };
 
+// F5: the current scene built again from its data, so a layout of data/ui
+// tuned on disk shows without a rebuild (a layout error is logged naming the
+// file and entry, and the next F5 tries again).
+void reloadScene(Engine& engine) {
+  const std::string scene = engine.activeScene();
+  if (scene.empty()) return;
+  engine.log().info("F5: reloading scene " + scene + " from its data");
+  engine.loadScene(scene);
+}
+
 // The window's size and fullscreen choice: the kept ones unless --size asks.
 DesktopSettings startSettings(Engine& engine, const Options& options, const std::string& path) {
   DesktopSettings s = loadDesktopSettings(path, &engine.log());
@@ -311,6 +321,7 @@ int runWindow(Engine& engine, const Options& options) {
     }
     pointer.apply(engine.input());
     if (engine.app().quitRequested) break;
+    if (engine.input().keyPressed("F5")) reloadScene(engine);
     if (script.screenshotSoon(kScreenshotLookahead)) gate.forceNext();
     drew = false;
     auto now = Clock::now();

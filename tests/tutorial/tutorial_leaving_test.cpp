@@ -64,9 +64,16 @@ class TutorialLeaving : public ::testing::Test {
 
 TEST_F(TutorialLeaving, LetsGoAnswersTheFirstPointerPress) {
   open();
-  // Through the panels as a player does: a press on each NEXT, the last one DONE.
+  // Through the panels as a player does: a press on each NEXT, the last one
+  // DONE; at the weather step the report is opened, as its panel asks, and
+  // left open (NEXT is clear of it).
   while (walk->CurrentInstruction < static_cast<int>(walk->Instructions.size())) {
     int at = walk->CurrentInstruction;
+    if (walk->Instructions[size_t(at)]->name() == "WeatherReportInstruction") {
+      tutorial->OnBtnClick("Weather");
+      h.seconds(2.5);
+      ASSERT_TRUE(tutorial->WeatherPopUp->activeInHierarchy());
+    }
     SceneObject& next = *walk->Instructions[size_t(at)]->findChild("Next");
     pointerPress(drawnRect(next).center());
     ASSERT_EQ(walk->CurrentInstruction, at + 1) << "NEXT did not answer on panel " << at;
@@ -91,6 +98,13 @@ TEST_F(TutorialLeaving, TheWeatherReportSitsUnderThePanelsAndGoesWithThePlayPane
   SceneObject& panel = *walk->Instructions[walk->CurrentInstruction];
   EXPECT_LT(drawIndex(*tutorial->WeatherPopUp), drawIndex(panel)) << "the report covers the instructions";
   EXPECT_TRUE(tutorial->WeatherPopUp->transform().isChildOf(&tutorial->PlayPanel->transform()));
+  // And seen beside the panel rather than behind it, clear of the weather button it explains.
+  Rect report = drawnRect(*tutorial->WeatherPopUp);
+  for (SceneObject* other : {&panel, e().findIncludingInactive("Weather")}) {
+    Rect r = drawnRect(*other);
+    bool apart = report.xMax() <= r.x || r.xMax() <= report.x || report.yMax() <= r.y || r.yMax() <= report.y;
+    EXPECT_TRUE(apart) << "the report lies over " << other->name();
+  }
 
   finishWalkThrough();
   tutorial->OnBtnClick("LetsGo");

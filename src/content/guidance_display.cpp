@@ -71,9 +71,12 @@ RoadGraph roadGraphOf(const WorldTable& world) {
 RouteGuidance& buildRouteGuidance(Engine& e, SceneObject& playPanel, SceneObject& markers, const WorldTable& world) {
   // Over the speedometer, where a driver's eyes go: clear of the corners'
   // controls and the tilt hint at every width.
-  SceneObject& plate = ui::plate(e, playPanel, "GuidancePlate", {0.5f, 0}, {0, 445}, {520, 72});
+  SceneObject& plate = ui::plate(e, playPanel, "GuidancePlate", {0.5f, 0}, {0, 445}, {440, 72});
   Text& text = ui::label(e, plate, "GuidanceText", "", ui::type::button, ui::palette::ink, TextAnchor::MiddleCenter, true);
   plate.setActive(false);
+  // Under the display's pop-ups (weather, fuel): drawn before the first of them.
+  if (SceneObject* popUp = playPanel.findChild("WeatherPopUp"))
+    plate.transform().setSiblingIndex(popUp->transform().siblingIndex());
 
   SceneObject& holder = e.createObject("RouteGuidance");
   return holder.addWith<RouteGuidance>([&](RouteGuidance& g) {

@@ -21,6 +21,7 @@ constexpr float kColumnFoot = 7;         // m above the goal: clears the truck a
 SceneObject& glowing(SceneObject& o) {
   auto* m = o.get<MeshRenderer>();
   m->material().unlit = true;
+  m->material().throughFog = true;
   m->castShadows = false;
   return o;
 }
@@ -30,9 +31,9 @@ SceneObject& buildBeacon(Engine& e) {
   SceneObject& beacon = e.createObject("GuidanceBeacon");
   const Color amber = ui::palette::accent;
   glowing(part(e, &beacon.transform(), "Column", MeshKind::Cylinder, {0, kColumnFoot + kColumnHeight / 2, 0},
-               {2.4f, kColumnHeight, 2.4f}, amber, amber));
+               {4, kColumnHeight, 4}, amber, amber));
   SceneObject& arrow = child(e, &beacon.transform(), "Arrow", {0, 5, 0});
-  glowing(part(e, &arrow.transform(), "Sign", MeshKind::Box, {}, {2.2f, 2.2f, 0.5f}, amber, amber, {0, 0, 45}));
+  glowing(part(e, &arrow.transform(), "Sign", MeshKind::Box, {}, {3, 3, 0.6f}, amber, amber, {0, 0, 45}));
   beacon.setActive(false);
   return beacon;
 }

@@ -10,6 +10,7 @@
 #include "autopilot/AutopilotEntry.h"
 #include "autopilot/JobDriver.h"
 #include "content/guidance_display.h"
+#include "content/layers.h"
 #include "platform/vehicle.h"
 #include "run/RouteGuidance.h"
 #include "run_handover.h"
@@ -49,6 +50,14 @@ TEST_F(GuidanceTest, NamesEachGoalInTurnWithADistanceThatFallsOnTheWay) {
   ASSERT_EQ(g.goal(), Goal::CargoZone);
   ASSERT_TRUE(g.GuidancePanel->activeInHierarchy()) << "shown from the hand-over";
   EXPECT_EQ(g.GuidanceText->text.rfind("CARGO ZONE ", 0), 0u) << g.GuidanceText->text;
+  // The beacon over the zone, the minimap's way from the truck to it.
+  Vec3 zone = content::worldTable().location("Farmland")->cargoZone.position;
+  ASSERT_TRUE(g.Beacon->activeSelf());
+  EXPECT_LT(distance(g.Beacon->transform().position(), zone), 1.0f);
+  ASSERT_TRUE(g.MiniMapRoute.front()->activeSelf());
+  EXPECT_LT(distance(g.MiniMapRoute.front()->transform().position(), truck().transform().position()),
+            g.RoutePieceLength);
+  EXPECT_EQ(g.MiniMapRoute.front()->layer(), content::layers::kMiniMap) << "drawn on the minimap only";
   const int startYard = g.planner.yardAt(truck().transform().position());
   ASSERT_GE(startYard, 0);
 

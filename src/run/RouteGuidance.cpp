@@ -1,6 +1,7 @@
 #include "run/RouteGuidance.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <functional>
@@ -140,6 +141,12 @@ void RouteGuidance::show(bool on) {
 void RouteGuidance::placeBeacon(Vec3 at) {
   if (!Beacon) return;
   Beacon->transform().setPosition(at);
+  if (SceneObject* column = Beacon->findChild("Column")) {
+    // Slim close by, broad far off: about the same width on screen from 150 m out.
+    float width = std::clamp(distance_ * 0.008f, 1.2f, 5.0f);
+    Vec3 scale = column->transform().localScale();
+    column->transform().setLocalScale({width, scale.y, width});
+  }
   if (SceneObject* arrow = Beacon->findChild("Arrow")) {
     // Bobs and turns slowly, so it reads as a sign rather than scenery.
     float t = float(engine().time().time);

@@ -43,6 +43,9 @@ std::string RouteGuidance::goalName() const {
   }
 }
 
+// The start-up clears the flag when it hands over: read it as the run opens.
+void RouteGuidance::onCreate() { restarted_ = GameController::IsRestarting; }
+
 // Once, when the run has handed over: the start and destination are final then.
 void RouteGuidance::findZones() {
   zonesFound_ = true;
@@ -75,7 +78,8 @@ RouteGuidance::Goal RouteGuidance::nextGoal(VehicleController& truck, Vec3& at) 
     at = finishZone_->transform().position();
     return Goal::Destination;
   }
-  if (cargoZone_ && cargoZone_->activeInHierarchy()) {
+  // A restarted job keeps its cargo and mode: the way leads to the trailer.
+  if (cargoZone_ && cargoZone_->activeInHierarchy() && !restarted_) {
     at = cargoZone_->transform().position();
     return Goal::CargoZone;
   }

@@ -47,6 +47,7 @@ class RouteGuidance : public Component {
   // "CARGO ZONE", "TRAILER" or the destination's name, and the distance in m or km.
   static std::string describe(const std::string& goalName, float metres);
 
+  void onCreate() override;
   void onFrame() override;
 
  private:
@@ -67,6 +68,7 @@ class RouteGuidance : public Component {
   double nextTrailerSearch_ = 0;
   Ref<TrailerScriptUpdated> trailer_;
   bool zonesFound_ = false;
+  bool restarted_ = false;  // a restarted job: its cargo and mode stand, no cargo zone to find
   Ref<SceneObject> cargoZone_;   // waiting while active
   Ref<SceneObject> finishZone_;  // open while active
   std::string destinationName_;

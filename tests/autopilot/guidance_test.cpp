@@ -105,6 +105,13 @@ TEST_F(GuidanceTest, NamesEachGoalInTurnWithADistanceThatFallsOnTheWay) {
   }
 }
 
+TEST_F(GuidanceTest, ARestartedJobStartsWithTheTrailer) {
+  ov::testing::handOverJob(h, "Harbour", "Quarry", 1, 500, -1, true);
+  h.frames(2, 0.02f);
+  EXPECT_EQ(guidance().goal(), Goal::Trailer);
+  EXPECT_EQ(guidance().GuidanceText->text.rfind("TRAILER ", 0), 0u) << guidance().GuidanceText->text;
+}
+
 // The straightest 240 m of the shipped roads away from every yard: where the
 // truck is put to drive the wrong way.
 struct Stretch {

@@ -15,9 +15,9 @@
 
 namespace ov::testing {
 
-// fuel < 0: a full tank.
+// fuel < 0: a full tank. `restarting`: the job again after a restart (no cargo choice).
 inline PlayController& handOverJob(Harness& h, const std::string& from, const std::string& to, int trailer,
-                                   int32_t gold = 500, float fuel = -1) {
+                                   int32_t gold = 500, float fuel = -1, bool restarting = false) {
   Engine& e = h.engine();
   content::registerContent(e);
   const content::TruckEntry& truck = content::fleetTable().front();
@@ -26,7 +26,7 @@ inline PlayController& handOverJob(Harness& h, const std::string& from, const st
   GameController::CurrentTrailer = trailer;
   GameController::ThisTruckTotalFuel = truck.TruckFuelCapacity;
   GameController::TruckMaxSpeed = truck.TruckSpeed;
-  GameController::IsRestarting = false;
+  GameController::IsRestarting = restarting;
   GameController::IsFromPlay = false;
   GameController::CurrentJobIndex = 0;
   e.prefs().setString(pref::kIsTruckTutorial, pref::kNo);

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "content/kit.h"
+#include "content/kit/kit.h"
 
 namespace ov {
 namespace {

@@ -1,0 +1,186 @@
+#include "content/assets/depot_landmarks.h"
+
+#include <cmath>
+
+#include "content/kit/kit.h"
+#include "run/GameOver.h"
+
+namespace ov::content {
+
+namespace {
+
+// Scenery of one depot: one merged mesh, and box colliders for what is solid.
+struct Site {
+  Engine& e;
+  SceneObject& depot;
+  MeshBuilder mesh;
+  SceneObject* solids = nullptr;
+
+  void solidBox(Vec3 center, Vec3 size, Color color, float yaw = 0) {
+    mesh.box(center, size, color, Quat::angleAxis(yaw, Vec3::up()));
+    if (!solids) {
+      solids = &child(e, &depot.transform(), "Buildings");
+      solids->add<GameOver>();
+    }
+    if (yaw == 0) solid(*solids, center, size);
+    else {
+      auto& o = child(e, &solids->transform(), "Building", center, {0, yaw, 0});
+      solid(o, {}, size);
+      o.add<GameOver>();
+    }
+  }
+  void house(Vec3 at, Vec3 size, Color wall, Color roof, float yaw = 0) {
+    solidBox(at + Vec3{0, size.y / 2, 0}, size, wall, yaw);
+    mesh.gable(at + Vec3{0, size.y, 0}, {size.x + 0.6f, size.x * 0.35f, size.z + 0.6f}, roof,
+               Quat::angleAxis(yaw, Vec3::up()));
+    Quat turn = Quat::angleAxis(yaw, Vec3::up());
+    for (float dz : {-size.z * 0.25f, size.z * 0.25f})  // windows on the long sides
+      for (float side : {-1.0f, 1.0f})
+        mesh.box(at + turn * Vec3{side * (size.x / 2 + 0.03f), size.y * 0.6f, dz}, {0.06f, 1.1f, 1.4f},
+                 Color(0.15f, 0.2f, 0.28f), turn);
+  }
+};
+
+const Color kContainerColors[] = {{0.75f, 0.15f, 0.1f}, {0.1f, 0.35f, 0.7f}, {0.15f, 0.55f, 0.3f},
+                                  {0.85f, 0.6f, 0.1f},  {0.5f, 0.5f, 0.52f}, {0.55f, 0.25f, 0.55f}};
+
+void harbour(Site& s) {
+  const Color crane(0.95f, 0.7f, 0.1f), steel(0.35f, 0.35f, 0.38f);
+  for (float x : {-24.0f, 24.0f}) {  // quay cranes at the water's edge, either side of the trailer's lane
+    for (float dx : {-5.0f, 5.0f})
+      for (float dz : {40.0f, 52.0f}) s.solidBox({x + dx, 11, dz}, {1.2f, 22, 1.2f}, crane);
+    s.mesh.box({x, 22.5f, 52}, {12, 1.5f, 44}, crane);   // boom out over the water
+    s.mesh.box({x, 25, 40}, {4, 4, 6}, steel);           // machinery house
+    s.mesh.box({x, 18, 62}, {0.2f, 8, 0.2f}, steel);     // hoist cable
+  }
+  for (int row = 0; row < 4; ++row)  // container stacks
+    for (int col = 0; col < 3; ++col) {
+      int height = 1 + (row * 3 + col) % 3;
+      for (int k = 0; k < height; ++k)
+        s.solidBox({42 + col * 6.5f, 1.3f + k * 2.6f, -24 + row * 14.0f}, {2.5f, 2.6f, 12},
+                   kContainerColors[(row * 7 + col * 3 + k) % 6]);
+    }
+  s.mesh.box({-20, 3, 110}, {20, 8, 80}, Color(0.2f, 0.25f, 0.35f));  // a ship at anchor
+  s.mesh.box({-20, 10, 135}, {14, 8, 14}, Color(0.92f, 0.92f, 0.9f));
+  s.mesh.box({0, 0.5f, 47}, {120, 1, 4}, Color(0.55f, 0.55f, 0.55f));  // quay wall
+}
+
+void quarry(Site& s) {
+  const Color rock(0.55f, 0.52f, 0.48f), rockDark(0.42f, 0.4f, 0.37f), gravel(0.62f, 0.6f, 0.55f);
+  for (int i = 0; i < 7; ++i)  // the cut rock face behind the yard
+    s.solidBox({-60 + i * 20.0f, 9 + (i % 3) * 4.0f, 62 + (i % 2) * 6.0f}, {22, 18 + (i % 3) * 8.0f, 16},
+               i % 2 ? rock : rockDark, (i % 3 - 1) * 12.0f);
+  for (int i = 0; i < 3; ++i) s.mesh.cone({51, 0, -22 + i * 18.0f}, 6 + i, 6 + i, gravel, 12);
+  s.mesh.box({44, 5, 26}, {2, 0.6f, 24}, Color(0.3f, 0.3f, 0.32f), Quat::angleAxis(-20, Vec3::right()));  // conveyor
+  s.solidBox({44, 3, 38}, {6, 6, 6}, Color(0.8f, 0.55f, 0.1f));  // crusher
+}
+
+void farm(Site& s) {
+  s.house({47, 0, 12}, {14, 8, 20}, Color(0.65f, 0.12f, 0.1f), Color(0.3f, 0.3f, 0.32f));  // barn
+  s.house({45, 0, -25}, {9, 5, 11}, Color(0.92f, 0.88f, 0.78f), Color(0.55f, 0.2f, 0.12f));  // farmhouse
+  s.mesh.cylinder({30, 9, 38}, 3.5f, 18, Color(0.75f, 0.75f, 0.78f), 16);  // silo
+  s.mesh.cone({30, 18, 38}, 3.7f, 3, Color(0.4f, 0.4f, 0.45f), 16);
+  s.solidBox({30, 9, 38}, {4.9f, 18, 4.9f}, Color(0.75f, 0.75f, 0.78f));  // inside the round wall
+  const Color crops[] = {{0.85f, 0.72f, 0.25f}, {0.35f, 0.55f, 0.2f}, {0.55f, 0.4f, 0.22f}};
+  for (int f = 0; f < 6; ++f)  // fields beyond the fence, in strips
+    for (int k = 0; k < 10; ++k)
+      s.mesh.box({-110 + (f % 3) * 110.0f + (k - 5) * 9.0f + 4.5f, 0.15f, (f < 3 ? 100.0f : -110.0f)},
+                 {8.5f, 0.3f, 80}, crops[(f + k / 4) % 3]);
+  for (int i = 0; i < 8; ++i) s.mesh.cylinder({20 + i * 3.2f, 0.75f, -38}, 0.75f, 1.4f, Color(0.85f, 0.75f, 0.35f), 12,
+                                              Quat::angleAxis(90, Vec3::forward()));
+}
+
+void sawmill(Site& s) {
+  s.house({50, 0, 0}, {16, 9, 36}, Color(0.55f, 0.38f, 0.22f), Color(0.35f, 0.35f, 0.38f));  // the mill shed
+  s.mesh.cylinder({55, 14, 14}, 0.8f, 10, Color(0.45f, 0.3f, 0.25f), 10);  // chimney
+  const Color bark(0.42f, 0.28f, 0.16f), cut(0.8f, 0.65f, 0.42f);
+  const Vec3 piles[] = {{50, 0, 26}, {50, 0, 38}, {-50, 0, -30}};  // clear of the starts, the bays and the turn
+  for (int pile = 0; pile < 3; ++pile) {
+    s.solidBox(piles[pile] + Vec3{0, 1.2f, 0}, {6.4f, 2.4f, 11.6f}, Color(0.3f, 0.2f, 0.1f));
+    for (int layer = 0; layer < 3; ++layer)
+      for (int k = 0; k < 6 - layer; ++k) {
+        Vec3 at = piles[pile] + Vec3{(k - (5 - layer) / 2.0f) * 1.1f, 0.55f + layer * 0.95f, 0};
+        s.mesh.cylinder(at, 0.55f, 12, pile == 1 ? cut : bark, 10, Quat::angleAxis(90, Vec3::right()));
+      }
+  }
+  for (int i = 0; i < 4; ++i) s.mesh.box({8 + i * 4.0f, 0.6f, 40}, {3, 1.2f, 5}, cut);  // sawn timber
+}
+
+void market(Site& s) {
+  const Color awnings[] = {{0.85f, 0.2f, 0.2f}, {0.2f, 0.5f, 0.85f}, {0.95f, 0.75f, 0.15f}, {0.25f, 0.65f, 0.3f}};
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < 5; ++i) {  // stalls with striped awnings
+      Vec3 at{44 + row * 10.0f, 0, -32 + i * 12.0f};
+      s.solidBox(at + Vec3{0, 0.5f, 0}, {4, 1, 6}, Color(0.6f, 0.45f, 0.3f));
+      for (float dx : {-1.8f, 1.8f})
+        for (float dz : {-2.8f, 2.8f}) s.mesh.box(at + Vec3{dx, 1.4f, dz}, {0.12f, 2.8f, 0.12f}, Color(0.3f, 0.3f, 0.3f));
+      s.mesh.box(at + Vec3{0, 2.9f, 0}, {4.6f, 0.15f, 6.6f}, awnings[(row + i) % 4]);
+    }
+  const Color fronts[] = {{0.9f, 0.85f, 0.7f}, {0.75f, 0.55f, 0.45f}, {0.7f, 0.8f, 0.85f}, {0.85f, 0.75f, 0.5f}};
+  for (int i = 0; i < 6; ++i)  // shops along the back
+    s.house({-50 + i * 18.0f, 0, 60}, {14, 7 + (i % 3) * 2.0f, 10}, fronts[i % 4], Color(0.5f, 0.22f, 0.15f), 90);
+}
+
+void oilfield(Site& s) {
+  const Color steel(0.3f, 0.3f, 0.33f), tank(0.85f, 0.85f, 0.82f), rig(0.9f, 0.45f, 0.1f);
+  for (int i = 0; i < 3; ++i) {  // pumpjacks
+    Vec3 at{47, 0, -30 + i * 24.0f};
+    s.solidBox(at + Vec3{0, 0.5f, 0}, {3, 1, 8}, steel);
+    s.mesh.box(at + Vec3{0, 3, 0}, {0.5f, 5, 0.8f}, rig, Quat::angleAxis(12, Vec3::right()));
+    s.mesh.box(at + Vec3{0, 5.6f, 0.5f}, {0.6f, 0.6f, 8}, rig, Quat::angleAxis(-10, Vec3::right()));
+    s.mesh.box(at + Vec3{0, 5.2f, 4.6f}, {0.8f, 2.6f, 1.2f}, steel);  // horse head
+    s.mesh.cylinder(at + Vec3{0, 2, -3}, 1.2f, 0.4f, steel, 12, Quat::angleAxis(90, Vec3::forward()));
+  }
+  for (int i = 0; i < 3; ++i) {  // storage tanks
+    Vec3 at{-30 + i * 18.0f, 0, 62};
+    s.mesh.cylinder(at + Vec3{0, 5, 0}, 7, 10, tank, 20);
+    s.solidBox(at + Vec3{0, 5, 0}, {12, 10, 12}, tank);
+  }
+  s.mesh.cylinder({55, 12, 40}, 0.5f, 24, steel, 8);  // flare stack
+  s.mesh.cone({55, 24, 40}, 0.9f, 2.5f, Color(1, 0.55f, 0.1f), 8);
+}
+
+void yardAndFence(Site& s, const LocationEntry& l) {
+  const float hx = l.yardSize.x / 2, hz = l.yardSize.z / 2;
+  const Color post(0.5f, 0.5f, 0.52f), rail(0.7f, 0.7f, 0.72f);
+  auto fence = [&](Vec3 a, Vec3 b) {
+    Vec3 d = b - a;
+    float len = d.length();
+    int posts = std::max(1, static_cast<int>(len / 6));
+    for (int i = 0; i <= posts; ++i) s.mesh.box(a + d * (float(i) / posts) + Vec3{0, 0.8f, 0}, {0.15f, 1.6f, 0.15f}, post);
+    Vec3 mid = (a + b) * 0.5f + Vec3{0, 1.3f, 0};
+    s.mesh.box(mid, {std::abs(d.x) + 0.1f, 0.08f, std::abs(d.z) + 0.1f}, rail);
+    s.mesh.box(mid - Vec3{0, 0.6f, 0}, {std::abs(d.x) + 0.1f, 0.08f, std::abs(d.z) + 0.1f}, rail);
+  };
+  const float gate = 9;  // half the opening the road comes through
+  fence({-hx, 0, -hz}, {-gate, 0, -hz});
+  fence({gate, 0, -hz}, {hx, 0, -hz});
+  fence({-hx, 0, -hz}, {-hx, 0, hz});
+  fence({hx, 0, -hz}, {hx, 0, hz});
+  if (l.theme != "harbour") fence({-hx, 0, hz}, {hx, 0, hz});  // the harbour opens onto the quay
+  for (float x : {-gate, gate}) s.mesh.box({x, 2.5f, -hz}, {0.6f, 5, 0.6f}, Color(0.9f, 0.75f, 0.1f));
+  s.mesh.box({0, 5.2f, -hz}, {2 * gate + 0.6f, 0.8f, 0.5f}, Color(0.9f, 0.75f, 0.1f));  // the gate's sign
+}
+
+}  // namespace
+
+void buildDepot(Engine& e, SceneObject& depot, const LocationEntry& l) {
+  Site s{e, depot, {}, nullptr};
+  yardAndFence(s, l);
+  if (l.theme == "harbour") harbour(s);
+  else if (l.theme == "quarry") quarry(s);
+  else if (l.theme == "farm") farm(s);
+  else if (l.theme == "sawmill") sawmill(s);
+  else if (l.theme == "market") market(s);
+  else if (l.theme == "oilfield") oilfield(s);
+  meshPart(e, &depot.transform(), "Landmarks", s.mesh.build(), Material{"Landmarks " + l.name, Color::white()}, 1500);
+  MeshBuilder yard;
+  yard.groundPatch({}, 0, {-l.yardSize.x / 2, -l.yardSize.z / 2}, {l.yardSize.x / 2, l.yardSize.z / 2}, 30, 0.04f,
+                   Color(0.8f, 0.8f, 0.78f), [](float, float) { return 0.0f; });
+  Material paving{"Yard " + l.name, Color::white()};
+  paving.texture = SurfaceTexture::Concrete;
+  paving.textureScale = 4;
+  meshPart(e, &depot.transform(), "Yard", yard.build(), paving);
+}
+
+}  // namespace ov::content

@@ -1,0 +1,317 @@
+#include "content/screens/home_panels.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "content/kit/ui_kit_widgets.h"
+#include "content/kit/ui_style.h"
+#include "content/screens/day_weather_control.h"
+#include "content/screens/job_map.h"
+#include "content/tables/tables.h"
+#include "home/GamePlayUIController.h"
+#include "home/MainTutorialNotification.h"
+#include "home/MyUpgradePrice.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace ov::content {
+
+namespace {
+
+using kit::Place;
+using GP = GamePlayUIController;
+
+const kit::Palette& P() { return kit::palette(); }
+
+std::string upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+Place centred(Vec2 position, Vec2 size) { return {{0.5f, 0.5f}, position, size}; }
+Place placeOf(LayoutNode& n, Vec2 size) {
+  return {n.vec2("anchor", {0.5f, 0.5f}), n.vec2("pos", {}), n.vec2("size", size)};
+}
+
+// A gold read-out: a coin and the amount. With "tap", the coin itself is
+// the hidden gold control.
+SceneObject& goldReadOut(LayoutBuilder& b, LayoutNode& n, SceneObject& parent) {
+  Engine& e = b.engine();
+  const Place place = placeOf(n, {380, 90});
+  SceneObject& bar = kit::panel(e, n.text("name"), parent, place, P().panel);
+  SceneObject& coin = kit::element(e, "Coin", bar, {{0, 0.5f}, {50, 0}, {56, 56}});
+  addImage(coin, P().gold, SpriteKind::Rounded).cornerRadius = 28;
+  if (n.has("tap")) {
+    Button& tap = coin.add<Button>();
+    tap.pressedColor = Color::white();
+    b.bindClick(n, tap, "tap", "tapArg");
+  }
+  Text& amount = kit::label(e, "TotalCashText", bar,
+                            {{0, 0.5f}, {100 + (place.size.x - 120) * 0.5f, 0}, {place.size.x - 130, place.size.y}},
+                            "0", {40, P().gold, TextAnchor::MiddleLeft});
+  b.bind(n, "bindText", amount.object());
+  return bar;
+}
+
+// A garage upgrade card: name, price and the price it is sold at.
+SceneObject& upgradeCard(LayoutBuilder& b, LayoutNode& n, SceneObject& parent) {
+  Engine& e = b.engine();
+  const std::string words = n.requiredText("text");
+  const int price = n.whole("price", 0);
+  if (price < 0) n.fail("'price' must not be negative");
+  SceneObject& card = kit::panel(e, n.text("name"), parent, placeOf(n, {300, 140}), P().panelLight);
+  kit::label(e, "Name", card, centred({0, 30}, {280, 50}), words, {32, P().text});
+  kit::label(e, "Price", card, centred({0, -25}, {280, 44}), std::to_string(price) + " GOLD - SOON", {24, P().gold});
+  card.addWith<MyUpgradePrice>([&](MyUpgradePrice& p) { p.MyPrice = price; });
+  return card;
+}
+
+Vec2 mapPosition(const std::string& name, size_t index, size_t count) {
+  for (const auto& l : kJobMapLocations)
+    if (name == l.name) return l.position;
+  // A location the job map does not place: spread on a ring.
+  const float a = 2 * kPi * static_cast<float>(index) / static_cast<float>(std::max<size_t>(count, 1));
+  return {420 * std::cos(a), 240 * std::sin(a)};
+}
+
+// A location map: the map picture the job search shares, a marker and a
+// button per location of the world (the button calls "click" with the
+// location's name), the finish map's markers with their start-or-finish
+// text.
+SceneObject& locationMap(LayoutBuilder& b, LayoutNode& n, SceneObject& panel, const std::vector<std::string>& names) {
+  Engine& e = b.engine();
+  const bool finish = n.flag("finish", false);
+  const std::string op = n.requiredText("click");
+  SceneObject& map = kit::element(e, n.text("name"), panel, placeOf(n, kJobMapSize));
+  addImage(map, {0.35f, 0.55f, 0.75f, 1}, SpriteKind::Rounded).cornerRadius = 24;
+  addMapLand(e, map);
+  SceneObject& markers = kit::element(e, "Markers", map, centred({0, 0}, kJobMapSize));
+  SceneObject& buttons = kit::element(e, "Buttons", map, centred({0, 0}, kJobMapSize));
+  for (size_t i = 0; i < names.size(); ++i) {
+    const Vec2 p = mapPosition(names[i], i, names.size());
+    SceneObject& marker = kit::element(e, names[i], markers, centred(p, {280, 150}));
+    Image& ring = addImage(marker, finish ? P().accent : P().ok, SpriteKind::Rounded);
+    ring.cornerRadius = 40;
+    ring.raycastTarget = false;
+    if (finish) {
+      kit::label(e, "StartOrFinishText", marker, centred({0, 50}, {260, 44}), "", {30, P().dark});
+      // Shows where the button of the start is hidden.
+      kit::label(e, "Name", marker, centred({0, -18}, {260, 44}), upper(names[i]), {26, P().dark});
+    }
+    marker.setActive(false);
+    b.bind(n, "bindMarkers", marker);
+    Button& button = kit::button(e, names[i], buttons, centred({p.x, p.y - 18}, {240, 74}), upper(names[i]),
+                                 {P().panel, 28});
+    button.get<ui::ButtonLook>()->chosen = true;  // the picked place takes no clicks: it reads as chosen
+    b.bindClick(n, button, op, names[i]);
+    b.bind(n, "bindButtons", button.object());
+  }
+  return map;
+}
+
+// The job map (job_map.h) with the elements of "stampChildren" on its
+// "job taken" stamp.
+SceneObject& jobMap(LayoutBuilder& b, LayoutNode& n, SceneObject& parent) {
+  JobMap map = buildJobMap(b.engine(), parent);
+  map.map->setName(n.text("name"));
+  b.bind(n, "bindSearch", *map.searchArea);
+  b.children(n, "stampChildren", *map.jobTaken);
+  return *map.map;
+}
+
+// A picture of where the driving buttons sit for one side ("Left", "Right").
+SceneObject& sidePicture(LayoutBuilder& b, LayoutNode& n, SceneObject& holder) {
+  Engine& e = b.engine();
+  const std::string side = n.text("name");
+  if (side != "Left" && side != "Right") n.fail("a side picture is named Left or Right");
+  SceneObject& pic = kit::panel(e, side, holder, centred({0, 0}, {300, 150}), P().dark);
+  const bool left = side == "Left";
+  SceneObject& pedals = kit::element(e, "Pedals", pic, centred({left ? -95.0f : 95.0f, -20}, {80, 80}));
+  addImage(pedals, P().accent, SpriteKind::Rounded);
+  SceneObject& steer = kit::element(e, "Steer", pic, centred({left ? 95.0f : -95.0f, -20}, {80, 80}));
+  addImage(steer, P().action, SpriteKind::Rounded);
+  kit::label(e, "Caption", pic, centred({0, 50}, {280, 36}), left ? "PEDALS LEFT" : "PEDALS RIGHT", {22, P().muted});
+  return pic;
+}
+
+}  // namespace
+
+void publishHomeTargets(LayoutTargets& t, GP& ui, DayWeatherControl& dayWeather, HomeInterface& out) {
+  // Home screen and navigation.
+  t.field("LoadingPanel", ui.LoadingPanel);
+  t.field("MainScreenPanel", ui.MainScreenPanel);
+  t.field("SettingsPanel", ui.SettingsPanel);
+  t.field("FeedbackPanel", ui.FeedbackPanel);
+  t.field("LoadingPanelText", ui.LoadingPanelText);
+  t.field("TotalCashText", ui.TotalCashText);
+  t.field("LoadingSlider", ui.LoadingSlider);
+  t.field("FadeCanvas", ui.FadeCanvas);
+  t.field("VehicleNoti", ui.VehicleNoti);
+  t.field("SettingNoti", ui.SettingNoti);
+  t.field("FeedbackNoti", ui.FeedbackNoti);
+  t.field("SkipIntroBtn", ui.SkipIntroBtn);
+  t.field("RewardedOrNotPanel", ui.RewardedOrNotPanel);
+  t.field("RewardedOrNotPanelTitleText", ui.RewardedOrNotPanelTitleText);
+  t.field("RewardedOrNotPanelDesText", ui.RewardedOrNotPanelDesText);
+  t.op("OnSettingsClick", ui, &GP::OnSettingsClick);
+  t.op("OnGarageClick", ui, &GP::OnGarageClick);
+  t.op("OnFeedbackClick", ui, &GP::OnFeedbackClick);
+  t.op("BackFrom", ui, &GP::BackFrom);
+  t.op("BackToMain", ui, &GP::BackToMain);
+  t.op("QuitGame", ui, &GP::QuitGame);
+  t.op("SkipIntro", ui, &GP::SkipIntro);
+  t.op("UpdateCash", ui, &GP::UpdateCash);
+  t.op("FreeCash", ui, &GP::FreeCash);
+  t.op("PlayHorn", ui, &GP::PlayHorn);
+  t.op("HiddenGold", ui, &GP::HiddenGold);
+  t.op("GiveFeedback", ui, &GP::GiveFeedback);
+  t.op("OnMoreGamesClick", ui, &GP::OnMoreGamesClick);
+  t.op("OpenPrivacy", ui, &GP::OpenPrivacy);
+  t.op("OpenGenericShare", ui, &GP::OpenGenericShare);
+  t.op("OpenMail", ui, &GP::OpenMail);
+  t.op("Gdpr", ui, &GP::Gdpr);
+  // Job set-up.
+  t.field("SearchingJobPanel", ui.SearchingJobPanel);
+  t.field("JobSearchObj", ui.JobSearchObj);
+  t.field("LocationPanel", ui.LocationPanel);
+  t.field("DestinationPanel", ui.DestinationPanel);
+  t.field("LocationSelectedBtn", ui.LocationSelectedBtn);
+  t.field("DestinationSelectedBtn", ui.DestinationSelectedBtn);
+  t.field("TrailerSlectionPanel", ui.TrailerSlectionPanel);
+  t.field("StartingLocationBtns", ui.StartingLocationBtns);
+  t.field("DestinationLocationBtns", ui.DestinationLocationBtns);
+  t.field("StartingLocationHighlighting", ui.StartingLocationHighlighting);
+  t.field("DestinationLocationHighlighting", ui.DestinationLocationHighlighting);
+  t.op("OnNextClick", ui, &GP::OnNextClick);
+  t.op("SelectTrailer", ui, &GP::SelectTrailer);
+  t.op("SelectTrailerAndGo", ui, &GP::SelectTrailerAndGo);
+  t.op("SelectLocation", ui, &GP::SelectLocation);
+  t.op("LocationSelected", ui, &GP::LocationSelected);
+  t.op("SelectDestination", ui, &GP::SelectDestination);
+  t.op("DestinationSelected", ui, &GP::DestinationSelected);
+  t.op("LetsPlay", ui, &GP::LetsPlay);
+  // Garage.
+  t.field("NotEnoughCurrenyObj", ui.NotEnoughCurrenyObj);
+  t.field("NotEnoughCurrencyText", ui.NotEnoughCurrencyText);
+  t.field("TruckUpgradePanel", ui.TruckUpgradePanel);
+  t.field("FooterChangeAndUpgradeTruck", ui.FooterChangeAndUpgradeTruck);
+  t.field("FooterChangeTruck", ui.FooterChangeTruck);
+  t.field("TruckWeightSlider", ui.TruckWeightSlider);
+  t.field("TruckSpeedSlider", ui.TruckSpeedSlider);
+  t.field("TruckTorqueSlider", ui.TruckTorqueSlider);
+  t.field("TruckRpmSlider", ui.TruckRpmSlider);
+  t.field("TruckFuelCapacitySlider", ui.TruckFuelCapacitySlider);
+  t.field("SelectTruckObj", ui.SelectTruckObj);
+  t.field("SelectedTruckObj", ui.SelectedTruckObj);
+  t.field("BuyWithCashObj", ui.BuyWithCashObj);
+  t.field("TruckSpeedText", ui.TruckSpeedText);
+  t.field("TruckTorqueText", ui.TruckTorqueText);
+  t.field("TruckRpmText", ui.TruckRpmText);
+  t.field("TruckFuelCapacityText", ui.TruckFuelCapacityText);
+  t.field("TruckWeightText", ui.TruckWeightText);
+  t.field("CurrentTruckNmbrText", ui.CurrentTruckNmbrText);
+  t.op("TOnChangeTruckClick", ui, &GP::TOnChangeTruckClick);
+  t.op("TOnUpgradeTruckClick", ui, &GP::TOnUpgradeTruckClick);
+  t.op("TViewTrucks", ui, &GP::TViewTrucks);
+  t.op("TSelectThisTruck", ui, &GP::TSelectThisTruck);
+  t.op("TPurchaseThisTruckWithCash", ui, &GP::TPurchaseThisTruckWithCash);
+  t.op("TTakeScreenshotOfTruck", ui, &GP::TTakeScreenshotOfTruck);
+  // Settings.
+  t.field("DisplaySec", ui.DisplaySec);
+  t.field("ControlSec", ui.ControlSec);
+  t.field("SoundSec", ui.SoundSec);
+  t.field("PrivacySec", ui.PrivacySec);
+  t.field("AboutUsSec", ui.AboutUsSec);
+  t.field("ResetSec", ui.ResetSec);
+  t.field("DisplaySecBtn", ui.DisplaySecBtn);
+  t.field("ControlSecBtn", ui.ControlSecBtn);
+  t.field("SoundSecBtn", ui.SoundSecBtn);
+  t.field("PrivacySecBtn", ui.PrivacySecBtn);
+  t.field("AboutUsSecBtn", ui.AboutUsSecBtn);
+  t.field("ResetSecBtn", ui.ResetSecBtn);
+  t.field("GraphicsStateText", ui.GraphicsStateText);
+  t.field("GraphicsBg", ui.GraphicsBg);
+  t.field("ShadowsStateText", ui.ShadowsStateText);
+  t.field("ShadowsBg", ui.ShadowsBg);
+  t.field("AntiAliasingStateText", ui.AntiAliasingStateText);
+  t.field("AntiAliasingBg", ui.AntiAliasingBg);
+  t.field("CameraFarText", ui.CameraFarText);
+  t.field("CameraFarBg", ui.CameraFarBg);
+  t.field("EffectsText", ui.EffectsText);
+  t.field("EffectsBg", ui.EffectsBg);
+  t.field("ControlSideText", ui.ControlSideText);
+  t.field("ControlSideBg", ui.ControlSideBg);
+  t.field("ArrowsBtn", ui.ArrowsBtn);
+  t.field("SteeringBtn", ui.SteeringBtn);
+  t.field("TiltBtn", ui.TiltBtn);
+  t.field("ArrowsSidesHolder", ui.ArrowsSidesHolder);
+  t.field("SteeringSidesHolder", ui.SteeringSidesHolder);
+  t.field("TiltSidesHolder", ui.TiltSidesHolder);
+  t.field("MasterVolumeSlider", ui.MasterVolumeSlider);
+  t.field("MusicVolumeSlider", ui.MusicVolumeSlider);
+  t.field("SfxVolumeSlider", ui.SfxVolumeSlider);
+  t.op("OpenSettingSec", ui, &GP::OpenSettingSec);
+  t.op("ChangeGraphics", ui, &GP::ChangeGraphics);
+  t.op("ChangeShadows", ui, &GP::ChangeShadows);
+  t.op("ChangeAntiAliasing", ui, &GP::ChangeAntiAliasing);
+  t.op("ChangeCameraFar", ui, &GP::ChangeCameraFar);
+  t.op("ChangeEffects", ui, &GP::ChangeEffects);
+  t.op("ChangeControlSide", ui, &GP::ChangeControlSide);
+  t.op("SetVehicleControl", ui, &GP::SetVehicleControl);
+  t.op("MasterVolume", ui, &GP::MasterVolume);
+  t.op("MusicVolume", ui, &GP::MusicVolume);
+  t.op("SfxVolume", ui, &GP::SfxVolume);
+  t.op("ResetSettings", ui, &GP::ResetSettings);
+  // The day-and-weather control's parts (its buttons step the sky system).
+  t.field("ChangingTimeOfDayPanel", dayWeather.changingTimeOfDayPanel);
+  t.field("ChangingWeatherPanel", dayWeather.changingWeatherPanel);
+  t.field("TimeOfDayIndicators", dayWeather.timeOfDayIndicators);
+  t.field("WeatherIndicators", dayWeather.weatherIndicators);
+  t.field("NextTimeOfDay", dayWeather.nextTimeOfDay);
+  t.field("NextWeather", dayWeather.nextWeather);
+  // The intro timeline's fade.
+  t.field("FadeImage", out.fadeImage);
+}
+
+LayoutKinds homeLayoutKinds(const HomeInterfaceOptions& options) {
+  const std::vector<std::string> names = options.locations;
+  return {{"goldReadOut", [](LayoutBuilder& b, LayoutNode& n, SceneObject& p) { return &goldReadOut(b, n, p); }},
+          {"upgradeCard", [](LayoutBuilder& b, LayoutNode& n, SceneObject& p) { return &upgradeCard(b, n, p); }},
+          {"locationMap", [names](LayoutBuilder& b, LayoutNode& n, SceneObject& p) -> SceneObject* {
+             return &locationMap(b, n, p, names);
+           }},
+          {"jobMap", [](LayoutBuilder& b, LayoutNode& n, SceneObject& p) { return &jobMap(b, n, p); }},
+          {"sidePicture", [](LayoutBuilder& b, LayoutNode& n, SceneObject& p) { return &sidePicture(b, n, p); }}};
+}
+
+HomeInterface buildHomeInterface(Engine& e, GP& ui, const HomeInterfaceOptions& options) {
+  HomeInterface out;
+  DayWeatherControl dayWeather;
+  dayWeather.vehicleLights = options.vehicleLights;
+  LayoutTargets targets;
+  publishHomeTargets(targets, ui, dayWeather, out);
+  const LayoutKinds kinds = homeLayoutKinds(options);
+  LayoutBuilder(e, targets, kinds).loadFile(kHomeLayout);
+  // The garage gauges' full scales are the fleet table's, which refuses a truck above one.
+  const FleetGauges& full = fleetGauges();
+  const std::pair<Slider*, float> gauges[] = {{ui.TruckWeightSlider.get(), full.TruckWeight},
+                                              {ui.TruckSpeedSlider.get(), full.TruckSpeed},
+                                              {ui.TruckTorqueSlider.get(), full.TruckTorque},
+                                              {ui.TruckRpmSlider.get(), full.TruckRpm},
+                                              {ui.TruckFuelCapacitySlider.get(), full.TruckFuelCapacity}};
+  for (auto [gauge, scale] : gauges)
+    if (gauge) gauge->maxValue = scale;
+  if (!out.fadeImage || !out.fadeImage->get<Image>())
+    throw LayoutError(std::string("ui/") + kHomeLayout + ": (file): no image is bound to FadeImage");
+  buildDayWeatherSystem(e, std::move(dayWeather));
+
+  e.createObject("MainTutorialNotification").addWith<MainTutorialNotification>([&](MainTutorialNotification& n) {
+    n.VehicleNoti = ui.VehicleNoti;
+    n.SettingNoti = ui.SettingNoti;
+    n.FeedbackNoti = ui.FeedbackNoti;
+  });
+  return out;
+}
+
+}  // namespace ov::content

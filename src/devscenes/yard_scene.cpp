@@ -4,6 +4,7 @@
 #include "content/assets/sounds.h"
 #include "content/assets/vehicle_resources.h"
 #include "content/kit/kit.h"
+#include "content/scenes/scenes.h"
 #include "content/screens/driving_display.h"
 #include "devscenes/developer_scenes.h"
 #include "platform/physics.h"

@@ -1,4 +1,5 @@
 #include "app/renderer.h"
+#include "platform/work_ahead.h"
 
 #include "platform/files.h"
 
@@ -52,7 +53,7 @@ std::future<std::unique_ptr<ImFontAtlas>>& fontsAhead() {
 }  // namespace
 
 void Renderer::prepareFonts() {
-  if (!fontsAhead().valid()) fontsAhead() = std::async(std::launch::async, buildFontAtlas);
+  if (!fontsAhead().valid()) fontsAhead() = ov::workAhead(buildFontAtlas);
 }
 
 Renderer::Renderer(Engine& engine, GlWindow& window) : engine_(engine), window_(window) {
@@ -69,7 +70,11 @@ Renderer::Renderer(Engine& engine, GlWindow& window) : engine_(engine), window_(
   io.FontGlobalScale = 15.0f / kFontPixels;  // the overlay's own widgets
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.context());
+#if defined(OV_GLES)
+  ImGui_ImplOpenGL3_Init("#version 300 es");
+#else
   ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
   ImGui_ImplOpenGL3_CreateDeviceObjects();
   keepFontAtlasAsCoverage();
   world_ = std::make_unique<WorldRenderer>();

@@ -1,4 +1,5 @@
 #include "content/sounds.h"
+#include "platform/work_ahead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -456,7 +457,7 @@ void makeAhead(std::vector<std::string> names) {
     if (!has(name)) throw std::out_of_range("no sound named '" + name + "'");
   Workers& w = workers();
   std::lock_guard guard(w.lock);
-  w.running.push_back(std::async(std::launch::async, [names = std::move(names)] {
+  w.running.push_back(ov::workAhead([names = std::move(names)] {
     for (const auto& name : names) clip(name);
   }));
 }

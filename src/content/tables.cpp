@@ -1,6 +1,7 @@
 // Reading and checking the content tables. Every fault names its file, the
 // entry (truck, trailer, location, node, road, feature) and what is wrong.
 #include "content/tables.h"
+#include "platform/work_ahead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -579,7 +580,7 @@ void startLoadingTables() {
     // The table is a function's static: a caller that comes before the
     // worker is done waits for it, and a fault leaves it unbuilt (the next
     // caller reads it again and meets the same fault).
-    worldLoading() = std::async(std::launch::async, [] { worldTable(); }).share();
+    worldLoading() = ov::workAhead([] { worldTable(); }).share();
   });
 }
 

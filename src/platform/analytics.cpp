@@ -1,4 +1,5 @@
 #include "platform/analytics.h"
+#include "platform/work_ahead.h"
 
 #include <chrono>
 #include <ctime>
@@ -59,7 +60,7 @@ void AnalyticsService::checkAndFixDependencies(Completion onComplete) {
   std::optional<DependencyStatus> forced = forcedStatus_;
   std::string path = logFilePath();
   // The only dependency of the local service is a log file it can append to.
-  check_ = std::async(std::launch::async, [forced, path] {
+  check_ = ov::workAhead([forced, path] {
     if (forced) return *forced;
     if (path.empty()) return DependencyStatus::Available;  // in-memory engine: nothing is written
     std::ofstream probe(path, std::ios::app);

@@ -27,8 +27,12 @@ target_link_libraries(PkgConfig::IMGUI INTERFACE "${lib}/wasm32-emscripten/libim
 add_library(OpenGL::GL INTERFACE IMPORTED)
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# For every module: the GLES 3 header and dialect, start-up work run inline,
+# For every module (-mtail-call: the coroutines' symmetric transfer hands
+# over with a guaranteed tail call, which wasm has only as that feature): the GLES 3 header and dialect, start-up work run inline,
 # and libc++ 13's coroutines under their C++20 names (web/include).
 add_compile_definitions(OV_GLES=1 OV_SINGLE_THREADED=1)
-add_compile_options(-fexceptions "SHELL:-isystem ${CMAKE_SOURCE_DIR}/web/include" -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_compile_options(-fexceptions -mtail-call "SHELL:-isystem ${CMAKE_SOURCE_DIR}/web/include" -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions -mtail-call)
+# clang 14 crashes in its coroutine splitting at -O2 and above on this file
+# (OnJobCompleteCo); -O1 compiles it.
+set_source_files_properties("${CMAKE_SOURCE_DIR}/src/run/PlayControllerJob.cpp" PROPERTIES COMPILE_OPTIONS -O1)

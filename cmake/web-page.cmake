@@ -2,10 +2,15 @@
 # tables and the font, preloaded where files::shareDirectory() looks: the
 # page's working folder is /, so <bin>/../share/ostrevine is /share/ostrevine).
 set(OV_WEB_OUT "${CMAKE_SOURCE_DIR}/build-web" CACHE PATH "Where the page goes")
+# What SDL's own emscripten port would add: without it sound fails at start.
+# In a file, as the names' '$' does not survive the command line's quoting.
+set(OV_WEB_LIBRARY_FUNCS "${CMAKE_BINARY_DIR}/library-funcs.json")
+file(WRITE "${OV_WEB_LIBRARY_FUNCS}" [=[["$autoResumeAudioContext", "$dynCall"]]=])
 set_target_properties(ostrevine PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${OV_WEB_OUT}")
 target_link_options(ostrevine PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0
-  -lidbfs.js "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]"
+  -lidbfs.js "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${OV_WEB_LIBRARY_FUNCS}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/share/ostrevine/data"
   "SHELL:--preload-file ${OV_FONT_FILE}@/share/ostrevine/fonts/${OV_FONT_NAME}")
 set_property(TARGET ostrevine APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/data")
+target_sources(ostrevine PRIVATE "${CMAKE_SOURCE_DIR}/web/stb_implementations.c")

@@ -1,6 +1,9 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,6 +123,18 @@ std::optional<std::string> readAll(const std::string& path, std::string* why, in
   return bytes;
 }
 
+namespace {
+// The browser keeps the files in memory: its store (IndexedDB) is brought up
+// to date after each change, by the page (web/page.js).
+void storeChanges() {
+#if defined(__EMSCRIPTEN__)
+  EM_ASM({
+    if (Module.ovSyncFiles) Module.ovSyncFiles();
+  });
+#endif
+}
+}  // namespace
+
 void writeAtomically(const std::string& requested, const std::string& bytes) {
   const std::string path = resolveLinks(requested);
   const std::string temp = temporaryName(path);
@@ -155,6 +170,7 @@ void writeAtomically(const std::string& requested, const std::string& bytes) {
     ::fsync(dfd);
     ::close(dfd);
   }
+  storeChanges();
 }
 
 std::size_t writeFailures() {
@@ -221,6 +237,7 @@ std::string keepAside(const std::string& path, const std::string& reason) {
   std::error_code ec;
   fs::rename(path, target, ec);
   if (ec) throw FileError("cannot move " + path + " aside: " + ec.message());
+  storeChanges();
   return target;
 }
 

@@ -10,6 +10,7 @@
 #   make demo                            the whole game played by the autopilot in a window, in real time
 #   make web                             the browser build: build-web/ostrevine.html (+ .js, .wasm, .data)
 #   make web-serve [WEB_PORT=8080]       serves build-web on 127.0.0.1
+#   make web-check                       headless Chromium: the page draws its first frame
 BUILD ?= build
 GENERATOR := Ninja
 CMAKE_FLAGS ?=
@@ -20,7 +21,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 TRIALS ?= 200
 
-.PHONY: web web-serve deps configure build run test bench demo fuzz fuzz-build fuzz-corpus clean sanitize install kill-trials
+.PHONY: web web-serve web-check deps configure build run test bench demo fuzz fuzz-build fuzz-corpus clean sanitize install kill-trials
 
 deps:
 	@bash scripts/install-deps.sh
@@ -95,6 +96,9 @@ web:
 web-serve: web
 	@echo "Serving $(WEB_BUILD) at http://127.0.0.1:$(WEB_PORT)/ostrevine.html"
 	cd $(WEB_BUILD) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+web-check: web
+	bash scripts/web-check.sh $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-fuzz $(BUILD)-asan

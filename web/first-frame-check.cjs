@@ -38,19 +38,24 @@ try {
   await Promise.race([shown, timeout]);
   // A few more frames, then the picture.
   await new Promise((r) => setTimeout(r, 1500));
-  const colours = await page.evaluate(() => {
-    const c = document.querySelector('canvas');
+  // WebGL clears its buffer once shown, so the colours are counted in a
+  // screenshot of the canvas, decoded by the page itself.
+  await page.screenshot({ path: shot });
+  const canvasShot = await (await page.$('canvas')).screenshot({ encoding: 'base64' });
+  const colours = await page.evaluate(async (png) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + png;
+    await img.decode();
     const probe = document.createElement('canvas');
     probe.width = 64;
     probe.height = 36;
     const g = probe.getContext('2d');
-    g.drawImage(c, 0, 0, 64, 36);
+    g.drawImage(img, 0, 0, 64, 36);
     const d = g.getImageData(0, 0, 64, 36).data;
     const seen = new Set();
     for (let i = 0; i < d.length; i += 4) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
     return seen.size;
-  });
-  await page.screenshot({ path: shot });
+  }, canvasShot);
   console.log(`first frame after ${firstFrameMs} ms; ${colours} colours in the canvas; screenshot ${shot}`);
   if (colours < 2) failed = failed || 'the canvas is one flat colour';
 } catch (e) {

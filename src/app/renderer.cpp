@@ -1,5 +1,4 @@
 #include "app/renderer.h"
-#include "platform/work_ahead.h"
 
 #include "platform/files.h"
 
@@ -12,9 +11,11 @@
 #include <future>
 #include <numeric>
 #include <stdexcept>
+#include <vector>
 
 #include "app/debug_overlay.h"
 #include "platform/ui.h"
+#include "platform/work_ahead.h"
 
 namespace ov::app {
 
@@ -108,11 +109,19 @@ void Renderer::keepFontAtlasAsCoverage() {
   io.Fonts->GetTexDataAsAlpha8(&alpha, &width, &height);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<uintptr_t>(io.Fonts->TexID)));
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#if defined(OV_GLES)
+  // WebGL has no swizzle: white with the coverage as alpha, two bytes a texel.
+  std::vector<unsigned char> whiteAlpha(static_cast<size_t>(width) * static_cast<size_t>(height) * 2, 255);
+  for (size_t i = 0; i < whiteAlpha.size() / 2; ++i) whiteAlpha[2 * i + 1] = alpha[i];
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, width, height, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+               whiteAlpha.data());
+#else
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+#endif
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_2D, 0);
   io.Fonts->ClearTexData();

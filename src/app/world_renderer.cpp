@@ -1,5 +1,4 @@
 #include "app/world_renderer.h"
-#include "platform/work_ahead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 
 #include "app/mesh_parts.h"
 #include "app/surface_textures.h"
+#include "platform/work_ahead.h"
 
 namespace ov::app {
 

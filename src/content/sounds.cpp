@@ -1,5 +1,4 @@
 #include "content/sounds.h"
-#include "platform/work_ahead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/synth.h"
+#include "platform/work_ahead.h"
 
 namespace ov::sounds {
 

@@ -1,7 +1,6 @@
 // Reading and checking the content tables. Every fault names its file, the
 // entry (truck, trailer, location, node, road, feature) and what is wrong.
 #include "content/tables.h"
-#include "platform/work_ahead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "content/world_terrain.h"
 #include "platform/files.h"
 #include "platform/table_reader.h"
+#include "platform/work_ahead.h"
 #include "services/ServiceSettings.h"
 #include "world/JobDetail.h"
 

@@ -1,10 +1,11 @@
 #include "platform/analytics.h"
-#include "platform/work_ahead.h"
 
 #include <chrono>
 #include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "platform/work_ahead.h"
 
 namespace ov::analytics {
 

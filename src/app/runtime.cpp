@@ -1,6 +1,8 @@
 #include "app/runtime.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 #endif
@@ -8,8 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -24,6 +28,7 @@
 #include "app/screenshot.h"
 #include "app/script.h"
 #include "app/window.h"
+#include "app/window_size.h"
 #include "content/content.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -46,21 +51,31 @@ std::string logStamp(const LogEntry& e) {
   return stamp;
 }
 
-void attachLogSinks(Engine& engine, const Options& options) {
+// The --log file, open for appending; a start-up error naming it when it
+// cannot be (so a run never goes on without the log it was asked to keep).
+std::shared_ptr<int> openLogFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot open the log file " + printableText(path) + ": " + std::strerror(errno));
+  return std::shared_ptr<int>(new int(fd), [](int* f) {
+    ::close(*f);
+    delete f;
+  });
+}
+
+void attachLogSinks(Engine& engine, std::shared_ptr<int> logFile) {
   engine.log().addSink([](const LogEntry& e) {
     std::fprintf(stderr, "[%s] %s\n", Log::levelName(e.level), e.text.c_str());
   });
-  if (!options.logFile.empty()) {
-    auto file = std::make_shared<std::ofstream>(options.logFile, std::ios::app);
-    if (!*file) {
-      engine.log().error("cannot open log file " + options.logFile);
-      return;
+  if (!logFile) return;
+  engine.log().addSink([logFile](const LogEntry& e) {
+    std::string line = "[" + logStamp(e) + "] [" + std::string(Log::levelName(e.level)) + "] " + e.text + "\n";
+    for (size_t written = 0; written < line.size();) {
+      ssize_t n = ::write(*logFile, line.data() + written, line.size() - written);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;  // a full disk: stderr still has the line
+      written += static_cast<size_t>(n);
     }
-    engine.log().addSink([file](const LogEntry& e) {
-      *file << "[" << logStamp(e) << "] [" << Log::levelName(e.level) << "] " << e.text << "\n";
-      file->flush();
-    });
-  }
+  });
 }
 
 // A headless run repeats itself unless asked otherwise; a window's run
@@ -131,8 +146,9 @@ std::unique_ptr<Engine> makeEngine(const Options& options, Start start) {
   // anything runs (main prints it as one line and exits non-zero).
   if (!options.headless)
     if (std::string problem = displayProblem(); !problem.empty()) throw std::runtime_error(problem);
+  std::shared_ptr<int> logFile = options.logFile.empty() ? nullptr : openLogFile(options.logFile);
   auto engine = std::make_unique<Engine>(eo);
-  attachLogSinks(*engine, options);
+  attachLogSinks(*engine, std::move(logFile));
   engine->log().info("random seed: " + std::to_string(eo.seed));
   UiSystem::of(*engine).setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   RenderEnvironment::of(*engine);
@@ -280,6 +296,7 @@ class WindowRun {
  private:
   void handleEvent(const SDL_Event& ev);
   Vec2 toPixels(int x, int y) const;
+  void setFullscreen(bool on);
   void keepWindowSize();
 
   Engine& engine_;
@@ -287,6 +304,7 @@ class WindowRun {
   std::unique_ptr<ScriptRunner> script_;
   std::string settingsPath_;
   DesktopSettings settings_;
+  std::optional<WindowedSize> windowed_;  // the size kept while fullscreen
   std::unique_ptr<GlWindow> window_;
   FrameLimiter limiter_ = FrameLimiter::realTime();
   std::unique_ptr<Renderer> renderer_;
@@ -319,7 +337,8 @@ int WindowRun::start() {
   // A start that left the first scene for now (main's) loads it here: the
   // world's tables were read while the window opened.
   if (engine_.activeScene().empty()) startFirstScene(engine_, options_);
-  if (settings_.fullscreen) window_->setFullscreen(true);
+  windowed_.emplace(settings_.width, settings_.height);
+  if (settings_.fullscreen) setFullscreen(true);
   bool vsync = window_->enableVsync();
   limiter_.setRate(window_->refreshRate());
   limiter_.setEnabled(settings_.frameCap);
@@ -354,9 +373,24 @@ Vec2 WindowRun::toPixels(int x, int y) const {
   return Vec2{x * static_cast<float>(dw) / std::max(ww, 1), y * static_cast<float>(dh) / std::max(wh, 1)};
 }
 
+void WindowRun::setFullscreen(bool on) {
+  window_->setFullscreen(on);
+  if (on) {
+    int w = 0, h = 0;
+    window_->size(w, h);
+    windowed_->enteredFullscreen(w, h);
+  } else {
+    windowed_->leftFullscreen();
+    window_->resize(windowed_->width(), windowed_->height());
+  }
+}
+
 void WindowRun::keepWindowSize() {
-  if (window_->fullscreen()) return;
-  window_->size(settings_.width, settings_.height);
+  int w = 0, h = 0;
+  window_->size(w, h);
+  windowed_->reported(w, h, window_->fullscreen());
+  settings_.width = windowed_->width();
+  settings_.height = windowed_->height();
 }
 
 void WindowRun::handleEvent(const SDL_Event& ev) {
@@ -369,7 +403,7 @@ void WindowRun::handleEvent(const SDL_Event& ev) {
     case SDL_KEYDOWN:
       if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
         settings_.fullscreen = !window_->fullscreen();
-        window_->setFullscreen(settings_.fullscreen);
+        setFullscreen(settings_.fullscreen);
       }
       feedKey(engine_, ev.key, true);
       break;

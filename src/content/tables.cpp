@@ -137,6 +137,11 @@ TruckLook parseLook(const Entry& e) {
   look.cabHeight = l.positive("cabHeight");
   look.roofSpoiler = l.flag("roofSpoiler", false);
   look.chromeBumper = l.flag("chromeBumper", false);
+  look.accent = l.color("accent", look.trim);
+  for (float c : {look.accent.r, look.accent.g, look.accent.b})
+    if (c < 0 || c > 1) l.fail("'accent' must hold three numbers from 0 to 1");
+  look.visor = l.flag("visor", false);
+  look.lightBar = l.flag("lightBar", false);
   return look;
 }
 

@@ -243,13 +243,6 @@ void buildFeatures(Engine& e, SceneObject& env, const WorldTable& w) {
   }
 }
 
-// One tree into a merged mesh: a trunk and two cones of crown.
-void tree(MeshBuilder& m, Vec3 base, float height, Color crown) {
-  m.cylinder(base + Vec3{0, height * 0.2f, 0}, 0.3f, height * 0.4f, Color(0.38f, 0.26f, 0.15f), 6);
-  m.cone(base + Vec3{0, height * 0.25f, 0}, 2.4f, height * 0.55f, crown, 8);
-  m.cone(base + Vec3{0, height * 0.55f, 0}, 1.7f, height * 0.45f, crown, 8);
-}
-
 struct Random {
   uint32_t seed;
   float operator()() {
@@ -257,6 +250,55 @@ struct Random {
     return (seed >> 8) / float(1 << 24);
   }
 };
+
+const Color kBark{0.38f, 0.26f, 0.15f}, kBirchBark{0.86f, 0.84f, 0.78f};
+
+Color scaled(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+// A fir: a trunk and two cones of crown.
+void fir(MeshBuilder& m, Vec3 base, float height, Color crown) {
+  m.cylinder(base + Vec3{0, height * 0.2f, 0}, 0.3f, height * 0.4f, kBark, 6);
+  m.cone(base + Vec3{0, height * 0.25f, 0}, 2.4f, height * 0.55f, crown, 8);
+  m.cone(base + Vec3{0, height * 0.55f, 0}, 1.7f, height * 0.45f, crown, 8);
+}
+
+// A broadleaf tree: a trunk under two overlapping round crowns.
+void broadleaf(MeshBuilder& m, Vec3 base, float height, Color crown, Random& random) {
+  m.cylinder(base + Vec3{0, height * 0.25f, 0}, 0.32f, height * 0.5f, kBark, 6);
+  const float r = height * 0.3f;
+  m.blob(base + Vec3{0, height * 0.62f, 0}, {r, r * 0.8f, r}, crown, 7, 3);
+  const float a = random() * 2 * kPi;
+  m.blob(base + Vec3{std::cos(a) * r * 0.5f, height * 0.78f, std::sin(a) * r * 0.5f}, Vec3{r, r * 0.75f, r} * 0.7f,
+         scaled(crown, 1.12f), 6, 3);
+}
+
+// A birch or a poplar: a pale, slim trunk and one tall, narrow crown.
+void slim(MeshBuilder& m, Vec3 base, float height, Color crown) {
+  m.cylinder(base + Vec3{0, height * 0.3f, 0}, 0.2f, height * 0.6f, kBirchBark, 5);
+  m.blob(base + Vec3{0, height * 0.62f, 0}, {height * 0.16f, height * 0.36f, height * 0.16f}, crown, 6, 3);
+}
+
+// A bush: two low round lumps.
+void bush(MeshBuilder& m, Vec3 base, float size, Color leaves) {
+  m.blob(base + Vec3{0, size * 0.35f, 0}, {size * 0.7f, size * 0.45f, size * 0.6f}, leaves, 6, 2);
+  m.blob(base + Vec3{size * 0.45f, size * 0.25f, size * 0.2f}, Vec3{size * 0.5f, size * 0.35f, size * 0.45f}, scaled(leaves, 0.9f),
+         5, 2);
+}
+
+// One tree of a kind the seed picks, its size and colour varied, sometimes
+// with a bush at its foot: firs, broadleaf trees and slim birches mixed.
+void tree(MeshBuilder& m, Vec3 base, float height, Random& random) {
+  const float kind = random(), tint = random();
+  if (kind < 0.45f) fir(m, base, height, Color(0.1f + tint * 0.08f, 0.28f + tint * 0.12f, 0.13f));
+  else if (kind < 0.8f)
+    broadleaf(m, base, height * 0.85f, Color(0.2f + tint * 0.18f, 0.38f + tint * 0.14f, 0.12f + tint * 0.04f), random);
+  else slim(m, base, height * 1.05f, Color(0.32f + tint * 0.15f, 0.5f + tint * 0.12f, 0.16f));
+  if (random() < 0.3f) {
+    const float a = random() * 2 * kPi, d = 2.5f + random() * 2;
+    bush(m, base + Vec3{std::cos(a) * d, -0.1f, std::sin(a) * d}, 1.2f + random() * 1.2f,
+         Color(0.2f + tint * 0.1f, 0.36f + tint * 0.1f, 0.12f));
+  }
+}
 
 // Stands of trees across the land, each one mesh drawn from afar.
 void buildForests(Engine& e, SceneObject& env, const WorldTable& w) {
@@ -272,7 +314,7 @@ void buildForests(Engine& e, SceneObject& env, const WorldTable& w) {
       if (w.onRoad(at, 12)) continue;
       at.y = w.terrainHeight(at.x, at.z);
       if (at.y < w.terrain->seaLevel + 1) continue;
-      tree(m, at - centre, 7 + random() * 7, Color(0.12f + random() * 0.08f, 0.3f + random() * 0.14f, 0.13f));
+      tree(m, at - centre, 7 + random() * 7, random);
     }
     auto& stand = child(e, &forests.transform(), "Forest " + std::to_string(++index), centre);
     meshPart(e, &stand.transform(), "Trees", m.build(), Material{"Forest", Color::white()}, 2500);
@@ -300,7 +342,7 @@ void buildRoadsideTrees(Engine& e, SceneObject& env, const WorldTable& w) {
           if (!clear) continue;
           at.y = w.terrainHeight(at.x, at.z);
           float height = 7 + random() * 6;
-          tree(m, at - origin, height, Color(0.12f + random() * 0.1f, 0.3f + random() * 0.15f, 0.12f));
+          tree(m, at - origin, height, random);
           trunks.push_back({at - origin, height});
         }
       if (m.empty()) continue;
@@ -328,7 +370,7 @@ SceneObject& buildWood(Engine& e, const RoadFeature& f) {
     if (w.onRoad(world, 6)) continue;
     local.y = w.terrainHeight(world.x, world.z) - f.pose.position.y;
     float height = 6 + random() * 6;
-    tree(m, local, height, Color(0.12f + random() * 0.08f, 0.32f + random() * 0.14f, 0.14f));
+    tree(m, local, height, random);
     solid(trunks, local + Vec3{0, height * 0.2f, 0}, {0.6f, height * 0.4f, 0.6f});
   }
   meshPart(e, &wood.transform(), "Trees", m.build(), Material{"Wood " + f.name, Color::white()}, kPropCull);

@@ -103,6 +103,8 @@ TEST(Tables, EachKindOfBrokenTableGivesItsOneMessage) {
        "fleet.json: truck 1:"},
       {"four axles", "fleet.json", [](json& j) { j["trucks"][0]["look"]["axles"] = 4; },
        "fleet.json: truck 1 look: 'axles' must be 2 or 3"},
+      {"an accent brighter than white", "fleet.json", [](json& j) { j["trucks"][2]["look"]["accent"] = {1.5, 0, 0}; },
+       "fleet.json: truck 3 look: 'accent' must hold three numbers from 0 to 1"},
       {"an unknown cargo on a trailer", "trailers.json", [](json& j) { j["trailers"][1]["cargoKinds"].push_back("Gold"); },
        "trailers.json: trailer 2: unknown cargo kind 'Gold'"},
       {"an unknown body", "trailers.json", [](json& j) { j["trailers"][0]["body"] = "balloon"; },

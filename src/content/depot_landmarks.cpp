@@ -108,7 +108,13 @@ void windowRows(MeshBuilder& m, Vec3 base, Quat turn, float width, float height,
 Quat building(Site& s, Vec3 at, float yaw, Vec3 size, const ThemeColours& c, bool frontDoors) {
   const Quat r = Quat::angleAxis(yaw, Vec3::up());
   auto P = [&](float x, float y, float z) { return at + r * Vec3{x, y, z}; };
-  s.solidBox(P(0, size.y / 2 - 1, 0), size + Vec3{0, 2, 0}, c.wall, yaw);  // a metre of footing into the ground
+  // A metre of footing into the ground. Turned by a right angle, the walls
+  // are still an upright box along the depot's axes: its collider is kept so.
+  const float quarterTurns = std::round(yaw / 90);
+  const bool square = std::fabs(yaw - quarterTurns * 90) < 0.01f;
+  const bool sideways = square && static_cast<int>(std::fabs(quarterTurns)) % 2 == 1;
+  const Vec3 walls = sideways ? Vec3{size.z, size.y + 2, size.x} : size + Vec3{0, 2, 0};
+  s.solidBox(P(0, size.y / 2 - 1, 0), walls, c.wall, square ? 0 : yaw);
   s.mesh.box(P(0, size.y + 0.05f, 0), {size.x - 0.1f, 0.1f, size.z - 0.1f}, kRoofGrey, r);
   for (float side : {-1.0f, 1.0f}) {
     s.mesh.box(P(0, size.y + 0.3f, side * (size.z / 2 - 0.1f)), {size.x + 0.1f, 0.6f, 0.3f}, c.trim, r);

@@ -80,6 +80,8 @@ void HomeFrame(benchmark::State& state) {
   const size_t frames = bench::timeFrames(state, engine, renderer, *window);
   state.counters["cpu_ms"] = frames == 0 ? 0 : (bench::processCpuMs() - cpuStart) / static_cast<double>(frames);
   state.counters["meshes_drawn"] = renderer.worldStats().meshes;
+  state.counters["triangles"] = renderer.worldStats().triangles;  // every pass: view, shadows, mirrors
+  state.counters["draw_calls"] = renderer.worldStats().drawCalls;
   state.counters["ui_elements"] = static_cast<double>(UiSystem::of(engine).drawList().size());
   state.counters["shadows"] = engine.app().quality.shadows == ShadowMode::Disable ? 0 : 1;
   state.counters["msaa"] = engine.app().quality.antiAliasing;

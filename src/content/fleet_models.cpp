@@ -394,8 +394,11 @@ void trailerBody(VehicleMeshes& v, const TrailerEntry& t, const TrailerLayout& l
     v.lamps.box({side * 0.95f, 1.2f, rearZ - 0.01f}, {0.34f, 0.16f, 0.03f}, kRed);
     v.lamps.box({side * 0.55f, 1.2f, rearZ - 0.01f}, {0.14f, 0.12f, 0.03f}, kAmber);
     v.lamps.box({side * 1.24f, 1.45f, rearZ + 0.02f}, {0.04f, 0.08f, 0.08f}, kRed);  // corner markers
-    for (int i = 0; i < 4; ++i)  // amber markers along the side
-      v.lamps.box({side * 1.29f, 1.15f, rearZ + 1.5f + i * 2.6f}, {0.02f, 0.07f, 0.1f}, kAmber);
+    for (int i = 0; i < 4; ++i) {  // amber markers along the side rail
+      if (t.body == "lowboy")
+        v.lamps.box({side * 1.27f, l.loadCenter.y - 0.1f, l.loadCenter.z - 2.1f + i * 1.4f}, {0.02f, 0.07f, 0.1f}, kAmber);
+      else v.lamps.box({side * 1.285f, 1.46f, rearZ + 1.5f + i * 2.6f}, {0.02f, 0.07f, 0.1f}, kAmber);
+    }
   }
   m.box({0, 0.75f, rearZ + 0.1f}, {2.2f, 0.12f, 0.1f}, kSteel);  // under-run bar
   v.detail.box({0, 0.75f, rearZ + 0.045f}, {2.1f, 0.06f, 0.01f}, kReflectorRed);

@@ -52,7 +52,7 @@ void pane(MeshBuilder& m, Vec3 a0, Vec3 a1, Vec3 b1, Vec3 b0, Vec3 outward) {
 
 // A mudguard bent round a wheel: short straight pieces along its upper arc.
 void mudguard(MeshBuilder& m, Vec3 wheelCentre, float radius, float width, Color color) {
-  const int pieces = 5;
+  const int pieces = 4;
   const float r = radius + 0.1f;
   for (int i = 0; i < pieces; ++i) {
     float a = (-65 + 130.0f * (i + 0.5f) / pieces) * kPi / 180;  // 0 is straight up
@@ -72,7 +72,7 @@ void mudFlap(VehicleMeshes& v, float x, float z, float width) {
 void tank(VehicleMeshes& v, Vec3 at, float radius, float length, Color color) {
   v.body.cylinder(at, radius, length, color, 14, alongZ());
   for (float dz : {-length * 0.3f, length * 0.3f})
-    v.detail.cylinder(at + Vec3{0, 0, dz}, radius + 0.015f, 0.06f, kDarkSteel, 14, alongZ());
+    v.detail.cylinder(at + Vec3{0, 0, dz}, radius + 0.015f, 0.06f, kDarkSteel, 10, alongZ());
   v.detail.cylinder(at + Vec3{0, radius + 0.02f, length * 0.15f}, 0.07f, 0.06f, kSteel, 8);
 }
 
@@ -300,12 +300,10 @@ std::shared_ptr<const MeshData> wheelMesh(float radius) {
   if (!mesh) {
     MeshBuilder m;
     m.cylinder({}, radius, 0.4f, kRubber, 18, alongX());
-    m.cylinder({}, radius * 0.93f, 0.405f, Color(0.12f, 0.12f, 0.13f), 18, alongX());  // sidewall
     m.cylinder({}, radius * 0.64f, 0.41f, kChrome, 14, alongX());
-    m.cylinder({}, radius * 0.52f, 0.425f, Color(0.7f, 0.71f, 0.74f), 14, alongX());  // the rim's dish
     m.cylinder({}, radius * 0.22f, 0.46f, kSteel, 8, alongX());
-    for (int i = 0; i < 8; ++i) {  // wheel nuts, so the turning shows
-      float a = i * kPi / 4;
+    for (int i = 0; i < 6; ++i) {  // wheel nuts, so the turning shows
+      float a = i * kPi / 3;
       m.box({0, std::cos(a) * radius * 0.36f, std::sin(a) * radius * 0.36f}, {0.45f, 0.045f, 0.045f}, kSteel);
     }
     mesh = m.build();
@@ -444,7 +442,8 @@ void addMeshes(Engine& e, SceneObject& root, VehicleMeshes& v, const std::string
   Material glass{"Glass " + name, Color::white()};
   glass.texture = SurfaceTexture::Metal;  // the sun's glint off the glass
   glass.textureScale = 40;                // so wide that its ridges are not seen
-  meshPart(e, &root.transform(), "Glass", v.glass.build(), glass);
+  // Inside the body's outline: its shadow would add nothing.
+  meshPart(e, &root.transform(), "Glass", v.glass.build(), glass).get<MeshRenderer>()->castShadows = false;
   Material lamps{"Lamps " + name, Color::white()};
   lamps.unlit = true;
   SceneObject& lit = meshPart(e, &root.transform(), "Lamps", v.lamps.build(), lamps, kDetailDistance * 3);

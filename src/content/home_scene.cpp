@@ -159,8 +159,13 @@ SceneObject& buildYard(Engine& e, std::vector<Ref<SceneObject>>& nightLights) {
     part(e, &t, "FencePost", MeshKind::Box, {x, 0.8f, -26}, {0.15f, 1.6f, 0.15f}, steel);
   }
   part(e, &t, "FenceRail", MeshKind::Box, {0, 1.3f, -26}, {150, 0.1f, 0.1f}, steel);
-  meshPart(e, &t, "HangarDetails", hangarDetails(), Material{"HangarDetails", Color::white()});
-  meshPart(e, &t, "Trees", yardTrees(), Material{"Trees", Color::white()});
+  // Against the hangar's walls and in its shade: no shadows of their own.
+  meshPart(e, &t, "HangarDetails", hangarDetails(), Material{"HangarDetails", Color::white()})
+      .get<MeshRenderer>()
+      ->castShadows = false;
+  // The trees stand far off the stage, where the view hardly sees their
+  // shadows: the sun's pass keeps to the hangar, the stage and the truck.
+  meshPart(e, &t, "Trees", yardTrees(), Material{"Trees", Color::white()}).get<MeshRenderer>()->castShadows = false;
   return env;
 }
 

@@ -7,8 +7,9 @@
 #include "content/content.h"
 #include "content/vehicle_resources.h"
 #include "platform/physics.h"
+#include "platform/ui.h"
+#include "run/DrivingScreen.h"
 #include "platform/vehicle.h"
-#include "content/YardScreen.h"
 #include "state/GameController.h"
 #include "state/PrefKeys.h"
 #include "vehicle/TrailerScriptUpdated.h"
@@ -26,6 +27,14 @@ void buildScene(Engine& e) {
   GameController::ThisTruckTotalFuel = 62;
   GameController::TruckMaxSpeed = 60;
   GameController::CurrentTrailer = 1;
+  // The coupled trailer's route and finish zone, as the display shows them.
+  GameController::StartingLocation = "A";
+  GameController::DestinationLocation = "B";
+  e.registerResource("MiniMap/A/ToB", [](Engine& en) -> SceneObject& {
+    auto& route = en.createObject("Route A To B");
+    en.createObject("Line", &route.transform()).setActive(false);
+    return route;
+  });
   e.batch([&] {
     e.createObject("GameController").add<GameController>();
     auto& ground = e.createObject("Ground");
@@ -44,7 +53,7 @@ void buildScene(Engine& e) {
     rig.add<TruckVehicleCamera>();
     e.createObject("Camera", &rig.transform()).add<Camera>();
     auto& hud = e.createObject("HUD");
-    hud.addWith<content::YardScreen>([&](content::YardScreen& p) {
+    hud.addWith<DrivingScreen>([&](DrivingScreen& p) {
       auto make = [&](const char* n) { return Ref<SceneObject>(e.createObject(n, &hud.transform())); };
       p.EngineOn = make("On");
       p.EngineOff = make("Off");
@@ -53,6 +62,11 @@ void buildScene(Engine& e) {
       p.FuelSlider = make("Fuel")->add<Slider>();
       p.GearSlider = make("Gear")->add<Slider>();
       p.SeatbeltImage = make("Belt")->add<Image>();
+      p.IndicatorAudioSource = make("Tick")->add<AudioSource>();
+      p.DriveText = make("Drive")->add<Text>();
+      p.ReverseText = make("Reverse")->add<Text>();
+      p.FinishPoints = make("FinishPoints");
+      e.createObject("B", &p.FinishPoints->transform()).setActive(false);
     });
     e.instantiate(*e.loadResource(content::kTruckResource), {0, 0, 0}, Quat::identity());
     e.instantiate(*e.loadResource(content::kTrailerResource), {0, 0.05f, -14}, Quat::identity());

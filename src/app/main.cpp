@@ -6,6 +6,7 @@
 #include "app/dump_state.h"
 #include "app/options.h"
 #include "app/runtime.h"
+#include "content/tables.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 
@@ -70,9 +71,13 @@ int main(int argc, char** argv) {
   if (options.dumpPrefs) return app::dumpPrefs(options);
   if (options.dumpSave) return app::dumpSave(options);
   try {
+    // A damaged table stops the game here with its one line, before the data
+    // directory (save, preferences, lock) is touched or any scene is built.
+    content::loadAllTables();
     std::unique_ptr<files::DirectoryLock> lock;
     if (auto refused = claimDataDirectory(options, lock)) return *refused;
-    auto engine = app::makeEngine(options);
+    // A window's run reads the world's tables while its window opens.
+    auto engine = app::makeEngine(options, options.headless ? app::Start::Now : app::Start::Later);
     if (!engine) return app::kExitUsage;
     int code = options.headless ? app::runHeadless(*engine, options) : app::runWindow(*engine, options);
     engine->prefs().flush();

@@ -17,7 +17,7 @@ std::string defaultDataDir() {
 std::string usage() {
   return "usage: ostrevine [--headless] [--data-dir DIR] [--seconds S] [--log FILE] [--scene NAME]\n"
          "                 [--script FILE] [--size WxH] [--dump-prefs] [--dump-save] [--version] [--help]\n"
-         "                 [--autopilot] [--autopilot-job N] [--autopilot-mode easy|tough]\n";
+         "                 [--autopilot] [--autopilot-job N] [--autopilot-mode easy|tough] [--seed N]\n";
 }
 
 static bool parseSeconds(const std::string& text, double& out) {
@@ -80,6 +80,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         return r;
       }
       o.autopilotTough = v == "tough";
+    }
+    else if (a == "--seed") {
+      if (!value(v)) return r;
+      uint32_t seed = 0;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+      if (ec != std::errc() || end != v.data() + v.size()) {
+        r.error = "bad value for --seed: '" + v + "' (a whole number from 0 to 4294967295)";
+        return r;
+      }
+      o.seed = seed;
     }
     else if (a == "--data-dir") { if (!value(o.dataDir)) return r; }
     else if (a == "--log") { if (!value(o.logFile)) return r; }

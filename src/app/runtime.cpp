@@ -7,6 +7,7 @@
 #include <deque>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 #include "app/audio_device.h"
@@ -30,8 +31,17 @@ namespace ov::app {
 namespace {
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+constexpr uint32_t kHeadlessSeed = 1;
 // A screenshot line due within this many seconds gets freshly drawn frames.
 constexpr double kScreenshotLookahead = 0.25;
+
+// The game's time of a log line: unscaled seconds (the clock of --seconds
+// and of scripts) and the frame.
+std::string logStamp(const LogEntry& e) {
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%.3f s, frame %ld", e.time, e.frame);
+  return stamp;
+}
 
 void attachLogSinks(Engine& engine, const Options& options) {
   engine.log().addSink([](const LogEntry& e) {
@@ -44,10 +54,17 @@ void attachLogSinks(Engine& engine, const Options& options) {
       return;
     }
     engine.log().addSink([file](const LogEntry& e) {
-      *file << "[" << Log::levelName(e.level) << "] " << e.text << "\n";
+      *file << "[" << logStamp(e) << "] [" << Log::levelName(e.level) << "] " << e.text << "\n";
       file->flush();
     });
   }
+}
+
+// A headless run repeats itself unless asked otherwise; a window's run
+// differs each time, and its seed is logged so it can be played again.
+uint32_t runSeed(const Options& options) {
+  if (options.seed) return *options.seed;
+  return options.headless ? kHeadlessSeed : std::random_device{}();
 }
 
 bool timeIsUp(const Engine& engine, const Options& options) {
@@ -95,30 +112,43 @@ void feedKey(Engine& engine, const SDL_KeyboardEvent& ev, bool down) {
   }
 }
 
+// Sleeps up to the given seconds, or until a window event arrives (left queued).
+void waitForEvents(double seconds) { SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000))); }
+
 }  // namespace
 
-std::unique_ptr<Engine> makeEngine(const Options& options) {
+std::unique_ptr<Engine> makeEngine(const Options& options, Start start) {
   EngineOptions eo;
   eo.dataDir = options.dataDir;
   eo.fixedFrameTime = kHeadlessFrameTime;
+  eo.seed = runSeed(options);
   // A windowed start on a machine that cannot show a window says so before
   // anything runs (main prints it as one line and exits non-zero).
   if (!options.headless)
     if (std::string problem = displayProblem(); !problem.empty()) throw std::runtime_error(problem);
   auto engine = std::make_unique<Engine>(eo);
   attachLogSinks(*engine, options);
+  engine->log().info("random seed: " + std::to_string(eo.seed));
   UiSystem::of(*engine).setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   RenderEnvironment::of(*engine);
   // Systems are added before the first frame.
   wireAutopilot(*engine, {options.autopilot, options.autopilotJob - 1, options.autopilotTough});
-  content::registerContent(*engine);
-  std::string first = options.scene.empty() ? content::firstSceneName() : options.scene;
-  if (!engine->hasScene(first)) {
-    engine->log().error("scene load failed: '" + first + "' is not a scene of this build");
+  content::beginRegistration(*engine);
+  if (!engine->hasScene(firstScene(options))) {
+    engine->log().error("scene load failed: '" + firstScene(options) + "' is not a scene of this build");
     return nullptr;
   }
-  engine->loadSceneNow(first);
+  if (start == Start::Now) startFirstScene(*engine, options);
   return engine;
+}
+
+std::string firstScene(const Options& options) {
+  return options.scene.empty() ? content::firstSceneName() : options.scene;
+}
+
+void startFirstScene(Engine& engine, const Options& options) {
+  content::finishRegistration(engine);
+  engine.loadSceneNow(firstScene(options));
 }
 
 namespace {
@@ -180,6 +210,16 @@ class PointerFeed {
   std::deque<std::pair<Vec2, bool>> transitions_;
 };
 
+// F5: the current scene built again from its data, so a layout of data/ui
+// tuned on disk shows without a rebuild (a layout error is logged naming the
+// file and entry, and the next F5 tries again).
+void reloadScene(Engine& engine) {
+  const std::string scene = engine.activeScene();
+  if (scene.empty()) return;
+  engine.log().info("F5: reloading scene " + scene + " from its data");
+  engine.loadScene(scene);
+}
+
 // The window's size and fullscreen choice: the kept ones unless --size asks.
 DesktopSettings startSettings(Engine& engine, const Options& options, const std::string& path) {
   DesktopSettings s = loadDesktopSettings(path, &engine.log());
@@ -215,11 +255,15 @@ int runWindow(Engine& engine, const Options& options) {
   std::string settingsPath = desktopSettingsPath(options.dataDir);
   DesktopSettings settings = startSettings(engine, options, settingsPath);
   std::string error;
+  Renderer::prepareFonts();  // while the window opens
   auto window = GlWindow::open(settings.width, settings.height, false, error);
   if (!window) {
     engine.log().error(error);
     return kExitFailure;
   }
+  // A start that left the first scene for now (main's) loads it here: the
+  // world's tables were read while the window opened.
+  if (engine.activeScene().empty()) startFirstScene(engine, options);
   if (settings.fullscreen) window->setFullscreen(true);
   bool vsync = window->enableVsync();
   FrameLimiter limiter = FrameLimiter::realTime();
@@ -263,8 +307,11 @@ int runWindow(Engine& engine, const Options& options) {
     window->size(settings.width, settings.height);
   };
   Gamepads gamepads(engine.input());
-  auto audioDevice = AudioDevice::open(engine);
   installDesktopServices(engine);
+  // The sound device is opened once the first frame is on screen (it can
+  // take a tenth of a second, and the boot screen is shown without it).
+  std::unique_ptr<AudioDevice> audioDevice;
+  bool audioTried = false, shown = false;
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   int exitCode = kExitOk;
@@ -311,6 +358,7 @@ int runWindow(Engine& engine, const Options& options) {
     }
     pointer.apply(engine.input());
     if (engine.app().quitRequested) break;
+    if (engine.input().keyPressed("F5")) reloadScene(engine);
     if (script.screenshotSoon(kScreenshotLookahead)) gate.forceNext();
     drew = false;
     auto now = Clock::now();
@@ -323,9 +371,22 @@ int runWindow(Engine& engine, const Options& options) {
       exitCode = kExitScript;
       break;
     }
-    // An undrawn frame keeps the picture on screen as it is.
+    // An undrawn frame keeps the picture on screen as it is, and the loop
+    // sleeps until the next frame is due or the player does something.
     if (drew) window->swap();
-    limiter.endFrame();
+    if (drew && !shown) {
+      shown = true;
+      engine.log().info("first frame on screen");
+    }
+    if (!audioTried) {
+      audioTried = true;
+      audioDevice = AudioDevice::open(engine);
+    }
+    if (drew) {
+      limiter.endFrame();
+    } else {
+      limiter.endIdleFrame(waitForEvents);
+    }
   }
   keepWindowSize();
   saveDesktopSettings(settingsPath, settings, &engine.log());

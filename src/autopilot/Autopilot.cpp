@@ -87,6 +87,7 @@ void Autopilot::measureVehicle(VehicleController& v) {
 bool Autopilot::hasTrailer(VehicleController& v) const { return static_cast<bool>(v.attachedTrailer); }
 
 void Autopilot::planPath(VehicleController& v) {
+  if (path_.empty()) return;  // nothing to plan (a route with no two usable points)
   SpeedLimits limits = settings.limits;
   plannedWithTrailer_ = hasTrailer(v);
   if (reverse_) {

@@ -5,10 +5,8 @@
 // location on the minimap.
 #include <stdexcept>
 
-#include "content/YardControls.h"
-#include "content/YardScreen.h"
 #include "content/audio_setup.h"
-#include "content/driving_hud.h"
+#include "content/driving_display.h"
 #include "content/kit.h"
 #include "content/minimap_view.h"
 #include "content/scenes.h"
@@ -55,6 +53,7 @@ class FreeDrive : public Component {
   Ref<SceneObject> truck, trailer;
   MiniMapFollower* miniMap = nullptr;
   Ref<Camera> camera;
+  Ref<DrivingScreen> screen;  // the display each new truck takes over
 
   // After the scene's objects exist (the game state among them): the first drive.
   void onCreate() override {
@@ -76,8 +75,6 @@ class FreeDrive : public Component {
     std::string next(now ? now->next : kTimesOfDay[0].value);
     engine().prefs().setString(pref::kTimeOfDay, next);
     if (auto* sky = engine().findObjectOfType<SkySystem>()) setSkyClockFor(*sky, next);
-    if (Transform* beams = truck ? truck->transform().find("LightsHolder/LowHeadLightHodler") : nullptr)
-      beams->object().setActive(next == "Night" || next == "Sunset");
   }
   void nextWeather() {
     const WeatherEntry* now = findWeather(engine().prefs().getString(pref::kWeather));
@@ -135,12 +132,16 @@ class FreeDrive : public Component {
     SceneObject& t = engine().instantiate(*engine().loadResource(truckResource(driven)),
                                           at + Vec3{0, entry.Vehicle_Y_Diff, 0}, Quat::angleAxis(yaw, Vec3::up()));
     truck = t;
+    // The old truck goes only at the end of the frame: the new one is the
+    // player's from now on.
+    VehicleSystem::of(engine()).setActivePlayerVehicle(t.get<VehicleController>());
     if (auto* follow = engine().findObjectOfType<TruckVehicleCamera>())
       follow->SetTarget(t.get<VehicleController>());
     if (miniMap) {
       miniMap->Player = t;
       miniMap->IsStartFollowing = true;
     }
+    if (screen) screen->OnPlayerTruckReplaced();
   }
 };
 
@@ -153,23 +154,19 @@ Button& sideButton(Engine& e, SceneObject& parent, const std::string& name, Vec2
   return b;
 }
 
-// Display canvas units. The column stands on the left under the status
-// plate and above the steering; the sky's two buttons sit under the
-// indicator lamps, clear of the status plate and the switches on a 4:3 window.
-constexpr Vec2 kColumnButton{200, 56};
-constexpr float kColumnStep = 62;
-constexpr float kColumnTop = 195;  // from the top of the canvas
-constexpr Vec2 kSkyButton{190, 60};
+// Display canvas units. The free drive's buttons stand in one column on the
+// left, under the transparency slider, above the arrows and left of the
+// wheel, so the road ahead stays clear: the locations, ROAD and TRUCK, then
+// the sky's TIME and WEATHER.
+constexpr Vec2 kSideButton{190, 46};
+constexpr float kSideStep = 50;
+constexpr float kSideTop = 290;  // from the top of the canvas
 
-void locationButtons(Engine& e, SceneObject& hud, FreeDrive& drive) {
-  const size_t count = worldTable().locations.size() + 2;
-  const float height = float(count - 1) * kColumnStep + kColumnButton.y;
-  auto& column = createElement(e, "Locations", hud, {0, 1}, {20 + kColumnButton.x / 2, -kColumnTop - height / 2},
-                               {kColumnButton.x, height});
-  float y = -kColumnButton.y / 2;
+void locationButtons(Engine& e, SceneObject& play, FreeDrive& drive) {
+  float y = -kSideTop - kSideButton.y / 2;
   auto add = [&](const std::string& name, const std::string& caption) -> Button& {
-    Button& b = sideButton(e, column, name, {0.5f, 1}, {0, y}, kColumnButton, caption);
-    y -= kColumnStep;
+    Button& b = sideButton(e, play, name, {0, 1}, {20 + kSideButton.x / 2, y}, kSideButton, caption);
+    y -= kSideStep;
     return b;
   };
   Ref<FreeDrive> target(drive);
@@ -183,17 +180,16 @@ void locationButtons(Engine& e, SceneObject& hud, FreeDrive& drive) {
   add("Next Truck", "TRUCK").onClick.add([target] {
     if (target) target->nextTruck();
   });
-  const float skyY = -125 - kSkyButton.y / 2;
-  sideButton(e, hud, "NextTimeOfDay", {0.5f, 1}, {-kSkyButton.x / 2 - 6, skyY}, kSkyButton, "TIME").onClick.add([target] {
+  add("NextTimeOfDay", "TIME").onClick.add([target] {
     if (target) target->nextTimeOfDay();
   });
-  sideButton(e, hud, "NextWeather", {0.5f, 1}, {kSkyButton.x / 2 + 6, skyY}, kSkyButton, "WEATHER").onClick.add([target] {
+  add("NextWeather", "WEATHER").onClick.add([target] {
     if (target) target->nextWeather();
   });
 }
 
 void buildFreeDrive(Engine& e) {
-  e.createObject("GameController").add<GameController>();
+  addGameController(e, 0);
   addAudioController(e);
   GameController::CurrentTrailer = 1;
   SceneObject& env = e.instantiate(*e.loadResource(kEnvironmentResource));
@@ -203,16 +199,19 @@ void buildFreeDrive(Engine& e) {
   Camera& camera = *rig.getInChildren<Camera>();
   camera.cullingMask = ~(1u << layers::kMiniMap);  // the route pieces show on the minimap only
   e.createObject("Sky").add<SkySystem>();  // set from the stored time of day and weather
-  YardScreen& screen = buildDrivingHud(e, m.FinishPoints.get());
+  // The mirror views' place on the left is the free drive's own buttons'.
+  DrivingHudOptions parts;
+  parts.mirrors = false;
+  PlainDrivingDisplay display = buildPlainDrivingDisplay(e, DrivingScreenSettings::forFreeDrive(), parts, *m.FinishPoints);
   MiniMapView mini = buildMiniMap(e, 10, 1500);
   mini.follower->FollowerHeight = 160;  // above the highest hill
-  showMiniMap(e, screen.object(), mini, 320, 110);
-  e.createObject("YardControls").addWith<YardControls>([](YardControls& c) { c.fuel = 1e6f; });
+  buildMiniMapView(e, *display.hud.playPanel, mini.picture);
   auto& drive = e.createObject("FreeDrive").addWith<FreeDrive>([&](FreeDrive& d) {
     d.miniMap = mini.follower;
     d.camera = camera;
+    d.screen = *display.screen;
   });
-  locationButtons(e, screen.object(), drive);
+  locationButtons(e, *display.hud.playPanel, drive);
   (void)env;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The home scene's interface: main screen, garage, job set-up maps, job
-// search, settings, feedback, pop-ups, loading and the intro's fade. Builds
-// the panels and wires their buttons to the home controller, whose scene
-// references it fills.
+// search, settings, feedback, pop-ups, loading and the intro's fade, read
+// from data/ui/home.json and the files it includes. Builds the panels, binds
+// the home controller's references to them and wires their buttons to its
+// operations by the names the files use.
 #include <string>
 #include <vector>
 
+#include "content/layout.h"
 #include "platform/object.h"
 
 namespace ov {
@@ -15,6 +17,10 @@ class GamePlayUIController;
 }  // namespace ov
 
 namespace ov::content {
+
+struct DayWeatherControl;
+
+inline constexpr const char* kHomeLayout = "home.json";
 
 struct HomeInterfaceOptions {
   std::vector<std::string> locations;  // names of the world's locations, in table order
@@ -26,6 +32,14 @@ struct HomeInterfaceOptions {
 struct HomeInterface {
   SceneObject* fadeImage = nullptr;
 };
+
+// The home controller's operations and interface fields, the day-and-weather
+// control's parts and the intro's fade image, by the names the layout uses.
+void publishHomeTargets(LayoutTargets& targets, GamePlayUIController& ui, DayWeatherControl& dayWeather,
+                        HomeInterface& out);
+// The home layout's own element kinds: gold read-outs, upgrade cards, the
+// location maps, the job map and the control-side pictures.
+LayoutKinds homeLayoutKinds(const HomeInterfaceOptions& options);
 
 HomeInterface buildHomeInterface(Engine& engine, GamePlayUIController& ui, const HomeInterfaceOptions& options);
 

@@ -130,8 +130,10 @@ void buildIndicators(Engine& e, SceneObject& canvas, SceneObject& play, DrivingS
 
 // Two rows of four left of the minimap: horn, lights, mirrors, weather;
 // camera, speed limit, drive and reverse.
-void buildButtonColumn(Engine& e, SceneObject& play, DrivingScreen& screen) {
+// A scene without a part leaves its slot empty, so the others keep their places.
+void buildButtonColumn(Engine& e, SceneObject& play, DrivingScreen& screen, const DrivingHudOptions& options) {
   int slot = 0;
+  auto skip = [&] { ++slot; };
   auto next = [&](const char* name, const char* iconName, const char* keyName) -> Button& {
     int row = slot / 4, column = slot % 4;
     ++slot;
@@ -164,10 +166,15 @@ void buildButtonColumn(Engine& e, SceneObject& play, DrivingScreen& screen) {
   screen.LightLowBeam->setActive(false);
   screen.LightHighBeam->setActive(false);
 
-  next("SideMirrors", ui::icons::Mirror, "N");
-  Button& weather = next("Weather", ui::icons::Weather, "O");
-  screen.WeatherAudioSource = sourceOn(weather.object());
-  screen.WeatherMale = sounds::clip("WeatherAnnouncement");
+  if (options.mirrors) next("SideMirrors", ui::icons::Mirror, "N");
+  else skip();
+  if (options.weatherReport) {
+    Button& weather = next("Weather", ui::icons::Weather, "O");
+    screen.WeatherAudioSource = sourceOn(weather.object());
+    screen.WeatherMale = sounds::clip("WeatherAnnouncement");
+  } else {
+    skip();
+  }
 
   Button& camera = next("Camera", "", "V");
   iconAbove(camera, ui::icons::CameraView);
@@ -355,7 +362,21 @@ void bindToScreen(Button& button, DrivingScreen& screen, const std::string& name
   button.bindClick<DrivingScreen, const std::string&>(screen, &DrivingScreen::OnBtnClick, name);
 }
 
-DrivingHud buildDrivingHud(Engine& e, DrivingScreen& screen) {
+void buildFuelGauge(Engine& e, DrivingScreen& screen, DrivingHud& hud) {
+  SceneObject& status = *hud.status;
+  hud.gas->onPointerDown.add([ref = Ref<DrivingScreen>(screen)] { ref->OnGasPressedCheckIsEngineStart(); });
+  Image& lamp = ui::icon(e, status, "FuelImage", ui::icons::Fuel, {0, 1}, {440, -160}, {64, 64}, Color::white());
+  lamp.object().addWith<AudioSource>([](AudioSource& s) { s.clip = sounds::clip("Alert"); });
+  screen.FuelImage = lamp;
+  screen.FuelSlider =
+      ui::barGauge(e, status, "FuelSlider", ui::icons::Fuel, {0, 1}, {335, -96}, 290, ui::palette::info);
+  Image& arrow = ui::icon(e, status, "EngineArrowIndicator", ui::icons::ArrowUp, {0, 1}, {70, -160}, {64, 64},
+                          ui::palette::accent);
+  arrow.object().setActive(false);
+  screen.EngineArrowIndicator = arrow.object();
+}
+
+DrivingHud buildDrivingHud(Engine& e, DrivingScreen& screen, const DrivingHudOptions& options) {
   DrivingHud out;
   SceneObject& root = ui::displayCanvas(e, "HUD", 10);
   out.canvas = &root;
@@ -365,8 +386,8 @@ DrivingHud buildDrivingHud(Engine& e, DrivingScreen& screen) {
   screen.PlayPanel = play;
   buildStatus(e, play, screen, out);
   buildIndicators(e, root, play, screen);
-  buildButtonColumn(e, play, screen);
-  buildMirrors(e, play, screen, out);
+  buildButtonColumn(e, play, screen, options);
+  if (options.mirrors) buildMirrors(e, play, screen, out);
   buildTouchControls(e, play, screen, out);
   buildKeyHints(e, play);
   // The look-around hint of the chase view, above the truck.
@@ -374,7 +395,7 @@ DrivingHud buildDrivingHud(Engine& e, DrivingScreen& screen) {
       ui::icon(e, play, "Camera360", ui::icons::CameraView, {0.5f, 0.5f}, {0, 170}, {120, 120}, Color::white());
   hint.object().setActive(false);
   screen.Camera360 = hint.object();
-  buildWeatherPopUp(e, root, screen);
+  if (options.weatherReport) buildWeatherPopUp(e, root, screen);
   play.setActive(false);
   buildLoadingPanel(e, root, screen, out);
   return out;

@@ -1,6 +1,7 @@
 #pragma once
-// The heads-up display shared by the run and the tutorial, built on the look
-// kit (ui_style.h) and wired into a DrivingScreen: the loading panel, the
+// The one driving display of the run, the tutorial, the test yard and free
+// driving, built on the look kit (ui_style.h) and wired into a
+// DrivingScreen: the loading panel, the
 // play panel with the engine, revs, lamps, speedometer, the button column,
 // the speed-limit selector, the side-mirror views, the camera hint, the
 // weather pop-up, the touch controls, the key hints and the transparency
@@ -43,12 +44,22 @@ struct DrivingHud {
   std::shared_ptr<RenderTexture> leftMirror, rightMirror;
 };
 
+// Which parts of the display a scene has.
+struct DrivingHudOptions {
+  bool weatherReport = true;  // the weather button and its pop-up (the scene needs a sky)
+  bool mirrors = true;        // the mirror button and the two mirror views
+};
+
 // A click on `button` hands `name` to the screen's OnBtnClick.
 void bindToScreen(Button& button, DrivingScreen& screen, const std::string& name);
 
 // Builds the display on a new canvas and sets every field of `screen` it
 // holds. Call inside a batch, before the screen's creation runs.
-DrivingHud buildDrivingHud(Engine& e, DrivingScreen& screen);
+DrivingHud buildDrivingHud(Engine& e, DrivingScreen& screen, const DrivingHudOptions& options = {});
+
+// The fuel bar and lamp on the status plate, and the arrow that points at
+// the engine switch when the gas is pressed with the engine off.
+void buildFuelGauge(Engine& e, DrivingScreen& screen, DrivingHud& hud);
 
 // The transparency control on the play panel: every image and text built
 // there so far follows it. Call after the last element of the panel.

@@ -31,28 +31,30 @@ Ref<SceneObject> mirrorCamera(Engine& e, SceneObject& truck, const char* name, V
 
 // The truck appears during the start-up; fit its mirrors in the first frame
 // it is there. With both mirrors on they take turns, one view a frame, so
-// the two cost the frame no more than one.
+// the two cost the frame no more than one. Without a window nothing draws
+// them: they stay as they are.
 void PlayModeMirrors::onFrame() {
-  if (fitted_) {
-    alternate();
+  if (!player_) {
+    if (auto* player = engine().firstEnabledOfType<TruckPlayer>()) fit(*player);
     return;
   }
-  auto* player = engine().findObjectOfType<TruckPlayer>();
-  if (!player) return;
-  fitted_ = true;
-  SceneObject& truck = player->object();
-  if (!player->SideMirrorLeft) player->SideMirrorLeft = mirrorCamera(engine(), truck, "SideMirrorLeft", {-1.5f, 2.5f, 2.2f}, 190, left);
-  if (!player->SideMirrorRight)
-    player->SideMirrorRight = mirrorCamera(engine(), truck, "SideMirrorRight", {1.5f, 2.5f, 2.2f}, 170, right);
+  if (engine().app().drawing) alternate();
+}
+
+void PlayModeMirrors::fit(TruckPlayer& player) {
+  player_.reset(&player);
+  SceneObject& truck = player.object();
+  if (!player.SideMirrorLeft) player.SideMirrorLeft = mirrorCamera(engine(), truck, "SideMirrorLeft", {-1.5f, 2.5f, 2.2f}, 190, left);
+  if (!player.SideMirrorRight)
+    player.SideMirrorRight = mirrorCamera(engine(), truck, "SideMirrorRight", {1.5f, 2.5f, 2.2f}, 170, right);
 }
 
 void PlayModeMirrors::alternate() {
-  auto* player = engine().findObjectOfType<TruckPlayer>();
-  if (!player || !player->SideMirrorLeft || !player->SideMirrorRight) return;
-  Camera* leftView = player->SideMirrorLeft->get<Camera>();
-  Camera* rightView = player->SideMirrorRight->get<Camera>();
+  if (!player_->SideMirrorLeft || !player_->SideMirrorRight) return;
+  Camera* leftView = player_->SideMirrorLeft->get<Camera>();
+  Camera* rightView = player_->SideMirrorRight->get<Camera>();
   if (!leftView || !rightView) return;
-  bool both = player->SideMirrorLeft->activeSelf() && player->SideMirrorRight->activeSelf();
+  bool both = player_->SideMirrorLeft->activeSelf() && player_->SideMirrorRight->activeSelf();
   leftTurn_ = !leftTurn_;
   leftView->setEnabled(!both || leftTurn_);
   rightView->setEnabled(!both || !leftTurn_);

@@ -1,5 +1,5 @@
 #pragma once
-// The truck's side mirrors as real rear views: once the run's truck exists,
+// The truck's side mirrors as real rear views: once the player's truck exists,
 // a camera on each side of its cab draws backwards into the texture the
 // screen's mirror image shows. The cameras are the truck's mirror objects
 // (TruckPlayer's SideMirrorLeft and SideMirrorRight), so they draw only
@@ -7,6 +7,10 @@
 #include <memory>
 
 #include "platform/render.h"
+
+namespace ov {
+class TruckPlayer;
+}
 
 namespace ov::content {
 
@@ -17,8 +21,9 @@ class PlayModeMirrors : public Component {
   void onFrame() override;
 
  private:
+  void fit(TruckPlayer& player);
   void alternate();
-  bool fitted_ = false;
+  Ref<TruckPlayer> player_;  // the truck fitted; searched for only while there is none
   bool leftTurn_ = false;
 };
 

@@ -3,6 +3,7 @@
 // run's screen controller with its heads-up display and panels.
 #include "content/audio_setup.h"
 #include "content/content.h"
+#include "content/driving_display.h"
 #include "content/hud_driving.h"
 #include "content/minimap_view.h"
 #include "content/playmode_handover.h"
@@ -18,7 +19,6 @@
 #include "run/GamePlayVehiclesHandler.h"
 #include "run/PlayController.h"
 #include "state/GameController.h"
-#include "vehicle/TruckVehicleCamera.h"
 #include "world/MiniMapFollower.h"
 #include "world/SetLayer.h"
 
@@ -26,15 +26,9 @@ namespace ov::content {
 
 namespace {
 
+// The minimap's route pieces show on the minimap only.
 void buildCamera(Engine& e) {
-  SceneObject& rig = e.createObject("VehicleCamera");
-  rig.add<TruckVehicleCamera>();
-  SceneObject& cam = e.createObject("Camera", &rig.transform());
-  cam.setTag("MainCamera");
-  cam.addWith<Camera>([](Camera& c) {
-    c.nearClip = 0.3f;
-    c.cullingMask = ~(1u << SetLayer::kLayer);
-  });
+  buildDrivingCamera(e).getInChildren<Camera>()->cullingMask = ~(1u << SetLayer::kLayer);
 }
 
 // The run's rig looks over a whole world rather than a yard.
@@ -59,7 +53,7 @@ std::vector<float> heightOffsets() {
 }  // namespace
 
 void buildPlayModeScene(Engine& e, const WorldTable& world) {
-  e.createObject("GameController").addWith<GameController>([](GameController& g) { g.TotalCash = firstRunGold(); });
+  addGameController(e, firstRunGold());
   addAudioController(e);
   e.createObject("HandOver").addWith<PlayModeHandOver>([&](PlayModeHandOver& h) { h.world = &world; });
   buildCamera(e);

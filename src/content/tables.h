@@ -162,7 +162,14 @@ std::vector<TruckEntry> parseFleet(const std::string& jsonText, const std::strin
 std::vector<TrailerEntry> parseTrailers(const std::string& jsonText, const std::string& file = "trailers.json");
 WorldTable parseWorld(const std::string& jsonText, const std::vector<TrailerEntry>& trailers,
                      const std::string& file = "world.json");
-// Reads and checks all three tables at once (start-up calls it).
+// Reads and checks every table of the data folder at once: the fleet, the
+// trailers, the world, the economy, the home settings, the services and the
+// tutorial; a world table already being read on startLoadingTables' worker is
+// waited for. Start-up calls it before anything else, so a damaged table stops
+// the game with its one message before any scene is built or any file written.
 void loadAllTables();
+// Begins reading the world table on a worker (once per process), so that
+// start-up can do other things meanwhile; loadAllTables collects it.
+void startLoadingTables();
 
 }  // namespace ov::content

@@ -1,8 +1,10 @@
 #include "content/tutorial_panels.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "content/hud_driving.h"
+#include "content/layout.h"
 #include "content/ui_style.h"
 #include "tutorial/InstructionLift.h"
 #include "tutorial/TruckTutorial.h"
@@ -12,16 +14,6 @@
 namespace ov::content {
 
 namespace {
-
-// On the driving display's canvas (ui::displayCanvas, 1080 units high, 1440
-// to 1920 wide): the panel sits below the button column and the opened
-// speed-limit selector, right of the steering wheel and left of the
-// handbrake, the pedals and the right mirror, in every window from 800x600
-// up. It covers only the speedometer and the key hints, which no panel lifts.
-constexpr Vec2 kPanelSize{520, 460};
-constexpr Vec2 kPanelCentre{0, -165};  // from the middle of the screen
-constexpr float kPad = 28;
-const Color kOverlay{0, 0, 0, 0.55f};
 
 // The first descendant with the name, depth first, active or not.
 SceneObject* descendant(SceneObject& root, const std::string& name) {
@@ -43,49 +35,49 @@ std::vector<Ref<SceneObject>> controlsOf(const InstructionEntry& entry, SceneObj
   return out;
 }
 
-SceneObject& buildPanel(Engine& e, SceneObject& overlay, const InstructionEntry& entry, size_t index, size_t count,
-                        TruckTutorialWalkThrough& walk) {
-  SceneObject& panel = ui::panel(e, overlay, entry.name + "Instruction", {0.5f, 0.5f}, kPanelCentre, kPanelSize);
-  Text& title = ui::label(e, panel, "Title", entry.title, ui::type::button, ui::palette::accent, TextAnchor::MiddleLeft,
-                          true);
-  ui::place(title.object(), {0, 1}, {1, 1}, {-2 * kPad, 50}, {0, -kPad - 25});
-  Text& body = ui::label(e, panel, "Text", entry.text, ui::kMinDisplayTextUnits, ui::palette::ink,
-                         TextAnchor::UpperLeft);
-  ui::place(body.object(), {0, 0}, {1, 1}, {-2 * kPad, -(kPad + 50 + 16 + 16 + 70 + kPad)}, {0, (70 - 50) / 2.0f});
-  body.lineSpacing = 1.05f;
-  Text& step = ui::label(e, panel, "Step", std::to_string(index + 1) + " / " + std::to_string(count),
-                         ui::kMinDisplayTextUnits, ui::palette::inkMuted, TextAnchor::MiddleLeft);
-  ui::place(step.object(), {0, 0}, {0, 0}, {140, 70}, {kPad + 70, kPad + 35});
-  bool last = index + 1 == count;
-  Button& next = ui::button(e, panel, "Next", last ? "DONE  [ENTER]" : "NEXT  [ENTER]", ui::ButtonRole::Primary,
-                            {1, 0}, {-kPad - 140, kPad + 35}, {280, 70});
-  next.object().findChild("Text")->get<Text>()->fontSize = ui::kMinDisplayTextUnits;
-  ui::key(next, "Return", "ENTER");
-  next.bindClick(walk, &TruckTutorialWalkThrough::SetInstruction);
-  panel.setActive(false);  // the start-up shows the first one, the walk-through the others
-  return panel;
+}  // namespace
+
+void publishTutorialTargets(LayoutTargets& t, TruckTutorial& screen, TruckTutorialWalkThrough& walk) {
+  t.field("TempInstructionsHolder", screen.TempInstructionsHolder);
+  t.op("SetInstruction", walk, &TruckTutorialWalkThrough::SetInstruction);
 }
 
-}  // namespace
+// "instructions": its "panel" built once per entry of the table, with the
+// entry's {title}, {text}, {step} and {next}, named entry + "Instruction",
+// lifting the entry's controls when shown.
+LayoutKinds tutorialLayoutKinds(const TutorialTable& table, SceneObject& hudRoot, TruckTutorialWalkThrough& walk,
+                                TutorialSystem& lifter) {
+  return {{"instructions", [&table, &hudRoot, &walk, &lifter](LayoutBuilder& b, LayoutNode& n,
+                                                              SceneObject& overlay) -> SceneObject* {
+             const nlohmann::json* panel = n.raw("panel");
+             if (!panel) n.fail("'panel' is missing");
+             const size_t count = table.panels.size();
+             for (size_t i = 0; i < count; ++i) {
+               const InstructionEntry& entry = table.panels[i];
+               b.setVariable("title", entry.title);
+               b.setVariable("text", entry.text);
+               b.setVariable("step", std::to_string(i + 1) + " / " + std::to_string(count));
+               b.setVariable("next", i + 1 == count ? "DONE  [ENTER]" : "NEXT  [ENTER]");
+               SceneObject* built = b.element(*panel, &overlay, n.entry());
+               if (!built) n.fail("'panel' must be one element");
+               built->setName(entry.name + "Instruction");
+               std::vector<Ref<SceneObject>> controls = controlsOf(entry, hudRoot);
+               built->addWith<InstructionLift>([&](InstructionLift& lift) {
+                 lift.System = lifter;
+                 lift.Controls = controls;
+               });
+               walk.Instructions.emplace_back(*built);
+             }
+             return nullptr;
+           }}};
+}
 
 void buildInstructionPanels(Engine& e, const TutorialTable& table, SceneObject& hudRoot, SceneObject& playPanel,
                             TruckTutorial& screen, TruckTutorialWalkThrough& walk, TutorialSystem& lifter) {
-  SceneObject& layer = ui::displayCanvas(e, "TutorialCanvas", kTutorialOverlayOrder);
-  SceneObject& overlay = createElement(e, "TempInstructionsHolder", layer);
-  overlay.get<RectTransform>()->stretchToParent();
-  addImage(overlay, kOverlay, SpriteKind::Solid);
-  for (size_t i = 0; i < table.panels.size(); ++i) {
-    const InstructionEntry& entry = table.panels[i];
-    SceneObject& panel = buildPanel(e, overlay, entry, i, table.panels.size(), walk);
-    std::vector<Ref<SceneObject>> controls = controlsOf(entry, hudRoot);
-    panel.addWith<InstructionLift>([&](InstructionLift& lift) {
-      lift.System = lifter;
-      lift.Controls = controls;
-    });
-    walk.Instructions.emplace_back(panel);
-  }
-  overlay.setActive(false);  // shown when the loading ends
-  screen.TempInstructionsHolder = overlay;
+  LayoutTargets targets;
+  publishTutorialTargets(targets, screen, walk);
+  const LayoutKinds kinds = tutorialLayoutKinds(table, hudRoot, walk, lifter);
+  LayoutBuilder(e, targets, kinds).loadFile(kTutorialLayout);
 
   // Above the speedometer, below the truck's coupling point.
   Button& letsGo = ui::button(e, playPanel, "LetsGo", "LET'S GO", ui::ButtonRole::Primary, {0.5f, 0}, {0, 385},

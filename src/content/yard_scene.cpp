@@ -1,7 +1,6 @@
 // A test yard: the first truck, the first trailer to back into, a few
 // obstacles, the driving display and the on-screen controls.
-#include "content/YardControls.h"
-#include "content/driving_hud.h"
+#include "content/driving_display.h"
 #include "content/kit.h"
 #include "content/audio_setup.h"
 #include "content/sounds.h"
@@ -11,7 +10,6 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
-#include "content/YardScreen.h"
 #include "state/GameController.h"
 #include "state/PrefKeys.h"
 #include "vehicle/TrailerScriptUpdated.h"
@@ -23,7 +21,7 @@ namespace ov::content {
 
 namespace {
 
-constexpr float kYardFuel = 62;
+constexpr float kYardFuel = 62;  // the yard's tank, topped up to this when the yard opens
 constexpr float kYardTopSpeed = 80;
 
 SceneObject& box(Engine& e, const std::string& name, Vec3 at, Vec3 size, Color color, bool collides = true) {
@@ -68,7 +66,7 @@ void buildWorld(Engine& e) {
 
 void prepareState(Engine& e) {
   // What the home scene would hand over for a job.
-  e.createObject("GameController").add<GameController>();
+  addGameController(e, 0);
   addAudioController(e);
   GameController::ThisTruckTotalFuel = kYardFuel;
   GameController::TruckMaxSpeed = kYardTopSpeed;
@@ -99,8 +97,9 @@ void registerYardScene(Engine& engine) {
     prepareState(e);
     buildWorld(e);
     buildDrivingCamera(e);
-    buildDrivingHud(e, e.findIncludingInactive("FinishPoints"));
-    e.createObject("YardControls").addWith<YardControls>([](YardControls& d) { d.fuel = kYardFuel; });
+    DrivingHudOptions parts;
+    parts.weatherReport = false;  // the yard has no sky to report on
+    buildPlainDrivingDisplay(e, DrivingScreenSettings::forYard(kYardFuel), parts, *e.findIncludingInactive("FinishPoints"));
     const Resource* truck = e.loadResource(kTruckResource);
     const Resource* trailer = e.loadResource(kTrailerResource);
     if (!truck || !trailer) throw std::runtime_error("the truck or trailer resource is not registered");

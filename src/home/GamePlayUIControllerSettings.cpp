@@ -5,6 +5,7 @@
 #include <array>
 
 #include "home/GamePlayUIController.h"
+#include "home/SettingsStepper.h"
 #include "platform/vehicle.h"
 #include "presentation/AudioController.h"
 #include "state/GameController.h"
@@ -24,37 +25,15 @@ constexpr std::array<const char*, 3> kCameraFarTexts{"400m", "600m", "800m"};
 constexpr std::array<const char*, 2> kEffectsTexts{"OFF", "ON"};
 constexpr std::array<const char*, 2> kControlSideTexts{"LEFT", "RIGHT"};
 
-std::vector<Color> stripColors(int count, int chosen, Color tint) {
-  std::vector<Color> colors(static_cast<size_t>(count), Color::white());
-  if (chosen >= 1 && chosen <= count) colors[static_cast<size_t>(chosen - 1)] = tint;
-  return colors;
-}
-
-void tintStrip(const Ref<SceneObject>& strip, const std::vector<Color>& colors) {
-  for (size_t i = 0; i < colors.size(); ++i) {
-    const std::string name = "Option (" + std::to_string(i + 1) + ")";
-    SceneObject* option = strip->findChild(name);
-    Image* image = option ? option->get<Image>() : nullptr;
-    if (!image) throw MissingReference(strip->name() + " has no image " + name);
-    image->color = colors[i];
-  }
-}
-
-// Reads one stored option: a word of its vocabulary sets index, text and
-// strip; any other value leaves all three as they are.
-template <size_t N>
-void refreshOption(PrefStore& prefs, const char* key, const std::array<const char*, N>& words,
-                   const std::array<const char*, N>& texts, int& index, const Ref<Text>& text,
-                   const Ref<SceneObject>& strip, Color tint) {
-  const std::string stored = prefs.getString(key);
-  for (size_t i = 0; i < N; ++i) {
-    if (stored != words[i]) continue;
-    index = static_cast<int>(i) + 1;
-    text->text = texts[i];
-    tintStrip(strip, stripColors(static_cast<int>(N), index, tint));
-    return;
-  }
-}
+// The six steppers: preference, stored words, displayed words, tint.
+constexpr SettingsStepper kGraphicsStepper{pref::kGraphics, pref::kGraphicsWords, kGraphicsTexts, kChosen};
+constexpr SettingsStepper kShadowsStepper{pref::kShadows, pref::kShadowsWords, kShadowsTexts, kChosen};
+constexpr SettingsStepper kAntiAliasingStepper{pref::kAntiAliasing, pref::kAntiAliasingWords, kAntiAliasingTexts,
+                                               kChosen};
+constexpr SettingsStepper kCameraFarStepper{pref::kCameraFar, pref::kCameraFarWords, kCameraFarTexts, kChosen};
+constexpr SettingsStepper kEffectsStepper{pref::kEffects, pref::kEffectsWords, kEffectsTexts, kChosen};
+constexpr SettingsStepper kControlSideStepper{pref::kControlSide, pref::kControlSideWords, kControlSideTexts,
+                                              kChosenSide};
 
 }  // namespace
 
@@ -81,18 +60,12 @@ void GamePlayUIController::SetSections(bool display, bool control, bool sound, b
 
 void GamePlayUIController::SetSettings() {
   PrefStore& prefs = engine().prefs();
-  refreshOption(prefs, pref::kGraphics, pref::kGraphicsWords, kGraphicsTexts, CurrentGraphics, GraphicsStateText,
-                GraphicsBg, kChosen);
-  refreshOption(prefs, pref::kShadows, pref::kShadowsWords, kShadowsTexts, CurrentShadows, ShadowsStateText, ShadowsBg,
-                kChosen);
-  refreshOption(prefs, pref::kAntiAliasing, pref::kAntiAliasingWords, kAntiAliasingTexts, CurrentAntiAliasing,
-                AntiAliasingStateText, AntiAliasingBg, kChosen);
-  refreshOption(prefs, pref::kCameraFar, pref::kCameraFarWords, kCameraFarTexts, CurrentCameraFar, CameraFarText,
-                CameraFarBg, kChosen);
-  refreshOption(prefs, pref::kEffects, pref::kEffectsWords, kEffectsTexts, CurrentEffects, EffectsText, EffectsBg,
-                kChosen);
-  refreshOption(prefs, pref::kControlSide, pref::kControlSideWords, kControlSideTexts, CurrentControlSide,
-                ControlSideText, ControlSideBg, kChosenSide);
+  kGraphicsStepper.refresh(prefs, CurrentGraphics, GraphicsStateText, GraphicsBg);
+  kShadowsStepper.refresh(prefs, CurrentShadows, ShadowsStateText, ShadowsBg);
+  kAntiAliasingStepper.refresh(prefs, CurrentAntiAliasing, AntiAliasingStateText, AntiAliasingBg);
+  kCameraFarStepper.refresh(prefs, CurrentCameraFar, CameraFarText, CameraFarBg);
+  kEffectsStepper.refresh(prefs, CurrentEffects, EffectsText, EffectsBg);
+  kControlSideStepper.refresh(prefs, CurrentControlSide, ControlSideText, ControlSideBg);
   SetControlSides();
 
   VehicleSystem& vehicles = VehicleSystem::of(engine());
@@ -116,11 +89,8 @@ void GamePlayUIController::SetSettings() {
 
 void GamePlayUIController::ChangeGraphics(int LeftOrRight) {
   click();
-  CurrentGraphics += LeftOrRight;
-  if (CurrentGraphics == 0) CurrentGraphics = 5;
-  else if (CurrentGraphics == 6) CurrentGraphics = 1;
-  if (CurrentGraphics >= 1 && CurrentGraphics <= 5)
-    engine().prefs().setString(pref::kGraphics, pref::kGraphicsWords[static_cast<size_t>(CurrentGraphics - 1)]);
+  CurrentGraphics = kGraphicsStepper.step(CurrentGraphics, LeftOrRight);
+  kGraphicsStepper.store(engine().prefs(), CurrentGraphics);
   SetGraphicsProfile();
 }
 
@@ -170,54 +140,33 @@ void GamePlayUIController::SetGraphicsProfile() {
 
 void GamePlayUIController::ChangeShadows(int LeftOrRight) {
   click();
-  CurrentShadows += LeftOrRight;
+  CurrentShadows = kShadowsStepper.step(CurrentShadows, LeftOrRight);
+  kShadowsStepper.store(engine().prefs(), CurrentShadows);
   QualitySettings& quality = engine().app().quality;
-  PrefStore& prefs = engine().prefs();
   auto on = [&](ShadowResolution resolution) {
     quality.shadows = ShadowMode::All;
     quality.shadowResolution = resolution;
   };
   switch (CurrentShadows) {
-    case 0:
-    case 4:
-      prefs.setString(pref::kShadows, pref::kHigh);
-      on(ShadowResolution::High);
-      CurrentShadows = 4;
-      break;
-    case 1:
-    case 5:
-      prefs.setString(pref::kShadows, pref::kOff);
-      quality.shadows = ShadowMode::Disable;
-      CurrentShadows = 1;
-      break;
-    case 2:
-      prefs.setString(pref::kShadows, pref::kLow);
-      on(ShadowResolution::Low);
-      break;
-    case 3:
-      prefs.setString(pref::kShadows, pref::kMedium);
-      quality.shadowResolution = ShadowResolution::Medium;  // the mode stays as it is
-      break;
-    default:
-      break;
+    case 1: quality.shadows = ShadowMode::Disable; break;
+    case 2: on(ShadowResolution::Low); break;
+    case 3: quality.shadowResolution = ShadowResolution::Medium; break;  // the mode stays as it is
+    case 4: on(ShadowResolution::High); break;
+    default: break;
   }
   if (LeftOrRight != 0) {
-    prefs.setString(pref::kGraphics, pref::kGraphicsCustom);
+    engine().prefs().setString(pref::kGraphics, pref::kGraphicsCustom);
     SetGraphicsProfile();
   }
 }
 
 void GamePlayUIController::ChangeAntiAliasing(int LeftOrRight) {
   click();
-  CurrentAntiAliasing += LeftOrRight;
-  if (CurrentAntiAliasing == 0) CurrentAntiAliasing = 4;
-  else if (CurrentAntiAliasing == 5) CurrentAntiAliasing = 1;
+  CurrentAntiAliasing = kAntiAliasingStepper.step(CurrentAntiAliasing, LeftOrRight);
+  kAntiAliasingStepper.store(engine().prefs(), CurrentAntiAliasing);
   static constexpr int kSamples[] = {0, 2, 4, 8};
-  if (CurrentAntiAliasing >= 1 && CurrentAntiAliasing <= 4) {
-    const size_t i = static_cast<size_t>(CurrentAntiAliasing - 1);
-    engine().prefs().setString(pref::kAntiAliasing, pref::kAntiAliasingWords[i]);
-    engine().app().quality.antiAliasing = kSamples[i];
-  }
+  if (kAntiAliasingStepper.holds(CurrentAntiAliasing))
+    engine().app().quality.antiAliasing = kSamples[static_cast<size_t>(CurrentAntiAliasing - 1)];
   if (LeftOrRight != 0) {
     engine().prefs().setString(pref::kGraphics, pref::kGraphicsCustom);
     SetGraphicsProfile();
@@ -226,12 +175,9 @@ void GamePlayUIController::ChangeAntiAliasing(int LeftOrRight) {
 
 void GamePlayUIController::ChangeCameraFar(int LeftOrRight) {
   click();
-  CurrentCameraFar += LeftOrRight;
-  if (CurrentCameraFar == 0) CurrentCameraFar = 3;
-  else if (CurrentCameraFar == 4) CurrentCameraFar = 1;
+  CurrentCameraFar = kCameraFarStepper.step(CurrentCameraFar, LeftOrRight);
   // No effect here: the vehicle camera reads it when a driving scene starts.
-  if (CurrentCameraFar >= 1 && CurrentCameraFar <= 3)
-    engine().prefs().setString(pref::kCameraFar, pref::kCameraFarWords[static_cast<size_t>(CurrentCameraFar - 1)]);
+  kCameraFarStepper.store(engine().prefs(), CurrentCameraFar);
   if (LeftOrRight != 0) {
     engine().prefs().setString(pref::kGraphics, pref::kGraphicsCustom);
     SetGraphicsProfile();
@@ -240,32 +186,22 @@ void GamePlayUIController::ChangeCameraFar(int LeftOrRight) {
 
 void GamePlayUIController::ChangeEffects(int LeftOrRight) {
   click();
-  CurrentEffects += LeftOrRight;
-  if (CurrentEffects == 0) CurrentEffects = 2;
-  else if (CurrentEffects == 3) CurrentEffects = 1;
-  if (CurrentEffects >= 1 && CurrentEffects <= 2)
-    engine().prefs().setString(pref::kEffects, pref::kEffectsWords[static_cast<size_t>(CurrentEffects - 1)]);
+  CurrentEffects = kEffectsStepper.step(CurrentEffects, LeftOrRight);
+  kEffectsStepper.store(engine().prefs(), CurrentEffects);
   refreshEffects();  // effects are not a profile value: no switch to "Custom"
 }
 
 void GamePlayUIController::refreshEffects() {
-  refreshOption(engine().prefs(), pref::kEffects, pref::kEffectsWords, kEffectsTexts, CurrentEffects, EffectsText,
-                EffectsBg, kChosen);
+  kEffectsStepper.refresh(engine().prefs(), CurrentEffects, EffectsText, EffectsBg);
 }
 
 // --- Controls ------------------------------------------------------------------------
 
 void GamePlayUIController::ChangeControlSide(int LeftOrRight) {
   click();
-  CurrentControlSide += LeftOrRight;
-  if (CurrentControlSide == 0) CurrentControlSide = 2;
-  else if (CurrentControlSide == 3) CurrentControlSide = 1;
-  if (CurrentControlSide == 1 || CurrentControlSide == 2) {
-    const size_t i = static_cast<size_t>(CurrentControlSide - 1);
-    engine().prefs().setString(pref::kControlSide, pref::kControlSideWords[i]);
-    ControlSideText->text = kControlSideTexts[i];
-    ChangeControlSideColor(stripColors(2, CurrentControlSide, kChosenSide));
-  }
+  CurrentControlSide = kControlSideStepper.step(CurrentControlSide, LeftOrRight);
+  kControlSideStepper.store(engine().prefs(), CurrentControlSide);
+  kControlSideStepper.show(CurrentControlSide, ControlSideText, ControlSideBg);
   SetControlSides();
 }
 
@@ -340,11 +276,11 @@ void GamePlayUIController::ResetSettings() {
 
 // --- Strip tints ---------------------------------------------------------------------
 
-void GamePlayUIController::ChangeGraphicsColor(const std::vector<Color>& c) { tintStrip(GraphicsBg, c); }
-void GamePlayUIController::ChangeShadowsColor(const std::vector<Color>& c) { tintStrip(ShadowsBg, c); }
-void GamePlayUIController::ChangeAntiAliasingColor(const std::vector<Color>& c) { tintStrip(AntiAliasingBg, c); }
-void GamePlayUIController::ChangeCameraFarColor(const std::vector<Color>& c) { tintStrip(CameraFarBg, c); }
-void GamePlayUIController::ChangeEffectsColor(const std::vector<Color>& c) { tintStrip(EffectsBg, c); }
-void GamePlayUIController::ChangeControlSideColor(const std::vector<Color>& c) { tintStrip(ControlSideBg, c); }
+void GamePlayUIController::ChangeGraphicsColor(const std::vector<Color>& c) { tintOptionStrip(GraphicsBg, c); }
+void GamePlayUIController::ChangeShadowsColor(const std::vector<Color>& c) { tintOptionStrip(ShadowsBg, c); }
+void GamePlayUIController::ChangeAntiAliasingColor(const std::vector<Color>& c) { tintOptionStrip(AntiAliasingBg, c); }
+void GamePlayUIController::ChangeCameraFarColor(const std::vector<Color>& c) { tintOptionStrip(CameraFarBg, c); }
+void GamePlayUIController::ChangeEffectsColor(const std::vector<Color>& c) { tintOptionStrip(EffectsBg, c); }
+void GamePlayUIController::ChangeControlSideColor(const std::vector<Color>& c) { tintOptionStrip(ControlSideBg, c); }
 
 }  // namespace ov

@@ -6,7 +6,8 @@
 namespace ov {
 
 void Log::write(LogLevel level, std::string text) {
-  entries_.push_back({level, std::move(text)});
+  LogClockReading now = clock_ ? clock_() : LogClockReading{};
+  entries_.push_back({level, std::move(text), now.time, now.frame});
   // Keep memory bounded in long sessions: drop the oldest half past a limit.
   constexpr size_t kMaxEntries = 200000;
   if (entries_.size() > kMaxEntries) entries_.erase(entries_.begin(), entries_.begin() + kMaxEntries / 2);

@@ -13,6 +13,14 @@ enum class LogLevel { Info, Warning, Error };
 struct LogEntry {
   LogLevel level;
   std::string text;
+  double time = 0;  // the game's unscaled clock when it was written
+  long frame = 0;   // the frame it was written in
+};
+
+// The game's clock as the log stamps it: unscaled seconds and frame number.
+struct LogClockReading {
+  double time = 0;
+  long frame = 0;
 };
 
 // Text from outside (a script line, a file name) made safe for one log line:
@@ -38,10 +46,13 @@ class Log {
   void clear() { entries_.clear(); }
 
   static const char* levelName(LogLevel level);
+  // What stamps every entry written from now on (the engine sets its clock).
+  void setClock(std::function<LogClockReading()> clock) { clock_ = std::move(clock); }
 
  private:
   std::vector<LogEntry> entries_;
   std::vector<Sink> sinks_;
+  std::function<LogClockReading()> clock_;
 };
 
 }  // namespace ov

@@ -105,6 +105,7 @@ struct ColliderRecord {
   int layer = 0;
   Vec3 lastPosition{};
   Quat lastRotation{};
+  uint64_t stampSeen = 0;  // the transform's world stamp when scale and pose were last read
   // In its body's compound.
   btTransform childPose = btTransform::getIdentity();
 };
@@ -382,8 +383,7 @@ struct PhysicsSystem::Impl {
     r->collider = &c;
     r->ref.reset(&c);
     c.record_ = r.get();
-    colliders.push_back(std::move(r));
-    bindingsDirty = true;
+    colliders.push_back(std::move(r));  // unbuilt: its own binding is looked up at the next step
   }
 
   void removeCollider(Collider& c) {
@@ -528,7 +528,11 @@ struct PhysicsSystem::Impl {
                                                                                 : (r.owner ? r.owner->rigidbody : nullptr);
     BodyRecord* owner = rb ? rb->record_ : nullptr;
     auto desc = c.shape();
-    Vec3 scale = t.lossyScale();
+    // Scale and pose are read again only when the transform or a parent changed.
+    const uint64_t stamp = t.worldStamp();
+    const bool moved = !r.built || stamp != r.stampSeen;
+    r.stampSeen = stamp;
+    Vec3 scale = moved ? t.lossyScale() : r.scale;
     bool same = r.built && owner == r.owner && c.isTrigger == r.trigger && desc == r.desc && scale == r.scale &&
                 c.center == r.center;
     if (!same) {
@@ -551,7 +555,7 @@ struct PhysicsSystem::Impl {
       return;
     }
     r.parentSeen = t.parent();
-    if (r.object) syncStandalone(r);
+    if (r.object) syncStandalone(r, moved);
   }
 
   void makeStandalone(ColliderRecord& r) {
@@ -572,13 +576,14 @@ struct PhysicsSystem::Impl {
     world.addCollisionObject(r.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   }
 
-  void syncStandalone(ColliderRecord& r) {
+  void syncStandalone(ColliderRecord& r, bool moved) {
     Transform& t = r.collider->transform();
     int layer = r.collider->object().layer();
     if (layer != r.layer) {
       r.layer = layer;
       refilter(r.object.get());
     }
+    if (!moved) return;
     Vec3 p = t.position();
     Quat q = t.rotation();
     if (p == r.lastPosition && q == r.lastRotation) return;
@@ -1223,7 +1228,8 @@ struct PhysicsSystem::Impl {
   void tell(Collider& self, const std::function<void(Component&)>& call, const char* what) {
     for (SceneObject* o : listenersOf(self)) {
       std::vector<Ref<Component>> targets;
-      for (auto& c : o->components()) targets.emplace_back(c.get());
+      for (auto& c : o->components())
+        if (c->callbackMask() & kWantsContacts) targets.emplace_back(c.get());
       for (auto& t : targets)
         if (t && t->isActiveAndEnabled()) system.engine().guard(t.get(), what, [&] { call(*t); });
     }

@@ -1,10 +1,13 @@
 #include "run/DrivingScreen.h"
 
-#include <random>
 #include <sstream>
 
 #include "platform/tween.h"
 #include "presentation/AudioController.h"
+#include "presentation/WarningLamp.h"
+#include "run/TruckPlayer.h"
+#include "state/GameController.h"
+#include "state/PrefKeys.h"
 #include "vehicle/TruckVehicleController.h"
 
 namespace ov {
@@ -23,8 +26,42 @@ std::string shortest(float v) {
 }
 }  // namespace
 
+DrivingScreenSettings DrivingScreenSettings::forTutorial() {
+  DrivingScreenSettings t;
+  t.tutorial = true;
+  t.speedStep = 10;
+  t.speedChangeStepMax = 5;
+  t.speedStepCounterMax = 6;
+  t.switchesTruckLights = false;
+  t.switchesTruckMirrors = false;
+  t.blinksReverseLight = false;
+  t.setsNearClip = true;
+  return t;
+}
+
+DrivingScreenSettings DrivingScreenSettings::forYard(float tank) {
+  DrivingScreenSettings y;
+  y.fuelTopUp = tank;
+  return y;
+}
+
+DrivingScreenSettings DrivingScreenSettings::forFreeDrive() {
+  DrivingScreenSettings f;
+  f.fuelTopUp = 1e6f;  // more than any tank holds: the truck starts full
+  return f;
+}
+
 void DrivingScreen::onCreate() {
   defineOperation("WeatherPopUpF", [this] { WeatherPopUpF(); });
+  openingMaxSpeedStep_ = MaxSpeedStep;
+  if (settings.fuelTopUp > 0) topUpStoredFuel();
+}
+
+void DrivingScreen::onFirstFrame() { showGearColours(true); }
+
+void DrivingScreen::topUpStoredFuel() {
+  std::string key = pref::fuelKey(GameController::Instance().GetTruckData(kTruckDataCurrentTruck));
+  if (engine().prefs().getFloat(key) < settings.fuelTopUp * 0.1f) engine().prefs().setFloat(key, settings.fuelTopUp);
 }
 
 // --- helpers -----------------------------------------------------------------------
@@ -84,9 +121,7 @@ bool DrivingScreen::handleButton(const std::string& name) {
 
 void DrivingScreen::Horn() {
   if (HornClips.empty()) throw MissingReference("the horn has no clips");
-  static std::mt19937 random{std::random_device{}()};
-  std::uniform_int_distribution<size_t> pick(0, HornClips.size() - 1);
-  HornAudioSource->clip = HornClips[pick(random)];
+  HornAudioSource->clip = HornClips[engine().random().index(HornClips.size())];
   if (!HornAudioSource->isPlaying()) HornAudioSource->play();
 }
 
@@ -353,6 +388,71 @@ void DrivingScreen::OnHandBrakeUp() {
   if (TruckBrakeAudioSource->isPlaying()) TruckBrakeAudioSource->stop();
   TruckBrakeAudioSource->clip = HandBrakePressureClip;
   TruckBrakeAudioSource->play();
+}
+
+// --- a new truck under the same display ---------------------------------------------------
+
+void DrivingScreen::OnPlayerTruckReplaced() {
+  if (isSequenceRunning("ReverseLightCo")) {  // the display showed reverse: back to drive, as its button does
+    stopSequence("ReverseLightCo");
+    vehicleCamera().TPSPitchAngle = 1;
+  }
+  showGearColours(true);
+  if (auto* beeper = ReverseText->object().get<AudioSource>()) beeper->stop();
+  MaxSpeedStep = openingMaxSpeedStep_;  // the new truck starts at its own top speed
+  TruckVehicleController* truck = truckLayer();
+  if (!truck) throw MissingReference("there is no active player truck");
+  if (settings.switchesTruckLights) {
+    truck->LowHeadLightHodler->setActive(LightState == "LowBeam");
+    truck->HighHeadLightHodler->setActive(LightState == "HighBeam");
+  }
+  EngineOn->setActive(truck->engineRunning);
+  EngineOff->setActive(!truck->engineRunning);
+  isEngineRunning = truck->engineRunning;
+}
+
+// --- 11: gas pedal hint, fuel warning -------------------------------------------------------
+
+void DrivingScreen::OnGasPressedCheckIsEngineStart() {
+  VehicleController* v = vehicle();
+  if (!isEngineRunning && v && v->fuelTank != 0 && !EngineArrowIndicator->activeSelf())
+    EngineArrowIndicator->setActive(true);
+}
+
+void DrivingScreen::OnLowFuel() { startSequence("FuelWarningCo", FuelWarningCo()); }
+
+Sequence DrivingScreen::FuelWarningCo() { return blinkWarningLamp(FuelImage); }
+
+// --- the truck's camera anchors and mirrors ------------------------------------------------------
+
+void DrivingScreen::FixedCamera(int number) {
+  auto* player = engine().findObjectOfType<TruckPlayer>();
+  if (!player) throw MissingReference("the scene has no TruckPlayer");
+  engine().log().info(player->object().name());
+  player->SetFixedCameraPos(number);
+}
+
+void DrivingScreen::setTruckMirrors(bool left, bool right) {
+  auto* player = engine().findObjectOfType<TruckPlayer>();
+  if (!player) return;  // before the truck exists only the screen's views change
+  if (player->SideMirrorLeft) player->SideMirrorLeft->setActive(left);
+  if (player->SideMirrorRight) player->SideMirrorRight->setActive(right);
+}
+
+// --- the coupled trailer ---------------------------------------------------------------------------
+
+void DrivingScreen::OnTrailerAttached() {
+  std::string path = "MiniMap/" + GameController::StartingLocation + "/To" + GameController::DestinationLocation;
+  const Resource* route = engine().loadResource(path);
+  if (!route) throw MissingReference("no resource '" + path + "'");
+  SceneObject& copy = engine().instantiate(*route);
+  Transform* line = copy.transform().child(0);
+  if (!line) throw MissingReference("the route '" + path + "' has no child");
+  line->object().setActive(true);
+  FinishPoints->setActive(true);
+  SceneObject* finish = FinishPoints->findChild(GameController::DestinationLocation);
+  if (!finish) throw MissingReference("FinishPoints has no child '" + GameController::DestinationLocation + "'");
+  finish->setActive(true);
 }
 
 }  // namespace ov

@@ -2,14 +2,15 @@
 // The driving run's screen controller: the staged start-up, the run's own
 // heads-up-display buttons and touch-control layout, fuel, the job with its
 // reward, pause, restart and game over. The heads-up display it shares with
-// the tutorial is DrivingScreen's. Its operations are split over one source
-// file per concern (PlayController*.cpp).
+// the tutorial, the test yard and free driving is DrivingScreen's. Its
+// operations are split over one source file per concern (PlayController*.cpp).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "run/DrivingScreen.h"
 #include "services/RewardedAdReceivers.h"
+#include "state/Gold.h"
 
 namespace ov {
 
@@ -37,12 +38,8 @@ class PlayController : public DrivingScreen, public PlayFreeCashReceiver {
   Ref<SceneObject> ArrowsSidesHolder, SteeringSidesHolder, TiltSidesHolder;  // children "Left" and "Right"
   Ref<RectTransform> Gas, Handbrake, LeftArrow, RightArrow, Steering;
   Ref<Text> GoldRewardedText, RecklessDeductionText, OnTimeBonusText, TotalJobGoldText;
-  int32_t RecklessDeduction = 0;
   int32_t OnTimeBonus = 0;
   int32_t TotalJobGold = 0;
-  Ref<SceneObject> EngineArrowIndicator;
-  Ref<Slider> FuelSlider;
-  Ref<Image> FuelImage;  // its object carries the warning sound
   Ref<SceneObject> FuelPopUp, FuelRefilledOrNot, FuelPopUpCloseBtn;
   int32_t ReFillFuelTankAmount = 100;
   Ref<Text> RefillAmountText, FuelRefilledOrNOtText;
@@ -50,7 +47,6 @@ class PlayController : public DrivingScreen, public PlayFreeCashReceiver {
   std::vector<Ref<Text>> TotalCashText;
   Ref<SceneObject> MiniMapBig;
   std::vector<Ref<SceneObject>> MiniMapBigLocations;  // named after the locations, child "Text"
-  Ref<SceneObject> FinishPoints;                       // one child per location
   Ref<SceneObject> CargoTrailerPositions;              // one child per location
   Ref<VehicleCargoSetup> vehicleCargoSetup;            // found on demand
   Ref<Image> ParkingImage;
@@ -60,13 +56,6 @@ class PlayController : public DrivingScreen, public PlayFreeCashReceiver {
   // The not-enough-gold message of the refill.
   static constexpr const char* kNotEnoughGold = "NOT ENOUGH GOLD FOR A REFILL. WATCH A VIDEO FOR FREE GOLD";
 
-  // --- Screen controller ----------------------------------------------------------
-  bool isTutorialScreen() const override { return false; }
-  Slider* fuelGauge() const override { return FuelSlider.get(); }
-  SceneObject* engineHintArrow() const override { return EngineArrowIndicator.get(); }
-  void OnLowFuel() override;
-  void ChargeRecklessDriving(int32_t gold) override { RecklessDeduction += gold; }
-
   // --- Start-up (PlayControllerStartUp.cpp) -----------------------------------------
   void onCreate() override;
   void onFirstFrame() override;
@@ -74,18 +63,16 @@ class PlayController : public DrivingScreen, public PlayFreeCashReceiver {
   void UpdateCash();
 
   // --- Controls (PlayControllerControls.cpp) ------------------------------------------
-  void FixedCamera(int number) override;
   void ChangeControlSide(int LeftOrRight);
   void ChangeControlSideColor(Color FirstImageColor, Color SecondImageColor);
   void SetControlSides();
   void SetControlBtnsPositions();
   void SetVehicleControl(const std::string& control);
   void SetControlBtns(bool arrows, bool steering, bool tilt);
-  void OnGasPressedCheckIsEngineStart();
+  void OnGasPressedCheckIsEngineStart() override;
   void MiniMapNearOrFarSwitch();
 
   // --- Fuel (PlayControllerFuel.cpp) ---------------------------------------------------
-  Sequence FuelWarningCo();
   Sequence FuelPopUpCo();
   Sequence FuelRefilledOrNotCo();
   void FreeGoldRewardedOrNot(bool isrewarded) override;
@@ -93,7 +80,6 @@ class PlayController : public DrivingScreen, public PlayFreeCashReceiver {
   // --- Job (PlayControllerJob.cpp) --------------------------------------------------------
   void SelectJobCargo(int jobindex);
   void FillJobDetails();
-  void OnTrailerAttached() override;
   Sequence OnJobCompleteCo();
 
   // --- Pause, restart, game over (PlayControllerPause.cpp) ----------------------------------
@@ -104,7 +90,6 @@ class PlayController : public DrivingScreen, public PlayFreeCashReceiver {
 
  protected:
   bool handleButton(const std::string& btnname) override;
-  void setTruckMirrors(bool left, bool right) override;
   void onDrivingFrame(VehicleController& vehicle) override;
 
  private:

@@ -3,7 +3,6 @@
 #include "platform/vehicle.h"
 #include "presentation/AudioController.h"
 #include "run/PlayController.h"
-#include "run/TruckPlayer.h"
 #include "services/FeedbackMoreGamesGenericShareManager.h"
 #include "state/GameController.h"
 #include "state/PrefKeys.h"
@@ -63,20 +62,6 @@ bool PlayController::handleButton(const std::string& name) {
   else if (name == "Tough") restartIn(kToughMode);
   else return DrivingScreen::handleButton(name);
   return true;
-}
-
-void PlayController::FixedCamera(int number) {
-  auto* player = engine().findObjectOfType<TruckPlayer>();
-  if (!player) throw MissingReference("the scene has no TruckPlayer");
-  engine().log().info(player->object().name());
-  player->SetFixedCameraPos(number);
-}
-
-void PlayController::setTruckMirrors(bool left, bool right) {
-  auto* player = engine().findObjectOfType<TruckPlayer>();
-  if (!player) return;  // before the truck exists only the screen's views change
-  if (player->SideMirrorLeft) player->SideMirrorLeft->setActive(left);
-  if (player->SideMirrorRight) player->SideMirrorRight->setActive(right);
 }
 
 // --- control side -------------------------------------------------------------------
@@ -187,9 +172,7 @@ void PlayController::SetControlBtns(bool arrows, bool steering, bool tilt) {
 
 void PlayController::OnGasPressedCheckIsEngineStart() {
   if (isEngineRunning && FuelPopUp->activeSelf()) FuelPopUp->setActive(false);
-  VehicleController* v = vehicle();
-  if (!isEngineRunning && v && v->fuelTank != 0 && !EngineArrowIndicator->activeSelf())
-    EngineArrowIndicator->setActive(true);
+  DrivingScreen::OnGasPressedCheckIsEngineStart();
 }
 
 void PlayController::MiniMapNearOrFarSwitch() { miniMapFollower->SetMiniMapPos(); }

@@ -2,10 +2,10 @@
 // pop-up with its refill for gold and its rewarded video, the result message.
 #include "platform/audio.h"
 #include "presentation/AudioController.h"
-#include "presentation/WarningLamp.h"
 #include "run/PlayController.h"
 #include "services/AdsManager.h"
 #include "state/GameController.h"
+#include "state/Gold.h"
 #include "state/PrefKeys.h"
 #include "vehicle/TruckVehicleController.h"
 
@@ -15,12 +15,6 @@ namespace {
 constexpr int32_t kVideoGold = 25;
 constexpr const char* kPlayFreeCash = "PlayFreeCash";
 }  // namespace
-
-void PlayController::OnLowFuel() { startSequence("FuelWarningCo", FuelWarningCo()); }
-
-Sequence PlayController::FuelWarningCo() {
-  return blinkWarningLamp(FuelImage);
-}
 
 // Every frame with a player vehicle: an empty tank opens the pop-up once per emptying.
 void PlayController::onDrivingFrame(VehicleController& v) {
@@ -48,12 +42,12 @@ Sequence PlayController::FuelPopUpCo() {
 void PlayController::RefillFuelTank() {
   click();
   GameController& game = GameController::Instance();
-  int32_t gold = game.GetTotalCash();
-  if (gold < ReFillFuelTankAmount) {
+  int32_t balance = game.GetTotalCash();
+  if (balance < ReFillFuelTankAmount) {
     AudioController::Instance().PlaySFX("Error");
     FuelRefilledOrNOtText->text = kNotEnoughGold;
   } else {
-    game.SetTotalCash(gold - ReFillFuelTankAmount);
+    game.SetTotalCash(gold::subtract(balance, ReFillFuelTankAmount));
     UpdateCash();
     auto* truck = dynamic_cast<TruckVehicleController*>(&requireVehicle());
     if (!truck) throw MissingReference("the player vehicle has no fuel tank to refill");
@@ -80,7 +74,7 @@ void PlayController::FreeGoldRewardedOrNot(bool isrewarded) {
   if (isrewarded) {
     AudioController::Instance().PlaySFX("Achievement");
     GameController& game = GameController::Instance();
-    game.SetTotalCash(game.GetTotalCash() + kVideoGold);
+    game.SetTotalCash(gold::add(game.GetTotalCash(), kVideoGold));
     UpdateCash();
     FuelRefilledOrNOtText->text = "25 GOLD BRICKS ADDED";
   } else {

@@ -26,18 +26,27 @@ PlayController& TruckPlayer::run() const {
   return *playController;
 }
 
+// Each zone fires once. In a scene without a run (the test yard, free
+// driving) there is no job to finish or choose and no gold to pay with: the
+// finish zone just goes out and a fuel station fills the tank.
 void TruckPlayer::onTriggerEnter(Collider& other) {
   SceneObject& zone = other.object();
   if (zone.compareTag("FinishPoint")) {
-    zone.setActive(false);  // fires once
+    zone.setActive(false);
+    if (!playController) return;
     PlayController& screen = run();
     screen.startSequence("OnJobCompleteCo", screen.OnJobCompleteCo());
   } else if (zone.compareTag("RefillPetrol")) {
     zone.setActive(false);
+    if (!playController) {
+      if (carController) carController->RefillFuelTank();
+      return;
+    }
     run().FuelPopUpCloseBtn->setActive(true);
     run().FuelPopUp->setActive(true);
   } else if (zone.compareTag("SelectCargo")) {
     zone.setActive(false);
+    if (!playController) return;
     engine().setTimeScale(0);
     if (carController) carController->rigid->isKinematic = true;
     run().OnBtnClick("JobCargoSelectionPanel");

@@ -14,15 +14,7 @@ namespace {
 constexpr float kNearClip = 0.1f;
 }  // namespace
 
-TruckTutorial::TruckTutorial() {
-  settings.speedStep = 10;
-  settings.speedChangeStepMax = 5;
-  settings.speedStepCounterMax = 6;
-  settings.switchesTruckLights = false;
-  settings.switchesTruckMirrors = false;
-  settings.blinksReverseLight = false;
-  settings.setsNearClip = true;
-}
+TruckTutorial::TruckTutorial() { settings = DrivingScreenSettings::forTutorial(); }
 
 void TruckTutorial::onCreate() {
   DrivingScreen::onCreate();

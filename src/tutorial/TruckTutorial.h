@@ -23,7 +23,6 @@ class TruckTutorial : public DrivingScreen {
       RightSideCameraPoition, FrontCameraPosition;
   float dragvalue = 0.011f;  // drag added per frame of the handbrake ramp
 
-  bool isTutorialScreen() const override { return true; }
   void onCreate() override;
   void onFirstFrame() override;
 
@@ -33,7 +32,7 @@ class TruckTutorial : public DrivingScreen {
   Sequence LoadGamePlaySceneCo();
 
   // The gas pedal's engine hint and fuel pop-up belong to the run alone.
-  void OnGasPressedCheckIsEngineStart() {}
+  void OnGasPressedCheckIsEngineStart() override {}
   // Places the wheel-mode anchor on the tutorial's own view anchors.
   void FixedCamera(int number) override;
   // Coupling means nothing in the tutorial: a sequence that ends at once.

@@ -1,19 +1,10 @@
 #include "world/EnvToggle.h"
 
 #include "platform/engine.h"
-#include "platform/physics.h"
 
 namespace ov {
 
-namespace {
-bool isPlayer(const SceneObject& other) { return other.compareTag("Player"); }
-}  // namespace
-
-void EnvToggle::onTriggerEnter(Collider& other) { entered(other.object()); }
-void EnvToggle::onTriggerExit(Collider& other) { left(other.object()); }
-
-void EnvToggle::entered(SceneObject& other) {
-  if (!isPlayer(other)) return;
+void EnvToggle::playerEntered() {
   if (!Env) {
     std::string path = kResourceFolder + object().name();
     const Resource* piece = engine().loadResource(path);
@@ -24,8 +15,7 @@ void EnvToggle::entered(SceneObject& other) {
   engine().requestGarbageCollection();
 }
 
-void EnvToggle::left(SceneObject& other) {
-  if (!isPlayer(other)) return;
+void EnvToggle::playerLeft() {
   if (Env) {
     engine().destroy(*Env);
     Env.reset();

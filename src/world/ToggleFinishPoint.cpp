@@ -1,20 +1,12 @@
 #include "world/ToggleFinishPoint.h"
 
-#include <random>
-#include <stdexcept>
+#include "platform/engine.h"
+#include "world/RandomPoint.h"
 
 namespace ov {
 
-namespace {
-size_t pickIndex(size_t count) {
-  static std::mt19937 generator{std::random_device{}()};
-  return std::uniform_int_distribution<size_t>(0, count - 1)(generator);
-}
-}  // namespace
-
 void ToggleFinishPoint::onCreate() {
-  if (MyFinishPoints.empty()) throw std::out_of_range("'" + object().name() + "' has no finish points");
-  MyFinishPoints[pickIndex(MyFinishPoints.size())]->setActive(true);
+  pickRandomPoint(engine().random(), MyFinishPoints, object(), "finish points").setActive(true);
 }
 
 }  // namespace ov

@@ -76,7 +76,11 @@ TEST(TwoCopiesTest, TheSecondCopySaysSoInOneLineAndLeavesTheFirstOnesFilesAlone)
   std::string lockFile = data + "/" + files::kLockFileName;
   for (int i = 0; i < 500 && files::readAll(lockFile).value_or("") != std::to_string(first) + "\n"; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Its preferences are written just after the lock is taken: compare against them.
+  for (int i = 0; i < 500 && files::readAll(data + "/prefs.json").value_or("").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::string prefsBefore = files::readAll(data + "/prefs.json").value_or("");
+  ASSERT_FALSE(prefsBefore.empty()) << "the first copy wrote no preferences within 5 s";
   ProgramResult second = runGame({"--headless", "--seconds", "1", "--data-dir", data}, dir.path());
   std::string prefsAfter = files::readAll(data + "/prefs.json").value_or("");
   killAndReap(first);

@@ -8,7 +8,8 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/ostrevine-install-test.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 mv "$scratch/prefix" "$scratch/moved"
-for f in bin/ostrevine share/ostrevine/data/economy.json share/applications/ostrevine.desktop \
+for f in bin/ostrevine share/ostrevine/data/economy.json share/ostrevine/data/ui/boot.json \
+         share/ostrevine/data/ui/home.json share/applications/ostrevine.desktop \
          share/icons/hicolor/scalable/apps/ostrevine.svg; do
   [[ -e "$scratch/moved/$f" ]] || { echo "FAILED: $f is not installed"; exit 1; }
 done

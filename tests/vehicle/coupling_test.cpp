@@ -70,6 +70,33 @@ TEST_F(CouplingTest, BackingTheAnchorIntoTheMarkerCouplesTheTrailer) {
   EXPECT_TRUE(screen->FinishPoints->transform().find("B")->object().activeSelf());
 }
 
+// The route and the finish zone of a coupled trailer are the display's, in
+// the yard as in the run: a piece the scene lacks is an error, not a skip.
+TEST_F(CouplingTest, ARouteOrFinishZoneTheSceneLacksIsAnError) {
+  build();
+  e().registerResource("MiniMap/A/ToD", [](Engine& en) -> SceneObject& { return en.createObject("Route A To D"); });
+  e().registerResource("MiniMap/A/ToE", [](Engine& en) -> SceneObject& {
+    auto& route = en.createObject("Route A To E");
+    en.createObject("Line", &route.transform()).setActive(false);
+    return route;
+  });
+  struct Case {
+    const char* destination;
+    const char* error;
+  };
+  for (Case c : {Case{"C", "no resource 'MiniMap/A/ToC'"}, Case{"D", "the route 'MiniMap/A/ToD' has no child"},
+                 Case{"E", "FinishPoints has no child 'E'"}}) {
+    SCOPED_TRACE(c.destination);
+    GameController::DestinationLocation = c.destination;
+    try {
+      screen->OnTrailerAttached();
+      ADD_FAILURE() << "no error";
+    } catch (const MissingReference& error) {
+      EXPECT_EQ(std::string(error.what()), c.error);
+    }
+  }
+}
+
 TEST_F(CouplingTest, TheCoupledTrailerFollowsThroughATurnWithoutTipping) {
   build(false, 62, true);
   ASSERT_TRUE(backIntoTheTrailer());

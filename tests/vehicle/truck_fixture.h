@@ -10,7 +10,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
-#include "content/YardScreen.h"
+#include "run/DrivingScreen.h"
 #include "run/TruckPlayer.h"
 #include "state/GameController.h"
 #include "state/PrefKeys.h"
@@ -26,8 +26,8 @@ class TruckFixture : public ::testing::Test {
   Harness h;
   Engine& e() { return h.engine(); }
   TruckVehicleController* truck = nullptr;
-  content::YardScreen* screen = nullptr;    // the run's screen
-  content::YardScreen* tutorial = nullptr;  // the tutorial's
+  DrivingScreen* screen = nullptr;    // the run's screen
+  DrivingScreen* tutorial = nullptr;  // the tutorial's
   int truckNumber = 1;  // which truck of the fleet build() places
 
   void SetUp() override {
@@ -59,7 +59,9 @@ class TruckFixture : public ::testing::Test {
       Ref<Slider> rpm = slider("RPM"), gear = slider("Gear");
       Ref<Image> belt = img("Belt");
       Ref<AudioSource> beltSound = obj("BeltSound")->add<AudioSource>();
-      auto bind = [&](auto& s) {
+      Ref<AudioSource> tick = obj("IndicatorSound")->add<AudioSource>();
+      Ref<Text> drive = obj("Drive")->add<Text>(), reverse = obj("Reverse")->add<Text>();
+      auto bind = [&](DrivingScreen& s) {
         s.EngineOn = on;
         s.EngineOff = off;
         s.EngineRPMSlider = rpm;
@@ -67,14 +69,17 @@ class TruckFixture : public ::testing::Test {
         s.SeatbeltImage = belt;
         s.SeatBeltAudioSource = beltSound;
         s.SeatBeltWarning = makeClip("SeatBeltWarning", 8000, 1, std::vector<float>(800, 0.1f));
+        s.IndicatorAudioSource = tick;
+        s.DriveText = drive;
+        s.ReverseText = reverse;
       };
       if (tutorialMode) {
-        tutorial = &hud.addWith<content::YardScreen>([&](content::YardScreen& t) {
+        tutorial = &hud.addWith<DrivingScreen>([&](DrivingScreen& t) {
           bind(t);
-          t.tutorial = true;
+          t.settings = DrivingScreenSettings::forTutorial();
         });
       } else {
-        screen = &hud.addWith<content::YardScreen>([&](content::YardScreen& p) {
+        screen = &hud.addWith<DrivingScreen>([&](DrivingScreen& p) {
           bind(p);
           p.FuelSlider = slider("Fuel");
           p.FuelImage = img("FuelImage");

@@ -46,7 +46,10 @@ TEST_F(TruckLayerTest, TutorialBindsTheTutorialScreenAndLeavesFuelAlone) {
 TEST_F(TruckLayerTest, MissingLightGroupIsAnError) {
   e().prefs().setString(pref::kIsTruckTutorial, pref::kNo);
   auto& hud = e().createObject("HUD");
-  hud.add<content::YardScreen>();
+  hud.addWith<DrivingScreen>([&](DrivingScreen& s) {  // a screen that opens in drive without a fault of its own
+    s.DriveText = e().createObject("Drive", &hud.transform()).add<Text>();
+    s.ReverseText = e().createObject("Reverse", &hud.transform()).add<Text>();
+  });
   auto& car = e().createObject("Car");
   car.add<Rigidbody>();
   auto& holder = e().createObject("LightsHolder", &car.transform());

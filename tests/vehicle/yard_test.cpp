@@ -3,6 +3,7 @@
 #include "content/content.h"
 #include "content/scenes.h"
 #include "platform/vehicle.h"
+#include "run/DrivingScreen.h"
 #include "support/harness.h"
 #include "vehicle/TrailerScriptUpdated.h"
 #include "vehicle/TruckVehicleController.h"
@@ -19,14 +20,19 @@ void tap(Harness& h, const std::string& key) {
   h.frames(1, 0.02f);
 }
 
+// The yard opened and settled: its truck, the player's.
+TruckVehicleController* openYard(Harness& h) {
+  content::registerContent(h.engine());
+  h.engine().loadSceneNow(content::kYardSceneName);
+  h.frames(3, 0.02f);
+  return dynamic_cast<TruckVehicleController*>(VehicleSystem::of(h.engine()).activePlayerVehicle());
+}
+
 // The yard as a player meets it: start the engine, select reverse and back
 // the truck into the trailer with the keyboard.
 TEST(Yard, BackingTheTruckIntoTheTrailerWithTheKeyboard) {
   Harness h;
-  content::registerContent(h.engine());
-  h.engine().loadSceneNow(content::kYardSceneName);
-  h.frames(3, 0.02f);
-  auto* truck = dynamic_cast<TruckVehicleController*>(VehicleSystem::of(h.engine()).activePlayerVehicle());
+  TruckVehicleController* truck = openYard(h);
   ASSERT_NE(truck, nullptr);
   EXPECT_EQ(h.engine().log().errorCount(), 0u);
   tap(h, "I");
@@ -44,6 +50,37 @@ TEST(Yard, BackingTheTruckIntoTheTrailerWithTheKeyboard) {
   EXPECT_TRUE(trailer->IsTrailerAttached);
   EXPECT_FALSE(truck->rigid->isKinematic);
   EXPECT_NE(h.engine().find("Route Yard To Depot"), nullptr);
+  EXPECT_EQ(h.engine().log().errorCount(), 0u);
+}
+
+// The yard's display is the run's: its keys are the run's buttons, and the
+// belt that warns above 10 km/h can be fastened.
+TEST(Yard, TheKeysAreTheDisplaysButtons) {
+  Harness h;
+  TruckVehicleController* truck = openYard(h);
+  auto* screen = h.engine().findObjectOfType<DrivingScreen>();
+  ASSERT_NE(truck, nullptr);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(truck->playController.get(), screen);
+  EXPECT_FLOAT_EQ(truck->fuelTank, 62);  // topped up when the yard opened
+  tap(h, "B");
+  EXPECT_TRUE(screen->IsSeatBeltFastened);
+  tap(h, "L");
+  EXPECT_EQ(screen->LightState, "LowBeam");
+  EXPECT_TRUE(truck->LowHeadLightHodler->activeSelf());
+  tap(h, "L");
+  EXPECT_EQ(screen->LightState, "HighBeam");
+  EXPECT_TRUE(truck->HighHeadLightHodler->activeSelf());
+  tap(h, "R");
+  EXPECT_EQ(truck->direction, -1);
+  tap(h, "F");
+  EXPECT_EQ(truck->direction, 1);
+  EXPECT_FALSE(truck->ReverseLightHolder->activeSelf());
+  tap(h, "C");
+  EXPECT_EQ(truck->indicatorsOn, IndicatorsOn::Right);
+  tap(h, "N");
+  EXPECT_EQ(screen->SideMirrorState, "Left");
+  EXPECT_EQ(screen->WeatherPopUp.get(), nullptr);  // no sky to report on
   EXPECT_EQ(h.engine().log().errorCount(), 0u);
 }
 

@@ -5,10 +5,9 @@
 
 #include <cmath>
 
-#include "content/YardScreen.h"
 #include "content/audio_setup.h"
 #include "content/content.h"
-#include "content/driving_hud.h"
+#include "content/driving_display.h"
 #include "content/tables.h"
 #include "content/vehicle_resources.h"
 #include "content/world_environment.h"
@@ -47,7 +46,12 @@ struct DriveRig : ov::testing::Harness {
         ground.addWith<BoxCollider>([](BoxCollider& b) { b.size = {4000, 1, 4000}; });
       }
       buildDrivingCamera(engine());
-      buildDrivingHud(engine(), nullptr);
+      SceneObject& finishPoints = engine().createObject("FinishPoints");
+      engine().createObject(GameController::DestinationLocation, &finishPoints.transform()).setActive(false);
+      finishPoints.setActive(false);
+      DrivingHudOptions parts;
+      parts.weatherReport = false;  // no sky here
+      buildPlainDrivingDisplay(engine(), DrivingScreenSettings::forRun(), parts, finishPoints);
     });
   }
 

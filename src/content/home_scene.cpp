@@ -53,9 +53,8 @@ SceneObject& flat(SceneObject& o) {
   return o;
 }
 
-// What makes the hangar a workshop: windows high in its back wall, a roller
-// door, the brand lettered on its stripe, drums, a tyre stack and a tool
-// cabinet in its corners. One merged mesh, one draw.
+// What makes the hangar a workshop: windows high in its back wall, roller
+// doors and the brand lettered on its stripe. One merged mesh, one draw.
 std::shared_ptr<const MeshData> hangarDetails() {
   MeshBuilder m;
   const float wall = -19.7f;  // the back wall's face towards the stage
@@ -67,17 +66,14 @@ std::shared_ptr<const MeshData> hangarDetails() {
   }
   for (float x : {-14.0f, 14.0f}) {  // two roller doors behind the trailers' and trucks' places
     m.box({x, 2.6f, wall + 0.03f}, {6, 5.2f, 0.06f}, door);
-    for (int k = 1; k < 10; ++k) m.box({x, k * 0.52f, wall + 0.07f}, {5.9f, 0.05f, 0.02f}, line);
+    for (int k = 1; k < 10; ++k) {  // the slats' seams: flat strips, seen only from the front
+      const float y = k * 0.52f, z = wall + 0.07f;
+      m.quadFacing({x - 2.95f, y - 0.025f, z}, {x + 2.95f, y - 0.025f, z}, {x + 2.95f, y + 0.025f, z},
+                   {x - 2.95f, y + 0.025f, z}, {0, 0, 1}, line);
+    }
     m.box({x, 5.35f, wall + 0.1f}, {6.6f, 0.3f, 0.2f}, Color(0.95f, 0.62f, 0.15f));
   }
   paintText(m, "OSTREVINE TRUCKS", {0, 9.5f, -19.45f}, 180, 0.8f, Color(0.12f, 0.13f, 0.16f));
-  const Color drums[] = {{0.75f, 0.15f, 0.1f}, {0.15f, 0.35f, 0.7f}, {0.2f, 0.5f, 0.25f}};
-  for (int i = 0; i < 6; ++i)  // oil drums by the left wall
-    m.cylinder({-20.6f + (i % 2) * 0.7f, 0.45f, -17.8f + (i / 2) * 0.75f}, 0.3f, 0.9f, drums[i % 3], 12);
-  for (int i = 0; i < 5; ++i)  // a stack of tyres by the right wall
-    m.cylinder({20.3f, 0.15f + i * 0.3f, -17.5f}, 0.55f, 0.28f, Color(0.08f, 0.08f, 0.09f), 14);
-  m.box({20.7f, 1.0f, -14.0f}, {0.6f, 2.0f, 2.4f}, Color(0.8f, 0.15f, 0.12f));  // the tool cabinet
-  for (int k = 0; k < 5; ++k) m.box({20.39f, 0.35f + k * 0.35f, -14.0f}, {0.02f, 0.03f, 2.2f}, line);
   return m.build();
 }
 

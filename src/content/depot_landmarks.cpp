@@ -70,9 +70,13 @@ struct Site {
 // in its upper part) and sill.
 void window(MeshBuilder& m, Vec3 at, Quat turn, float w, float h) {
   auto on = [&](float x, float y, float out) { return at + turn * Vec3{x, y, -out}; };
-  m.box(on(0, 0, 0.03f), {w + 0.16f, h + 0.16f, 0.06f}, kFrame, turn);
-  m.box(on(0, -h * 0.2f, 0.07f), {w, h * 0.6f, 0.03f}, kPane, turn);
-  m.box(on(0, h * 0.3f, 0.07f), {w, h * 0.4f, 0.03f}, kPaneSky, turn);
+  // Flat pieces seen only from outside: a frame, the pane in two bands and a sill.
+  auto flat = [&](float x0, float y0, float x1, float y1, float out, Color c) {
+    m.quadFacing(on(x0, y0, out), on(x1, y0, out), on(x1, y1, out), on(x0, y1, out), turn * Vec3{0, 0, -1}, c);
+  };
+  flat(-w / 2 - 0.08f, -h / 2 - 0.08f, w / 2 + 0.08f, h / 2 + 0.08f, 0.02f, kFrame);
+  flat(-w / 2, -h / 2, w / 2, h * 0.1f, 0.04f, kPane);
+  flat(-w / 2, h * 0.1f, w / 2, h / 2, 0.04f, kPaneSky);
   m.box(on(0, -h / 2 - 0.1f, 0.1f), {w + 0.3f, 0.08f, 0.16f}, kFrame, turn);
 }
 
@@ -80,7 +84,11 @@ void window(MeshBuilder& m, Vec3 at, Quat turn, float w, float h) {
 void rollerDoor(MeshBuilder& m, Vec3 bottom, Quat turn, float w, float h, Color frame) {
   auto on = [&](float x, float y, float out) { return bottom + turn * Vec3{x, y, -out}; };
   m.box(on(0, h / 2, 0.02f), {w, h, 0.04f}, kRollerDoor, turn);
-  for (int i = 1; i < 8; ++i) m.box(on(0, h * i / 8, 0.045f), {w - 0.05f, 0.04f, 0.01f}, kDarkLine, turn);
+  for (int i = 1; i < 8; ++i) {  // the slats' seams, flat strips
+    const float y = h * i / 8;
+    m.quadFacing(on(-w / 2, y - 0.02f, 0.045f), on(w / 2, y - 0.02f, 0.045f), on(w / 2, y + 0.02f, 0.045f),
+                 on(-w / 2, y + 0.02f, 0.045f), turn * Vec3{0, 0, -1}, kDarkLine);
+  }
   for (float x : {-w / 2 - 0.1f, w / 2 + 0.1f}) m.box(on(x, h / 2, 0.05f), {0.2f, h + 0.2f, 0.1f}, frame, turn);
   m.box(on(0, h + 0.15f, 0.05f), {w + 0.4f, 0.3f, 0.1f}, frame, turn);
   m.box(on(0, h + 0.6f, 0.25f), {0.5f, 0.12f, 0.5f}, kDarkLine, turn);  // the dock lamp

@@ -1,7 +1,8 @@
 #include "app/options.h"
 
+#include "app/decimal_number.h"
+
 #include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <string_view>
 #include <cstdlib>
@@ -18,12 +19,6 @@ std::string usage() {
   return "usage: ostrevine [--headless] [--data-dir DIR] [--seconds S] [--log FILE] [--scene NAME]\n"
          "                 [--script FILE] [--size WxH] [--dump-prefs] [--dump-save] [--version] [--help]\n"
          "                 [--autopilot] [--autopilot-job N] [--autopilot-mode easy|tough] [--seed N]\n";
-}
-
-static bool parseSeconds(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return !text.empty() && end && *end == '\0' && std::isfinite(out) && out >= 0;
 }
 
 // A whole decimal number within [lo, hi], nothing before or after it.
@@ -98,7 +93,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     else if (a == "--seconds") {
       if (!value(v)) return r;
       double s = 0;
-      if (!parseSeconds(v, s)) {
+      if (!parseDecimal(v, s)) {
         r.error = "bad value for --seconds: '" + v + "' (a number of seconds, 0 or more)";
         return r;
       }

@@ -1,12 +1,15 @@
 #include "app/runtime.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <random>
 #include <stdexcept>
 
@@ -21,6 +24,7 @@
 #include "app/screenshot.h"
 #include "app/script.h"
 #include "app/window.h"
+#include "app/window_size.h"
 #include "content/content.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -43,21 +47,31 @@ std::string logStamp(const LogEntry& e) {
   return stamp;
 }
 
-void attachLogSinks(Engine& engine, const Options& options) {
+// The --log file, open for appending; a start-up error naming it when it
+// cannot be (so a run never goes on without the log it was asked to keep).
+std::shared_ptr<int> openLogFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot open the log file " + printableText(path) + ": " + std::strerror(errno));
+  return std::shared_ptr<int>(new int(fd), [](int* f) {
+    ::close(*f);
+    delete f;
+  });
+}
+
+void attachLogSinks(Engine& engine, std::shared_ptr<int> logFile) {
   engine.log().addSink([](const LogEntry& e) {
     std::fprintf(stderr, "[%s] %s\n", Log::levelName(e.level), e.text.c_str());
   });
-  if (!options.logFile.empty()) {
-    auto file = std::make_shared<std::ofstream>(options.logFile, std::ios::app);
-    if (!*file) {
-      engine.log().error("cannot open log file " + options.logFile);
-      return;
+  if (!logFile) return;
+  engine.log().addSink([logFile](const LogEntry& e) {
+    std::string line = "[" + logStamp(e) + "] [" + std::string(Log::levelName(e.level)) + "] " + e.text + "\n";
+    for (size_t written = 0; written < line.size();) {
+      ssize_t n = ::write(*logFile, line.data() + written, line.size() - written);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;  // a full disk: stderr still has the line
+      written += static_cast<size_t>(n);
     }
-    engine.log().addSink([file](const LogEntry& e) {
-      *file << "[" << logStamp(e) << "] [" << Log::levelName(e.level) << "] " << e.text << "\n";
-      file->flush();
-    });
-  }
+  });
 }
 
 // A headless run repeats itself unless asked otherwise; a window's run
@@ -126,8 +140,9 @@ std::unique_ptr<Engine> makeEngine(const Options& options, Start start) {
   // anything runs (main prints it as one line and exits non-zero).
   if (!options.headless)
     if (std::string problem = displayProblem(); !problem.empty()) throw std::runtime_error(problem);
+  std::shared_ptr<int> logFile = options.logFile.empty() ? nullptr : openLogFile(options.logFile);
   auto engine = std::make_unique<Engine>(eo);
-  attachLogSinks(*engine, options);
+  attachLogSinks(*engine, std::move(logFile));
   engine->log().info("random seed: " + std::to_string(eo.seed));
   UiSystem::of(*engine).setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   RenderEnvironment::of(*engine);
@@ -264,7 +279,19 @@ int runWindow(Engine& engine, const Options& options) {
   // A start that left the first scene for now (main's) loads it here: the
   // world's tables were read while the window opened.
   if (engine.activeScene().empty()) startFirstScene(engine, options);
-  if (settings.fullscreen) window->setFullscreen(true);
+  WindowedSize windowed(settings.width, settings.height);
+  auto setFullscreen = [&](bool on) {
+    window->setFullscreen(on);
+    if (on) {
+      int w = 0, h = 0;
+      window->size(w, h);
+      windowed.enteredFullscreen(w, h);
+    } else {
+      windowed.leftFullscreen();
+      window->resize(windowed.width(), windowed.height());
+    }
+  };
+  if (settings.fullscreen) setFullscreen(true);
   bool vsync = window->enableVsync();
   FrameLimiter limiter = FrameLimiter::realTime();
   limiter.setRate(window->refreshRate());
@@ -303,8 +330,11 @@ int runWindow(Engine& engine, const Options& options) {
     return Vec2{x * static_cast<float>(dw) / std::max(ww, 1), y * static_cast<float>(dh) / std::max(wh, 1)};
   };
   auto keepWindowSize = [&] {
-    if (window->fullscreen()) return;
-    window->size(settings.width, settings.height);
+    int w = 0, h = 0;
+    window->size(w, h);
+    windowed.reported(w, h, window->fullscreen());
+    settings.width = windowed.width();
+    settings.height = windowed.height();
   };
   Gamepads gamepads(engine.input());
   installDesktopServices(engine);
@@ -327,7 +357,7 @@ int runWindow(Engine& engine, const Options& options) {
         case SDL_KEYDOWN:
           if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
             settings.fullscreen = !window->fullscreen();
-            window->setFullscreen(settings.fullscreen);
+            setFullscreen(settings.fullscreen);
           }
           feedKey(engine, ev.key, true);
           break;

@@ -116,6 +116,8 @@ void GlWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableS
 
 void GlWindow::size(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
 
+void GlWindow::resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
 void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
 
 void GlWindow::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }

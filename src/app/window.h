@@ -28,6 +28,7 @@ class GlWindow {
   void drawableSize(int& width, int& height) const;
   // The window's size in screen coordinates.
   void size(int& width, int& height) const;
+  void resize(int width, int height);
   void swap();
 
   // Desktop-sized borderless fullscreen, so switching is quick and keeps the mode.

@@ -198,7 +198,7 @@ void Autopilot::steer(VehicleController& v) {
   float curvature = 2 * std::sin(alpha) / dist;
   float wheel = std::atan(curvature * wheelbase_) * kRadToDeg * (reverse_ ? -1.0f : 1.0f);
   float kmh = speed * 3.6f;
-  float lock = lerp(v.steerAngle, v.highspeedsteerAngle, clamp01(kmh / std::max(1.0f, v.highspeedsteerAngleAtspeed)));
+  float lock = v.steerLockAt(kmh);
   v.steerInput = std::clamp(wheel / std::max(1.0f, lock), -1.0f, 1.0f);
 }
 

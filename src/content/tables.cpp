@@ -51,6 +51,31 @@ const tables::Ranges kFleetRanges = {
     {"look.exhaustStacks", {1, 2, "must be 1 or 2"}},
     {"look.length", {6, 9, "must be from 6 to 9 metres"}},
     {"look.cabHeight", {0.5, 5}},
+    // How the trucks drive: the base "handling" and each truck's own.
+    {"handling.gearRatios", {0.3, 20}},
+    {"handling.reverseRatio", {0.3, 20}},
+    {"handling.designTopSpeed", {10, 250}},  // km/h; also at least the truck's TruckSpeed
+    {"handling.driveEfficiency", {0.05, 1}},
+    {"handling.shiftUpBelowLimit", {50, 1000}},  // rpm under TruckRpm
+    {"handling.shiftDownRpm", {500, 9000}},      // also 200 rpm under the shift up
+    {"handling.shiftSeconds", {0, 2}},
+    {"handling.brakeTorque", {500, 100000}},  // N·m per wheel
+    {"handling.antiRoll", {0, 500000}},
+    {"handling.steerAngle", {5, 45}},
+    {"handling.highSpeedSteerAngle", {0.5, 45}},  // also at most steerAngle
+    {"handling.highSpeedSteerAngleAtSpeed", {10, 200}},
+    {"handling.steerRate", {5, 360}},  // degrees per second
+    {"handling.engineBraking", {0, 1}},
+    // The garage gauges' full scales.
+    {"gauges.TruckWeight", {500, 60000}},
+    {"gauges.TruckSpeed", {10, 250}},
+    {"gauges.TruckTorque", {100, 20000}},
+    {"gauges.TruckRpm", {1200, 10000}},
+    {"gauges.TruckFuelCapacity", {1, 2000}},
+    // Each kind of ground.
+    {"surface.grip", {0.05, 2}},
+    {"surface.rollingResistance", {0, 0.5}},
+    {"surface.speedResistance", {0, 0.05}},
 };
 
 const tables::Ranges kTrailerRanges = {
@@ -138,6 +163,93 @@ TruckLook parseLook(const Entry& e) {
   return look;
 }
 
+// Refuses keys the reader does not know (a misspelt tuning value would
+// otherwise be silently ignored); "_comment" and "notes" are for people.
+void onlyKeys(const Entry& e, const json& j, std::initializer_list<const char*> known) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it.key() == "_comment" || it.key() == "notes") continue;
+    if (std::none_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; }))
+      e.fail("'" + it.key() + "' is not a field it knows");
+  }
+}
+
+// The fleet's base handling with the truck's own values laid over it.
+TruckHandling parseHandling(const json& base, const Entry& truck, const TruckEntry& t) {
+  json merged = base;
+  if (truck.has("handling")) {
+    const json& own = truck.raw("handling");
+    if (!own.is_object()) truck.fail("'handling' is not a JSON object");
+    merged.update(own);
+  }
+  Entry h = truck.item(merged, "handling", "truck " + std::to_string(t.number) + " handling");
+  onlyKeys(h, merged, {"gearRatios", "reverseRatio", "designTopSpeed", "driveEfficiency", "shiftUpBelowLimit",
+                       "shiftDownRpm", "shiftSeconds", "brakeTorque", "antiRoll", "steerAngle", "highSpeedSteerAngle",
+                       "highSpeedSteerAngleAtSpeed", "steerRate", "engineBraking"});
+  TruckHandling out;
+  const json& gears = h.list("gearRatios");
+  if (gears.empty() || gears.size() > 16) h.fail("'gearRatios' must hold 1 to 16 ratios");
+  out.gearRatios = h.realsIn(gears, "gearRatios", gears.size());
+  for (size_t i = 1; i < out.gearRatios.size(); ++i)
+    if (out.gearRatios[i] >= out.gearRatios[i - 1]) h.fail("'gearRatios' must fall from the first gear to the top gear");
+  out.reverseRatio = h.real("reverseRatio");
+  out.designTopSpeed = h.real("designTopSpeed");
+  if (out.designTopSpeed < t.TruckSpeed)
+    h.fail("'designTopSpeed' is " + tables::shortNumber(out.designTopSpeed) + ", under the truck's TruckSpeed " +
+           tables::shortNumber(t.TruckSpeed));
+  out.driveEfficiency = h.real("driveEfficiency");
+  out.shiftUpBelowLimit = h.real("shiftUpBelowLimit");
+  out.shiftDownRpm = h.real("shiftDownRpm");
+  if (out.shiftDownRpm > t.TruckRpm - out.shiftUpBelowLimit - 200)
+    h.fail("'shiftDownRpm' must be at least 200 rpm under the shift up (TruckRpm - shiftUpBelowLimit)");
+  out.shiftSeconds = h.real("shiftSeconds");
+  out.brakeTorque = h.real("brakeTorque");
+  out.antiRoll = h.real("antiRoll");
+  out.steerAngle = h.real("steerAngle");
+  out.highSpeedSteerAngle = h.real("highSpeedSteerAngle");
+  if (out.highSpeedSteerAngle > out.steerAngle) h.fail("'highSpeedSteerAngle' must be at most 'steerAngle'");
+  out.highSpeedSteerAngleAtSpeed = h.real("highSpeedSteerAngleAtSpeed");
+  out.steerRate = h.real("steerRate");
+  out.engineBraking = h.real("engineBraking");
+  return out;
+}
+
+FleetGauges parseGauges(const Entry& root) {
+  if (!root.has("gauges")) throw tables::TableError(root.file() + ": the table has no object 'gauges'");
+  Entry g = root.child("gauges", "gauges", "gauges");
+  onlyKeys(g, root.raw("gauges"), {"TruckWeight", "TruckSpeed", "TruckTorque", "TruckRpm", "TruckFuelCapacity"});
+  FleetGauges out;
+  out.TruckWeight = g.positive("TruckWeight");
+  out.TruckSpeed = g.positive("TruckSpeed");
+  out.TruckTorque = g.positive("TruckTorque");
+  out.TruckRpm = g.positive("TruckRpm");
+  out.TruckFuelCapacity = g.positive("TruckFuelCapacity");
+  return out;
+}
+
+std::vector<SurfaceEntry> parseSurfaces(const Entry& root) {
+  if (!root.has("surfaces") || !root.raw("surfaces").is_object())
+    throw tables::TableError(root.file() + ": the table has no object 'surfaces'");
+  const json& all = root.raw("surfaces");
+  std::vector<SurfaceEntry> out;
+  for (const char* name : {"road", "concrete", "dirt", "grass", "mud", "water"}) {
+    if (!all.contains(name)) root.table().fail("surfaces", std::string("'") + name + "' is missing");
+    Entry s = root.item(all.at(name), "surface", std::string("surface ") + name);
+    onlyKeys(s, all.at(name), {"grip", "rollingResistance", "speedResistance"});
+    out.push_back({name, s.real("grip"), s.real("rollingResistance"), s.real("speedResistance", 0)});
+  }
+  for (auto it = all.begin(); it != all.end(); ++it)
+    if (it.key() != "_comment" &&
+        std::none_of(out.begin(), out.end(), [&](const SurfaceEntry& e) { return e.name == it.key(); }))
+      root.table().fail("surfaces", "'" + it.key() + "' is not a surface the game knows");
+  return out;
+}
+
+void checkGauge(const Entry& e, const char* key, float value, float full) {
+  if (value > full)
+    e.fail("'" + std::string(key) + "' is " + tables::shortNumber(value) + ", above its garage gauge's " +
+           tables::shortNumber(full));
+}
+
 }  // namespace
 
 Vec3 TruckEntry::fifthWheel() const {
@@ -146,8 +258,19 @@ Vec3 TruckEntry::fifthWheel() const {
 }
 
 std::vector<TruckEntry> parseFleet(const std::string& jsonText, const std::string& file) {
+  return parseFleetTable(jsonText, file).trucks;
+}
+
+FleetTable parseFleetTable(const std::string& jsonText, const std::string& file) {
   Table table(jsonText, file, kFleetRanges);
-  std::vector<TruckEntry> fleet;
+  FleetTable out;
+  std::vector<TruckEntry>& fleet = out.trucks;
+  const Entry root = table.root("fleet");
+  if (!root.has("handling") || !root.raw("handling").is_object())
+    throw tables::TableError(file + ": the table has no object 'handling' (the fleet's base handling)");
+  const json& baseHandling = root.raw("handling");
+  out.gauges = parseGauges(root);
+  out.surfaces = parseSurfaces(root);
   for (const json& j : topList(table.root("fleet"), "trucks")) {
     Entry e = table.root("fleet").item(j, "truck", "truck " + std::to_string(fleet.size() + 1));
     TruckEntry t;
@@ -165,10 +288,17 @@ std::vector<TruckEntry> parseFleet(const std::string& jsonText, const std::strin
     if (!t.unlocked && t.TruckUnlockedCashPrice == 0) e.fail("a locked truck needs a price above 0");
     t.Vehicle_Y_Diff = e.real("Vehicle_Y_Diff");
     t.look = parseLook(e);
+    t.handling = parseHandling(baseHandling, e, t);
+    const FleetGauges& g = out.gauges;
+    checkGauge(e, "TruckWeight", t.TruckWeight, g.TruckWeight);
+    checkGauge(e, "TruckSpeed", t.TruckSpeed, g.TruckSpeed);
+    checkGauge(e, "TruckTorque", t.TruckTorque, g.TruckTorque);
+    checkGauge(e, "TruckRpm", t.TruckRpm, g.TruckRpm);
+    checkGauge(e, "TruckFuelCapacity", t.TruckFuelCapacity, g.TruckFuelCapacity);
     fleet.push_back(std::move(t));
   }
   if (!fleet.front().unlocked) table.fail("truck 1", "must be unlocked before any play");
-  return fleet;
+  return out;
 }
 
 std::vector<TrailerEntry> parseTrailers(const std::string& jsonText, const std::string& file) {
@@ -413,6 +543,10 @@ const RoadNode* WorldTable::node(int id) const {
 
 float WorldTable::terrainHeight(float x, float z) const { return terrain ? terrain->heightAt(x, z) : 0; }
 
+bool WorldTable::inYard(Vec3 p, float margin) const {
+  return std::any_of(locations.begin(), locations.end(), [&](const LocationEntry& l) { return insideYard(l, p, margin); });
+}
+
 bool WorldTable::onRoad(Vec3 p, float margin) const {
   for (const auto& l : locations)
     if (insideYard(l, p, margin)) return true;
@@ -525,9 +659,21 @@ WorldTable parseWorld(const std::string& jsonText, const std::vector<TrailerEntr
   return w;
 }
 
-const std::vector<TruckEntry>& fleetTable() {
-  static const std::vector<TruckEntry> fleet = parseFleet(tables::readDataTable("fleet.json"));
-  return fleet;
+namespace {
+const FleetTable& fleetFile() {
+  static const FleetTable table = parseFleetTable(tables::readDataTable("fleet.json"));
+  return table;
+}
+}  // namespace
+
+const std::vector<TruckEntry>& fleetTable() { return fleetFile().trucks; }
+const FleetGauges& fleetGauges() { return fleetFile().gauges; }
+const std::vector<SurfaceEntry>& surfaceTable() { return fleetFile().surfaces; }
+
+const SurfaceEntry& surfaceEntry(std::string_view name) {
+  for (const SurfaceEntry& s : surfaceTable())
+    if (s.name == name) return s;
+  throw std::runtime_error("no surface named '" + std::string(name) + "' in the fleet table");
 }
 
 const std::vector<TrailerEntry>& trailerTable() {

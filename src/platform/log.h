@@ -24,7 +24,8 @@ struct LogClockReading {
 };
 
 // Text from outside (a script line, a file name) made safe for one log line:
-// control bytes become \xNN escapes and a long text is cut with "...".
+// control bytes (C1 controls too) and bytes that are not UTF-8 become \xNN
+// escapes, well-formed UTF-8 text stays, and a long text is cut with "...".
 std::string printableText(std::string_view text, size_t maxBytes = 160);
 
 class Log {

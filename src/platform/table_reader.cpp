@@ -56,15 +56,17 @@ std::string shown(const json& v) {
 
 }  // namespace
 
-Table::Table(const std::string& text, std::string file, const Ranges& ranges)
-    : file_(std::move(file)), ranges_(ranges) {
+json parseJson(const std::string& text, const std::string& file) {
   try {
-    json_ = json::parse(text);
+    return json::parse(text);
   } catch (const json::exception& e) {
     // A parse error, or a number beyond a double's range (1e400).
-    throw TableError(oneLine(file_ + ": the table is not valid JSON (" + e.what() + ")"));
+    throw TableError(oneLine(file + ": the table is not valid JSON (" + e.what() + ")"));
   }
 }
+
+Table::Table(const std::string& text, std::string file, const Ranges& ranges)
+    : file_(std::move(file)), ranges_(ranges), json_(parseJson(text, file_)) {}
 
 Entry Table::root(std::string kind, std::string name) const {
   Entry e(*this, json_, std::move(kind), std::move(name));

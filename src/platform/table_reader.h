@@ -29,6 +29,11 @@ struct Range {
 // "kind.field" -> the range every value of that field must lie in.
 using Ranges = std::map<std::string, Range, std::less<>>;
 
+// Parses one JSON document of the game's data; invalid JSON (a number beyond
+// a double's range too) is a TableError naming `file`. Every data file the
+// game reads (the tables, the screen layouts) is parsed here.
+nlohmann::json parseJson(const std::string& text, const std::string& file);
+
 class Entry;
 
 class Table {

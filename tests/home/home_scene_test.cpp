@@ -61,6 +61,12 @@ TEST_F(HomeSceneTest, MapsGarageAndIntroFollowTheTables) {
   EXPECT_EQ(c.Trailers.size(), content::trailerTable().size());
   EXPECT_EQ(c.HiddenGoldThreshold, content::homeSettings().hiddenGoldTaps);
   EXPECT_EQ(c.PresetShadowModes, content::homeSettings().presetShadowModes) << "the one table of quality presets";
+  const content::FleetGauges& full = content::fleetGauges();
+  EXPECT_EQ(c.TruckWeightSlider->maxValue, full.TruckWeight) << "the garage gauges' full scales are the fleet table's";
+  EXPECT_EQ(c.TruckSpeedSlider->maxValue, full.TruckSpeed);
+  EXPECT_EQ(c.TruckTorqueSlider->maxValue, full.TruckTorque);
+  EXPECT_EQ(c.TruckRpmSlider->maxValue, full.TruckRpm);
+  EXPECT_EQ(c.TruckFuelCapacitySlider->maxValue, full.TruckFuelCapacity);
 
   h.seconds(1.1);  // loading
   EXPECT_TRUE(c.IntroTruck->activeSelf());

@@ -50,6 +50,24 @@ TEST(Tables, EveryShippedTableLoads) {
   EXPECT_GE(w.fuelStations.size(), 4u);
 }
 
+// A truck's own handling replaces the fleet's base value; the rest it takes from the base.
+TEST(Tables, ATrucksHandlingOverridesTheFleetsBase) {
+  json fleet = shipped("fleet.json");
+  fleet["handling"]["steerAngle"] = 30;
+  fleet["trucks"][1]["handling"]["steerAngle"] = 25;
+  fleet["trucks"][1]["handling"]["gearRatios"] = {4.0, 2.0, 1.0};
+  auto parsed = parseFleetTable(fleet.dump());
+  EXPECT_FLOAT_EQ(parsed.trucks[0].handling.steerAngle, 30);
+  EXPECT_FLOAT_EQ(parsed.trucks[1].handling.steerAngle, 25);
+  EXPECT_EQ(parsed.trucks[1].handling.gearRatios, (std::vector<float>{4, 2, 1}));
+  EXPECT_EQ(parsed.trucks[0].handling.gearRatios.size(), fleet["handling"]["gearRatios"].size());
+  EXPECT_FLOAT_EQ(parsed.trucks[1].handling.highSpeedSteerAngle, fleet["handling"]["highSpeedSteerAngle"].get<float>());
+  EXPECT_FLOAT_EQ(parsed.gauges.TruckTorque, 4000);
+  ASSERT_EQ(parsed.surfaces.size(), 6u);
+  EXPECT_LT(surfaceEntry("grass").grip, surfaceEntry("road").grip);
+  EXPECT_GT(surfaceEntry("grass").rollingResistance, surfaceEntry("road").rollingResistance);
+}
+
 TEST(Tables, DistancesMakeAJobADrive) {
   const WorldTable& w = worldTable();
   float farthest = 0;
@@ -113,6 +131,21 @@ TEST(Tables, EachKindOfBrokenTableGivesItsOneMessage) {
        "fleet.json: truck 1:"},
       {"four axles", "fleet.json", [](json& j) { j["trucks"][0]["look"]["axles"] = 4; },
        "fleet.json: truck 1 look: 'axles' must be 2 or 3"},
+      {"a truck's steering lock out of range", "fleet.json", [](json& j) { j["trucks"][2]["handling"]["steerAngle"] = 80; },
+       "fleet.json: truck 3 handling: 'steerAngle' is 80, outside the range from 5 to 45"},
+      {"a misspelt base handling value", "fleet.json", [](json& j) { j["handling"]["steerRat"] = 50; },
+       "fleet.json: truck 1 handling: 'steerRat' is not a field it knows"},
+      {"gears that do not fall", "fleet.json", [](json& j) { j["handling"]["gearRatios"] = {3.0, 3.5, 1.0}; },
+       "fleet.json: truck 1 handling: 'gearRatios' must fall from the first gear to the top gear"},
+      {"a design top speed under the garage's", "fleet.json", [](json& j) { j["trucks"][0]["handling"]["designTopSpeed"] = 60; },
+       "fleet.json: truck 1 handling: 'designTopSpeed' is 60, under the truck's TruckSpeed 90"},
+      {"no base handling", "fleet.json", [](json& j) { j.erase("handling"); },
+       "fleet.json: the table has no object 'handling'"},
+      {"a truck past its gauge", "fleet.json", [](json& j) { j["trucks"][5]["TruckTorque"] = 4100; },
+       "fleet.json: truck 6: 'TruckTorque' is 4100, above its garage gauge's 4000"},
+      {"grass with too much grip", "fleet.json", [](json& j) { j["surfaces"]["grass"]["grip"] = 3; },
+       "fleet.json: surface grass: 'grip' is 3, outside the range from 0.05 to 2"},
+      {"a surface missing", "fleet.json", [](json& j) { j["surfaces"].erase("mud"); }, "fleet.json: surfaces: 'mud' is missing"},
       {"an unknown cargo on a trailer", "trailers.json", [](json& j) { j["trailers"][1]["cargoKinds"].push_back("Gold"); },
        "trailers.json: trailer 2: unknown cargo kind 'Gold'"},
       {"an unknown body", "trailers.json", [](json& j) { j["trailers"][0]["body"] = "balloon"; },

@@ -1,7 +1,6 @@
 #include "app/window.h"
 
 #include <SDL2/SDL.h>
-#include <malloc.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -9,18 +8,6 @@
 namespace ov::app {
 
 namespace {
-
-// The software GL driver allocates and frees tens of kilobytes at a time
-// each frame (binned triangles, stream buffers). Under the allocator's
-// default, whose mmap threshold climbs to the largest block freed, those
-// blocks go to the heap, which fragments and only grows: some 6 MB more at
-// the peak of a job. Served by mmap from 32 KiB up, and trimmed from 64 KiB,
-// they go back to the system when freed. Set before the context exists, so
-// the driver's own tables are placed the same way.
-void keepDriverBlocksOffTheHeap() {
-  mallopt(M_MMAP_THRESHOLD, 32 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 64 * 1024);
-}
 
 bool invisibleDriver(const char* name) {
   return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
@@ -82,7 +69,6 @@ std::unique_ptr<GlWindow> GlWindow::open(int width, int height, bool hidden, std
     error = std::string("cannot start the video system: ") + SDL_GetError();
     return nullptr;
   }
-  keepDriverBlocksOffTheHeap();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

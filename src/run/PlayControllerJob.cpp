@@ -4,8 +4,11 @@
 #include "platform/render.h"
 #include "presentation/AudioController.h"
 #include "run/PlayController.h"
+
+#include "vehicle/TrailerScriptUpdated.h"
 #include "services/AnalyticsManager.h"
 #include "state/GameController.h"
+#include "vehicle/TrailerScriptUpdated.h"
 #include "world/JobDetail.h"
 #include "world/VehicleCargoSetup.h"
 
@@ -97,6 +100,12 @@ void PlayController::FillJobDetails() {
     for (auto& t : RewardAmountText) t->text = std::to_string(GameController::JobRewardAmount);
   }
   PauseBtn->setActive(true);
+  jobTaken_ = true;
+}
+
+bool PlayController::trailerCoupled() const {
+  const TrailerScriptUpdated* script = placedTrailer_ ? placedTrailer_->get<TrailerScriptUpdated>() : nullptr;
+  return script && script->IsTrailerAttached;
 }
 
 void PlayController::showResultTexts(int32_t reward, const std::string& deduction) {

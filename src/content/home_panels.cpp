@@ -8,6 +8,7 @@
 #include "content/job_map.h"
 #include "content/location_map_route.h"
 #include "content/road_map.h"
+#include "content/stamp_title.h"
 #include "content/tables.h"
 #include "content/ui_kit_widgets.h"
 #include "content/ui_style.h"
@@ -62,9 +63,11 @@ SceneObject& upgradeCard(LayoutBuilder& b, LayoutNode& n, SceneObject& parent) {
   const std::string words = n.requiredText("text");
   const int price = n.whole("price", 0);
   if (price < 0) n.fail("'price' must not be negative");
-  SceneObject& card = kit::panel(e, n.text("name"), parent, placeOf(n, {300, 140}), P().panelLight);
-  kit::label(e, "Name", card, centred({0, 30}, {280, 50}), words, {32, P().text});
-  kit::label(e, "Price", card, centred({0, -25}, {280, 44}), std::to_string(price) + " GOLD - SOON", {24, P().gold});
+  const Place place = placeOf(n, {300, 140});
+  SceneObject& card = kit::panel(e, n.text("name"), parent, place, P().panelLight);
+  const float inner = place.size.x - 20;
+  kit::label(e, "Name", card, centred({0, 30}, {inner, 50}), words, {32, P().text});
+  kit::label(e, "Price", card, centred({0, -25}, {inner, 44}), std::to_string(price) + " GOLD - SOON", {24, P().gold});
   card.addWith<MyUpgradePrice>([&](MyUpgradePrice& p) { p.MyPrice = price; });
   return card;
 }
@@ -139,6 +142,19 @@ SceneObject& jobMap(LayoutBuilder& b, LayoutNode& n, SceneObject& parent) {
   map.map->setName(n.text("name"));
   b.bind(n, "bindSearch", *map.searchArea);
   b.children(n, "stampChildren", *map.jobTaken);
+  // "titleWhenFound": the panel's "Title" (a sibling of the map's holder)
+  // reads it while the stamp shows.
+  if (n.has("titleWhenFound")) {
+    Transform* panel = parent.transform().parent();
+    Transform* title = panel ? panel->find("Title") : nullptr;
+    Text* text = title ? title->object().get<Text>() : nullptr;
+    if (!text) n.fail("'titleWhenFound' needs a label 'Title' beside the map's holder");
+    map.jobTaken->addWith<StampTitle>([&](StampTitle& s) {
+      s.title = *text;
+      s.searching = text->text;
+      s.found = n.requiredText("titleWhenFound");
+    });
+  }
   return *map.map;
 }
 

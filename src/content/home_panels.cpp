@@ -81,10 +81,10 @@ Vec2 mapPosition(const std::string& name, size_t index, size_t count) {
 }
 
 // The destination map's route between the START and FINISH markers, over
-// the roads and under the markers, with its length under the map.
+// the roads and under the markers, with its length just below the map.
 void addRoute(Engine& e, SceneObject& map, SceneObject& roads, SceneObject& markers, const MapFrame& frame) {
   Image& line = addRouteLine(e, roads, "Route", 10, P().accent);
-  SceneObject& plate = kit::panel(e, "RouteLength", map, centred({0, -kJobMapSize.y * 0.5f + 36}, {520, 56}), P().panel);
+  SceneObject& plate = kit::panel(e, "RouteLength", map, centred({0, -kJobMapSize.y * 0.5f - 44}, {520, 56}), P().panel);
   Text& length = kit::label(e, "Text", plate, centred({0, 0}, {500, 50}), "", {30, P().text});
   plate.setActive(false);
   markers.addWith<LocationMapRoute>([&](LocationMapRoute& r) {

@@ -3,7 +3,7 @@
 #   make test                            install what is missing, build, run every test
 #   make bench                           build and run the benchmarks
 #   make sanitize                        build in $(BUILD)-asan with ASan+UBSan and run the tests there
-#   make install [PREFIX=/usr/local]     build and install (bin/, share/ostrevine, desktop entry, icon)
+#   make install [PREFIX=/usr/local]     build and install (bin/, share/ostrevine, desktop entry, metainfo, icon)
 #   make kill-trials [TRIALS=200]        two copies killed together, N times: no torn or empty file
 #   make fuzz [FUZZ_SECONDS=30]          build the fuzz targets with clang and run them briefly
 #   make fuzz-corpus                     fold new fuzzer finds into tests/fuzz/corpus/

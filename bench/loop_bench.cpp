@@ -2,7 +2,7 @@
 // plays it (boot, about-us, the tutorial, home, three jobs set up by clicks
 // and driven by the autopilot, the second truck bought), in the 1/60 s frames
 // of the headless game. Reported: each job from the run's load to its
-// complete panel, as game seconds per wall second (target: at least 80), and
+// complete panel, as game seconds per wall second (target: at least 150), and
 // the peak memory of the whole loop (target: at most 150 MB).
 #include <benchmark/benchmark.h>
 
@@ -65,7 +65,7 @@ std::vector<JobTime> playLoop(const std::string& dir) {
       return {};
     }
     engine->advance(kFrame);
-    auto* run = engine->findObjectOfType<PlayController>();
+    auto* run = engine->firstEnabledOfType<PlayController>();
     if (run && !inRun) {  // the run's scene has just loaded
       loadedAt = engine->time().unscaledTime;
       wallAt = Clock::now();
@@ -103,7 +103,7 @@ void BM_WholeLoop(benchmark::State& state) {
                 "%.0fx real time\n",
                 i + 1, jobs[i].game, jobs[i].wall, jobs[i].cpu, factor);
   }
-  std::printf("peak memory through the whole loop: %.0f MB (target 150 MB); slowest job %.0fx (target 80x)\n",
+  std::printf("peak memory through the whole loop: %.0f MB (target 150 MB); slowest job %.0fx (target 150x)\n",
               bench::peakMegabytes(), slowest);
   state.counters["slowest_job_x_real_time"] = slowest;
   state.counters["peak_MB"] = bench::peakMegabytes();

@@ -98,7 +98,8 @@ void applyProfile(QualitySettings& q, int profile, bool shadows) {
                         {3, ShadowResolution::Medium, 4},
                         {5, ShadowResolution::High, 8}};
   const Profile& p = profiles[profile];
-  q.setPreset(p.preset);
+  q.presetIndex = p.preset;
+  q.shadows = p.preset >= 3 ? ShadowMode::All : ShadowMode::HardOnly;  // the level's own mode
   if (profile == 1 || profile == 3) q.shadows = ShadowMode::All;  // "shadows on": hard and soft
   if (profile != 2) q.shadowResolution = p.resolution;            // "High" keeps the level's mode
   else q.shadowResolution = ShadowResolution::Medium;

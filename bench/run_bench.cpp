@@ -74,7 +74,7 @@ void RunFrame(benchmark::State& state) {
   std::filesystem::create_directories(dir);
   Engine engine(EngineOptions{dir});
   UiSystem::of(engine).setScreenSize({1280, 720});
-  engine.app().quality.setPreset(0);  // "Low"
+  engine.app().quality.presetIndex = 0;  // "Low", with level 0's cheap shadows
   if (state.range(1) == 0) engine.app().quality.shadows = ShadowMode::Disable;  // as the profile stores it
   PlayController& run = startRun(engine);
   bool mirrors = state.range(0) != 0;

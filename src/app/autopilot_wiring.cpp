@@ -66,7 +66,7 @@ class AutopilotOnStart : public EngineSystem {
 
   void beginFrame() override {
     if (handedOver_) return;
-    PlayController* run = engine_.findObjectOfType<PlayController>();
+    PlayController* run = engine_.firstEnabledOfType<PlayController>();
     if (!run || !run->PlayPanel || !run->PlayPanel->activeInHierarchy()) return;
     handedOver_ = true;
     engageWith(engine_, choice_);

@@ -30,4 +30,11 @@ void FrameLimiter::endFrame() {
   next_ += period_;
 }
 
+void FrameLimiter::endIdleFrame(const Sleeper& wait) {
+  double now = clock_();
+  if (next_ < 0 || now >= next_ + period_) next_ = now + period_;
+  if (now < next_) wait(next_ - now);
+  next_ = clock_() + 1e-9 < next_ ? -1 : next_ + period_;
+}
+
 }  // namespace ov::app

@@ -27,6 +27,11 @@ class FrameLimiter {
   // Called once per frame, after the swap: waits until the next frame is due.
   // A frame that ran late starts a new cadence instead of being caught up.
   void endFrame();
+  // Called instead of endFrame after a frame that drew nothing: waits through
+  // `wait` (which may return early, when input arrives) until the next frame
+  // is due, with the cap on or off, since a picture left on screen needs no
+  // faster updates. Woken early, the next frame starts a new cadence.
+  void endIdleFrame(const Sleeper& wait);
 
  private:
   Clock clock_;

@@ -6,6 +6,7 @@
 #include "app/dump_state.h"
 #include "app/options.h"
 #include "app/runtime.h"
+#include "content/tables.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 
@@ -15,8 +16,8 @@ namespace {
 
 void say(const std::string& line) { std::fprintf(stderr, "ostrevine: %s\n", line.c_str()); }
 
-// Takes the data directory for this copy of the game; nullopt (said in one
-// line) when another copy already holds it.
+// Takes the data directory for this copy of the game; an exit code (said in
+// one line) when another copy already holds it or no lock can be taken.
 std::optional<int> claimDataDirectory(const app::Options& options, std::unique_ptr<files::DirectoryLock>& lock) {
   files::ensureDirectory(options.dataDir);
   lock = std::make_unique<files::DirectoryLock>(options.dataDir);
@@ -26,11 +27,15 @@ std::optional<int> claimDataDirectory(const app::Options& options, std::unique_p
       say("the data directory " + options.dataDir + " is in use by another copy of the game" +
           (lock->detail().empty() ? "" : " (" + lock->detail() + ")") + "; quit that one first");
       return app::kExitFailure;
-    case files::DirectoryLock::State::Unavailable:
-      // A directory we cannot even lock is one whose writes will fail too;
-      // those failures are reported when they happen and at the end.
+    case files::DirectoryLock::State::NoNewFiles:
+      // Nothing can be written there, by this copy or alongside another:
+      // the failing writes are reported when they happen and at the end.
       say("warning: " + lock->detail() + "; running without the data directory lock");
       break;
+    case files::DirectoryLock::State::Unavailable:
+      // Unlocked, a second copy could write the same files at the same time.
+      say("the data directory " + options.dataDir + " cannot be locked (" + lock->detail() + "); not started");
+      return app::kExitFailure;
   }
   // Only this copy writes here now: what a killed earlier run left is stale.
   for (const std::string& name : files::removeStaleTemporaries(options.dataDir))
@@ -70,9 +75,13 @@ int main(int argc, char** argv) {
   if (options.dumpPrefs) return app::dumpPrefs(options);
   if (options.dumpSave) return app::dumpSave(options);
   try {
+    // A damaged table stops the game here with its one line, before the data
+    // directory (save, preferences, lock) is touched or any scene is built.
+    content::loadAllTables();
     std::unique_ptr<files::DirectoryLock> lock;
     if (auto refused = claimDataDirectory(options, lock)) return *refused;
-    auto engine = app::makeEngine(options);
+    // A window's run reads the world's tables while its window opens.
+    auto engine = app::makeEngine(options, options.headless ? app::Start::Now : app::Start::Later);
     if (!engine) return app::kExitUsage;
     int code = options.headless ? app::runHeadless(*engine, options) : app::runWindow(*engine, options);
     engine->prefs().flush();

@@ -1,7 +1,8 @@
 #include "app/options.h"
 
+#include "app/decimal_number.h"
+
 #include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <string_view>
 #include <cstdlib>
@@ -17,13 +18,7 @@ std::string defaultDataDir() {
 std::string usage() {
   return "usage: ostrevine [--headless] [--data-dir DIR] [--seconds S] [--log FILE] [--scene NAME]\n"
          "                 [--script FILE] [--size WxH] [--dump-prefs] [--dump-save] [--version] [--help]\n"
-         "                 [--autopilot] [--autopilot-job N] [--autopilot-mode easy|tough]\n";
-}
-
-static bool parseSeconds(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return !text.empty() && end && *end == '\0' && std::isfinite(out) && out >= 0;
+         "                 [--autopilot] [--autopilot-job N] [--autopilot-mode easy|tough] [--seed N]\n";
 }
 
 // A whole decimal number within [lo, hi], nothing before or after it.
@@ -81,6 +76,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       }
       o.autopilotTough = v == "tough";
     }
+    else if (a == "--seed") {
+      if (!value(v)) return r;
+      uint32_t seed = 0;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+      if (ec != std::errc() || end != v.data() + v.size()) {
+        r.error = "bad value for --seed: '" + v + "' (a whole number from 0 to 4294967295)";
+        return r;
+      }
+      o.seed = seed;
+    }
     else if (a == "--data-dir") { if (!value(o.dataDir)) return r; }
     else if (a == "--log") { if (!value(o.logFile)) return r; }
     else if (a == "--scene") { if (!value(o.scene)) return r; }
@@ -88,7 +93,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     else if (a == "--seconds") {
       if (!value(v)) return r;
       double s = 0;
-      if (!parseSeconds(v, s)) {
+      if (!parseDecimal(v, s)) {
         r.error = "bad value for --seconds: '" + v + "' (a number of seconds, 0 or more)";
         return r;
       }

@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the executable (platform options, not game settings).
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct Options {
   bool autopilot = false;        // hand every run's truck to the autopilot
   int autopilotJob = 1;          // the cargo job it picks, also for the script line (from 1)
   bool autopilotTough = false;   // the mode it picks: easy unless "tough"
+  std::optional<uint32_t> seed;  // of every random draw; none: fixed headless, fresh in a window
 };
 
 struct ParseResult {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <numeric>
 #include <stdexcept>
 
@@ -26,19 +27,45 @@ double nowSeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+const std::string& regularFontFile() {
+  static const std::string file = files::sharedFile(std::string("fonts/") + OV_FONT_NAME, OV_FONT_FILE);
+  return file;
+}
+
+// The interface's two fonts rasterised into one atlas (no OpenGL needed);
+// null when the regular font cannot be read.
+std::unique_ptr<ImFontAtlas> buildFontAtlas() {
+  auto atlas = std::make_unique<ImFontAtlas>();
+  if (!atlas->AddFontFromFileTTF(regularFontFile().c_str(), kFontPixels)) return nullptr;
+  atlas->AddFontFromFileTTF(kBoldFontFile, kFontPixels);
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  atlas->GetTexDataAsAlpha8(&pixels, &width, &height);  // rasterises
+  return atlas;
+}
+
+std::future<std::unique_ptr<ImFontAtlas>>& fontsAhead() {
+  static std::future<std::unique_ptr<ImFontAtlas>> ahead;
+  return ahead;
+}
+
 }  // namespace
 
+void Renderer::prepareFonts() {
+  if (!fontsAhead().valid()) fontsAhead() = std::async(std::launch::async, buildFontAtlas);
+}
+
 Renderer::Renderer(Engine& engine, GlWindow& window) : engine_(engine), window_(window) {
+  engine_.app().drawing = true;
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  fontAtlas_ = fontsAhead().valid() ? fontsAhead().get() : buildFontAtlas();
+  if (!fontAtlas_) throw std::runtime_error("cannot load the interface font " + regularFontFile());
+  ImGui::CreateContext(fontAtlas_.get());
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no imgui.ini next to the game
   InterfaceFonts fonts;
-  const std::string fontFile = files::sharedFile(std::string("fonts/") + OV_FONT_NAME, OV_FONT_FILE);
-  fonts.regular = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), kFontPixels);
-  if (!fonts.regular) throw std::runtime_error("cannot load the interface font " + fontFile);
-  fonts.bold = io.Fonts->AddFontFromFileTTF(kBoldFontFile, kFontPixels);
-  if (!fonts.bold) fonts.bold = fonts.regular;
+  fonts.regular = fontAtlas_->Fonts[0];
+  fonts.bold = fontAtlas_->Fonts.Size > 1 ? fontAtlas_->Fonts[1] : fonts.regular;
   io.FontGlobalScale = 15.0f / kFontPixels;  // the overlay's own widgets
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.context());
@@ -53,6 +80,7 @@ Renderer::Renderer(Engine& engine, GlWindow& window) : engine_(engine), window_(
 }
 
 Renderer::~Renderer() {
+  engine_.app().drawing = false;
   if (msaaFramebuffer_) {
     glDeleteFramebuffers(1, &msaaFramebuffer_);
     glDeleteRenderbuffers(1, &msaaColor_);
@@ -62,6 +90,7 @@ Renderer::~Renderer() {
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
+  fontAtlas_.reset();  // shared with the context, so it outlives it
 }
 
 // The font atlas is coverage only: one byte a texel, read as white with that

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 
 union SDL_Event;
+struct ImFontAtlas;
 
 namespace ov::app {
 
@@ -28,6 +29,9 @@ class RenderHook : public EngineSystem {
 class Renderer {
  public:
   Renderer(Engine& engine, GlWindow& window);
+  // Starts rasterising the interface's fonts on a worker, for the next
+  // Renderer made (a window's start calls it before it opens its window).
+  static void prepareFonts();
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -48,6 +52,7 @@ class Renderer {
 
   Engine& engine_;
   GlWindow& window_;
+  std::unique_ptr<ImFontAtlas> fontAtlas_;
   std::unique_ptr<WorldRenderer> world_;
   std::unique_ptr<InterfaceRenderer> interface_;
   GLuint msaaFramebuffer_ = 0, msaaColor_ = 0, msaaDepth_ = 0;

@@ -1,12 +1,16 @@
 #include "app/runtime.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <random>
 #include <stdexcept>
 
 #include "app/audio_device.h"
@@ -20,6 +24,7 @@
 #include "app/screenshot.h"
 #include "app/script.h"
 #include "app/window.h"
+#include "app/window_size.h"
 #include "content/content.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -30,24 +35,50 @@ namespace ov::app {
 namespace {
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+constexpr uint32_t kHeadlessSeed = 1;
 // A screenshot line due within this many seconds gets freshly drawn frames.
 constexpr double kScreenshotLookahead = 0.25;
 
-void attachLogSinks(Engine& engine, const Options& options) {
+// The game's time of a log line: unscaled seconds (the clock of --seconds
+// and of scripts) and the frame.
+std::string logStamp(const LogEntry& e) {
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%.3f s, frame %ld", e.time, e.frame);
+  return stamp;
+}
+
+// The --log file, open for appending; a start-up error naming it when it
+// cannot be (so a run never goes on without the log it was asked to keep).
+std::shared_ptr<int> openLogFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot open the log file " + printableText(path) + ": " + std::strerror(errno));
+  return std::shared_ptr<int>(new int(fd), [](int* f) {
+    ::close(*f);
+    delete f;
+  });
+}
+
+void attachLogSinks(Engine& engine, std::shared_ptr<int> logFile) {
   engine.log().addSink([](const LogEntry& e) {
     std::fprintf(stderr, "[%s] %s\n", Log::levelName(e.level), e.text.c_str());
   });
-  if (!options.logFile.empty()) {
-    auto file = std::make_shared<std::ofstream>(options.logFile, std::ios::app);
-    if (!*file) {
-      engine.log().error("cannot open log file " + options.logFile);
-      return;
+  if (!logFile) return;
+  engine.log().addSink([logFile](const LogEntry& e) {
+    std::string line = "[" + logStamp(e) + "] [" + std::string(Log::levelName(e.level)) + "] " + e.text + "\n";
+    for (size_t written = 0; written < line.size();) {
+      ssize_t n = ::write(*logFile, line.data() + written, line.size() - written);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;  // a full disk: stderr still has the line
+      written += static_cast<size_t>(n);
     }
-    engine.log().addSink([file](const LogEntry& e) {
-      *file << "[" << Log::levelName(e.level) << "] " << e.text << "\n";
-      file->flush();
-    });
-  }
+  });
+}
+
+// A headless run repeats itself unless asked otherwise; a window's run
+// differs each time, and its seed is logged so it can be played again.
+uint32_t runSeed(const Options& options) {
+  if (options.seed) return *options.seed;
+  return options.headless ? kHeadlessSeed : std::random_device{}();
 }
 
 bool timeIsUp(const Engine& engine, const Options& options) {
@@ -95,30 +126,44 @@ void feedKey(Engine& engine, const SDL_KeyboardEvent& ev, bool down) {
   }
 }
 
+// Sleeps up to the given seconds, or until a window event arrives (left queued).
+void waitForEvents(double seconds) { SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000))); }
+
 }  // namespace
 
-std::unique_ptr<Engine> makeEngine(const Options& options) {
+std::unique_ptr<Engine> makeEngine(const Options& options, Start start) {
   EngineOptions eo;
   eo.dataDir = options.dataDir;
   eo.fixedFrameTime = kHeadlessFrameTime;
+  eo.seed = runSeed(options);
   // A windowed start on a machine that cannot show a window says so before
   // anything runs (main prints it as one line and exits non-zero).
   if (!options.headless)
     if (std::string problem = displayProblem(); !problem.empty()) throw std::runtime_error(problem);
+  std::shared_ptr<int> logFile = options.logFile.empty() ? nullptr : openLogFile(options.logFile);
   auto engine = std::make_unique<Engine>(eo);
-  attachLogSinks(*engine, options);
+  attachLogSinks(*engine, std::move(logFile));
+  engine->log().info("random seed: " + std::to_string(eo.seed));
   UiSystem::of(*engine).setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   RenderEnvironment::of(*engine);
   // Systems are added before the first frame.
   wireAutopilot(*engine, {options.autopilot, options.autopilotJob - 1, options.autopilotTough});
-  content::registerContent(*engine);
-  std::string first = options.scene.empty() ? content::firstSceneName() : options.scene;
-  if (!engine->hasScene(first)) {
-    engine->log().error("scene load failed: '" + first + "' is not a scene of this build");
+  content::beginRegistration(*engine);
+  if (!engine->hasScene(firstScene(options))) {
+    engine->log().error("scene load failed: '" + firstScene(options) + "' is not a scene of this build");
     return nullptr;
   }
-  engine->loadSceneNow(first);
+  if (start == Start::Now) startFirstScene(*engine, options);
   return engine;
+}
+
+std::string firstScene(const Options& options) {
+  return options.scene.empty() ? content::firstSceneName() : options.scene;
+}
+
+void startFirstScene(Engine& engine, const Options& options) {
+  content::finishRegistration(engine);
+  engine.loadSceneNow(firstScene(options));
 }
 
 namespace {
@@ -225,12 +270,28 @@ int runWindow(Engine& engine, const Options& options) {
   std::string settingsPath = desktopSettingsPath(options.dataDir);
   DesktopSettings settings = startSettings(engine, options, settingsPath);
   std::string error;
+  Renderer::prepareFonts();  // while the window opens
   auto window = GlWindow::open(settings.width, settings.height, false, error);
   if (!window) {
     engine.log().error(error);
     return kExitFailure;
   }
-  if (settings.fullscreen) window->setFullscreen(true);
+  // A start that left the first scene for now (main's) loads it here: the
+  // world's tables were read while the window opened.
+  if (engine.activeScene().empty()) startFirstScene(engine, options);
+  WindowedSize windowed(settings.width, settings.height);
+  auto setFullscreen = [&](bool on) {
+    window->setFullscreen(on);
+    if (on) {
+      int w = 0, h = 0;
+      window->size(w, h);
+      windowed.enteredFullscreen(w, h);
+    } else {
+      windowed.leftFullscreen();
+      window->resize(windowed.width(), windowed.height());
+    }
+  };
+  if (settings.fullscreen) setFullscreen(true);
   bool vsync = window->enableVsync();
   FrameLimiter limiter = FrameLimiter::realTime();
   limiter.setRate(window->refreshRate());
@@ -269,12 +330,18 @@ int runWindow(Engine& engine, const Options& options) {
     return Vec2{x * static_cast<float>(dw) / std::max(ww, 1), y * static_cast<float>(dh) / std::max(wh, 1)};
   };
   auto keepWindowSize = [&] {
-    if (window->fullscreen()) return;
-    window->size(settings.width, settings.height);
+    int w = 0, h = 0;
+    window->size(w, h);
+    windowed.reported(w, h, window->fullscreen());
+    settings.width = windowed.width();
+    settings.height = windowed.height();
   };
   Gamepads gamepads(engine.input());
-  auto audioDevice = AudioDevice::open(engine);
   installDesktopServices(engine);
+  // The sound device is opened once the first frame is on screen (it can
+  // take a tenth of a second, and the boot screen is shown without it).
+  std::unique_ptr<AudioDevice> audioDevice;
+  bool audioTried = false, shown = false;
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   int exitCode = kExitOk;
@@ -290,7 +357,7 @@ int runWindow(Engine& engine, const Options& options) {
         case SDL_KEYDOWN:
           if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
             settings.fullscreen = !window->fullscreen();
-            window->setFullscreen(settings.fullscreen);
+            setFullscreen(settings.fullscreen);
           }
           feedKey(engine, ev.key, true);
           break;
@@ -334,9 +401,22 @@ int runWindow(Engine& engine, const Options& options) {
       exitCode = kExitScript;
       break;
     }
-    // An undrawn frame keeps the picture on screen as it is.
+    // An undrawn frame keeps the picture on screen as it is, and the loop
+    // sleeps until the next frame is due or the player does something.
     if (drew) window->swap();
-    limiter.endFrame();
+    if (drew && !shown) {
+      shown = true;
+      engine.log().info("first frame on screen");
+    }
+    if (!audioTried) {
+      audioTried = true;
+      audioDevice = AudioDevice::open(engine);
+    }
+    if (drew) {
+      limiter.endFrame();
+    } else {
+      limiter.endIdleFrame(waitForEvents);
+    }
   }
   keepWindowSize();
   saveDesktopSettings(settingsPath, settings, &engine.log());

@@ -1,8 +1,9 @@
 #include "app/script.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
+
+#include "app/decimal_number.h"
 
 #include "platform/autopilot_hook.h"
 #include "platform/engine.h"
@@ -14,12 +15,7 @@ namespace ov::app {
 namespace {
 
 constexpr double kTimeEpsilon = 1e-9;
-
-bool parseNumber(const std::string& word, double& out) {
-  char* end = nullptr;
-  out = std::strtod(word.c_str(), &end);
-  return !word.empty() && end && *end == '\0' && std::isfinite(out);
-}
+constexpr double kMaxPointerPixels = 1e6;
 
 bool parseUpDown(const std::string& word, bool& down) {
   if (word == "down") down = true;
@@ -53,7 +49,7 @@ std::string unescapeNewlines(const std::string& text) {
 std::string parseWait(std::istringstream& in, ScriptCommand& c) {
   std::string word;
   in >> word;
-  if (double t = 0; parseNumber(word, t)) {
+  if (double t = 0; parseDecimal(word, t)) {
     if (t <= 0) return "a wait's timeout must be more than 0 seconds";
     c.timeout = t;
     in >> word;
@@ -79,7 +75,7 @@ std::string parseLine(const std::string& text, ScriptCommand& c) {
   std::string timeWord, verb;
   in >> timeWord >> verb;
   c.relative = !timeWord.empty() && timeWord[0] == '+';
-  if (!parseNumber(c.relative ? timeWord.substr(1) : timeWord, c.time) || c.time < 0)
+  if (!parseDecimal(c.relative ? timeWord.substr(1) : timeWord, c.time) || c.time < 0)
     return "'" + timeWord + "' is not a time in seconds";
   if (verb == "wait") return parseWait(in, c);
   if (verb == "click") {
@@ -96,8 +92,11 @@ std::string parseLine(const std::string& text, ScriptCommand& c) {
     std::string x, y, state;
     in >> x >> y >> state;
     double px = 0, py = 0;
-    if (!parseNumber(x, px) || !parseNumber(y, py) || !parseUpDown(state, c.down))
+    if (!parseDecimal(x, px, true) || !parseDecimal(y, py, true) || !parseUpDown(state, c.down))
       return "pointer needs X Y and down or up";
+    // Window pixels; far past any window, a float could not even hold them.
+    if (std::fabs(px) > kMaxPointerPixels || std::fabs(py) > kMaxPointerPixels)
+      return "pointer X Y must lie within " + std::to_string(static_cast<int>(kMaxPointerPixels)) + " pixels of the window";
     c.point = {static_cast<float>(px), static_cast<float>(py)};
   } else if (verb == "screenshot") {
     c.kind = ScriptCommand::Kind::Screenshot;
@@ -121,11 +120,21 @@ std::string parseLine(const std::string& text, ScriptCommand& c) {
 
 Script parseScript(const std::string& text) {
   Script s;
+  if (text.size() > kMaxScriptBytes) {
+    s.error = "the script is longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+    return s;
+  }
   std::istringstream in(text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
+    if (line.size() > kMaxScriptLineBytes) {
+      s.error = "script line " + std::to_string(number) + ": longer than " + std::to_string(kMaxScriptLineBytes) +
+                " bytes (" + printableText(line) + ")";
+      s.commands.clear();
+      return s;
+    }
     size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
     ScriptCommand c;
@@ -142,7 +151,7 @@ Script parseScript(const std::string& text) {
 
 Script loadScript(const std::string& path) {
   std::string why;
-  auto text = files::readAll(path, &why);
+  auto text = files::readAtMost(path, kMaxScriptBytes, &why);
   if (!text) {
     Script s;
     s.error = "cannot read the script " + printableText(path) + ": " + why;

@@ -16,7 +16,9 @@
 //   T wait [S] text PATH = VALUE   until its text reads VALUE exactly ("\n" for a line break)
 // S is the timeout in seconds (default 10); a wait that runs out ends the run
 // with exit code 3 and a message naming the line and what it saw.
-// Empty lines and lines starting with '#' are ignored.
+// Empty lines and lines starting with '#' are ignored. A script holds at most
+// kMaxScriptBytes, a line at most kMaxScriptLineBytes.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +32,10 @@ class Engine;
 namespace ov::app {
 
 constexpr double kDefaultWaitTimeout = 10;
+// A script longer than this, or with a longer line, is refused as a whole
+// (exit code 3): no hand-written script comes near either.
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
+constexpr std::size_t kMaxScriptLineBytes = 4096;
 
 struct ScriptCommand {
   enum class Kind { Click, Key, Pointer, Screenshot, Autopilot, Quit, WaitShown, WaitInteractable, WaitText };

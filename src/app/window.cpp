@@ -23,9 +23,13 @@ bool initVideo(Uint32 subsystems) {
   }
 }
 
+// Set once a display has answered; the video system is then kept started.
+bool displayAnswered = false;
+
 }  // namespace
 
 std::string displayProblem() {
+  if (displayAnswered) return {};
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   auto set = [](const char* name) {
     const char* v = std::getenv(name);
@@ -45,10 +49,14 @@ std::string displayProblem() {
     return std::string("no display to open a window on (") + SDL_GetError() + "); run with --headless to play without one";
   const char* driver = SDL_GetCurrentVideoDriver();
   bool invisible = invisibleDriver(driver) && !(asked && *asked && invisibleDriver(asked));
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (invisible)
+  if (invisible) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY name none that answers); "
            "run with --headless to play without one";
+  }
+  // A display that answered stays connected for the window that follows:
+  // each connection costs tens of milliseconds of the start.
+  displayAnswered = true;
   return {};
 }
 
@@ -93,6 +101,8 @@ GlWindow::~GlWindow() {
 void GlWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 
 void GlWindow::size(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
+void GlWindow::resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
 
 void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
 

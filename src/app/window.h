@@ -10,7 +10,8 @@ namespace ov::app {
 // Why no window can be shown here, in one line, or empty when one can: SDL
 // falls back to an invisible offscreen driver when there is no display, and
 // a game nobody can see is no start. Asking for that driver on purpose
-// (SDL_VIDEODRIVER=offscreen) is allowed.
+// (SDL_VIDEODRIVER=offscreen) is allowed. Once a display has answered, the
+// video system stays started and later calls answer at once.
 std::string displayProblem();
 
 class GlWindow {
@@ -27,6 +28,7 @@ class GlWindow {
   void drawableSize(int& width, int& height) const;
   // The window's size in screen coordinates.
   void size(int& width, int& height) const;
+  void resize(int width, int height);
   void swap();
 
   // Desktop-sized borderless fullscreen, so switching is quick and keeps the mode.

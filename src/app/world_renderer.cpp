@@ -476,7 +476,14 @@ WorldRenderer::WorldRenderer() {
     glVertexAttribDivisor(loc, 1);
   }
   glBindVertexArray(0);
-  createSurfaceTextures();
+  // Made on a worker and handed to the driver at the first view drawn: a
+  // screen of interface only (the boot screen) never waits for them.
+  surfacePixels_ = std::async(std::launch::async, [] {
+    std::vector<std::vector<uint8_t>> layers;
+    for (int layer = 0; layer < kSurfaceTextureCount; ++layer)
+      layers.push_back(surfaceTexturePixels(static_cast<SurfaceTexture>(layer), kSurfaceTexturePixels));
+    return layers;
+  });
 }
 
 WorldRenderer::~WorldRenderer() {
@@ -497,16 +504,20 @@ WorldRenderer::~WorldRenderer() {
   for (GLuint p : {depthProgram_, skyProgram_, particleProgram_}) gl::deleteProgram(p);
 }
 
+GLuint WorldRenderer::surfaceTextures() {
+  if (!surfaceTextures_) createSurfaceTextures();
+  return surfaceTextures_;
+}
+
 void WorldRenderer::createSurfaceTextures() {
+  std::vector<std::vector<uint8_t>> layers = surfacePixels_.get();
   glGenTextures(1, &surfaceTextures_);
   glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTextures_);
   glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSurfaceTexturePixels, kSurfaceTexturePixels, kSurfaceTextureCount, 0,
                GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  for (int layer = 0; layer < kSurfaceTextureCount; ++layer) {
-    std::vector<uint8_t> pixels = surfaceTexturePixels(static_cast<SurfaceTexture>(layer), kSurfaceTexturePixels);
+  for (int layer = 0; layer < kSurfaceTextureCount; ++layer)
     glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, kSurfaceTexturePixels, kSurfaceTexturePixels, 1, GL_RGBA,
-                    GL_UNSIGNED_BYTE, pixels.data());
-  }
+                    GL_UNSIGNED_BYTE, layers[static_cast<size_t>(layer)].data());
   glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
   // Nearest mip level, filtered within it: half the texel reads of trilinear
   // for a software rasteriser, and the ground far away does not shimmer.
@@ -900,8 +911,8 @@ const std::vector<WorldRenderer::Drawable>& WorldRenderer::drawables(Engine& eng
   if (drawablesFrame_ == frame_) return drawables_;
   drawablesFrame_ = frame_;
   drawables_.clear();
-  for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
-    if (!r->enabled() || (r->mesh == MeshKind::Custom && !r->customMesh)) continue;
+  for (MeshRenderer* r : engine.enabledOfType<MeshRenderer>()) {
+    if ((r->mesh == MeshKind::Custom && !r->customMesh)) continue;
     Drawable& d = drawables_.emplace_back();
     d.renderer = r;
     r->transform().worldMatrix(d.model.m);
@@ -1061,8 +1072,8 @@ void WorldRenderer::drawParticles(Engine& engine, const Camera& camera, const Ma
   const float density = std::clamp(engine.app().quality.detail().particleDensity, 0.0f, 1.0f);
   const double now = engine.time().time;
   std::vector<float> data;
-  for (ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>()) {
-    if (!ps->enabled() || !camera.draws(ps->object().layer())) continue;
+  for (ParticleSystem* ps : engine.enabledOfType<ParticleSystem>()) {
+    if (!camera.draws(ps->object().layer())) continue;
     for (const Particle& p : ps->particles()) {
       // A lower quality draws a share of the particles, chosen by the moment
       // each was born, so the same ones stay drawn for their whole life.
@@ -1147,7 +1158,7 @@ void WorldRenderer::drawCamera(Engine& engine, const Camera& camera, int width, 
   int fogMode = !env.fogEnabled ? 0 : 1 + static_cast<int>(env.fogMode);
   const bool moonlight = env.moonVisible && env.moonIntensity > 0;
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTextures_);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTextures());
   glActiveTexture(GL_TEXTURE0);
   if (shadowMode > 0) glBindTexture(GL_TEXTURE_2D, shadowMap->texture);
   // The frame's values, for each surface variant the view draws.
@@ -1237,8 +1248,8 @@ void WorldRenderer::beginFrame() {
 }
 
 void WorldRenderer::renderTextures(Engine& engine) {
-  for (Camera* c : engine.findObjectsOfType<Camera>()) {
-    if (!c->enabled() || !c->targetTexture) continue;
+  for (Camera* c : engine.enabledOfType<Camera>()) {
+    if (!c->targetTexture) continue;
     Target& t = targetFor(c->targetTexture);
     if (t.shown >= 0 && c->drawEvery > 1 && frame_ % c->drawEvery != 0) continue;
     const int into = t.shown < 0 ? 0 : 1 - t.shown;

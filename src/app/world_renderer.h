@@ -5,6 +5,7 @@
 // shadow maps by quality, distance fog and particle billboards or streaks;
 // first for every camera that draws into a render texture, then for the main
 // camera into the window.
+#include <future>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -117,6 +118,7 @@ class WorldRenderer {
   // Draws this frame's map; returns the one the view reads.
   const ShadowMap& drawShadowMap(Engine& engine, const View& view, Vec3 sunDir, float reach);
   void createSurfaceTextures();
+  GLuint surfaceTextures();  // made at the first call
   // mainView: the window's camera (counted in the stats, handed to the driver in parts).
   void drawCamera(Engine& engine, const Camera& camera, int width, int height, GLuint framebuffer, bool mainView);
   // countStats: the main view, whose culling and detail the stats report.
@@ -154,6 +156,7 @@ class WorldRenderer {
   int shadowShown_ = -1;  // the map the view reads (-1: none of this size yet)
   int shadowRead_ = -1;   // the one it read this frame, for the cameras drawing into textures
   GLuint surfaceTextures_ = 0;  // one layer per SurfaceTexture
+  std::future<std::vector<std::vector<uint8_t>>> surfacePixels_;
   int shadowSize_ = 0;
   std::unordered_map<int, Geometry> generated_;
   std::unordered_map<const HeightField*, TerrainModel> terrains_;

@@ -87,6 +87,7 @@ void Autopilot::measureVehicle(VehicleController& v) {
 bool Autopilot::hasTrailer(VehicleController& v) const { return static_cast<bool>(v.attachedTrailer); }
 
 void Autopilot::planPath(VehicleController& v) {
+  if (path_.empty()) return;  // nothing to plan (a route with no two usable points)
   SpeedLimits limits = settings.limits;
   plannedWithTrailer_ = hasTrailer(v);
   if (reverse_) {
@@ -197,7 +198,7 @@ void Autopilot::steer(VehicleController& v) {
   float curvature = 2 * std::sin(alpha) / dist;
   float wheel = std::atan(curvature * wheelbase_) * kRadToDeg * (reverse_ ? -1.0f : 1.0f);
   float kmh = speed * 3.6f;
-  float lock = lerp(v.steerAngle, v.highspeedsteerAngle, clamp01(kmh / std::max(1.0f, v.highspeedsteerAngleAtspeed)));
+  float lock = v.steerLockAt(kmh);
   v.steerInput = std::clamp(wheel / std::max(1.0f, lock), -1.0f, 1.0f);
 }
 

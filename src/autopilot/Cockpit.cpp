@@ -7,10 +7,10 @@ namespace ov::autopilot {
 
 HudCockpit::HudCockpit(Engine& engine) : engine_(engine) {}
 
-bool HudCockpit::present() const { return engine_.findObjectOfType<DrivingScreen>() != nullptr; }
+bool HudCockpit::present() const { return engine_.firstEnabledOfType<DrivingScreen>() != nullptr; }
 
 bool HudCockpit::click(CockpitButton button) {
-  auto* screen = engine_.findObjectOfType<DrivingScreen>();
+  auto* screen = engine_.firstEnabledOfType<DrivingScreen>();
   if (!screen) return false;
   screen->OnBtnClick(names.at(button));
   return true;

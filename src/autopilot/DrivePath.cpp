@@ -21,7 +21,9 @@ std::vector<Vec3> curveBetween(Vec3 from, Vec3 fromHeading, Vec3 to, Vec3 toHead
   float d = distance(flat(from), flat(to)) * bend;
   // Tangents as long as the distance keep the curve free of loops; shorter ones hug the straight line.
   Vec3 m0 = flat(fromHeading).normalized() * d, m1 = flat(toHeading).normalized() * d;
-  int n = std::max(2, int(std::ceil(distance(flat(from), flat(to)) * 1.5f / std::max(0.1f, spacing))));
+  float steps = std::ceil(distance(flat(from), flat(to)) * 1.5f / std::max(0.1f, spacing));
+  // Converted only when it fits: a broken pose far away gives a short, unusable curve, not UB.
+  int n = steps > 2 && steps < 1e6f ? int(steps) : 2;
   std::vector<Vec3> out;
   for (int i = 0; i <= n; ++i) {
     float t = float(i) / float(n), t2 = t * t, t3 = t2 * t;
@@ -49,10 +51,24 @@ std::vector<Vec3> turnThenStraight(Vec3 at, Vec3 heading, float ahead, float rad
   return points;
 }
 
+namespace {
+// Far beyond any drive on the map; a longer leg comes from a broken position
+// and would be resampled into billions of points.
+constexpr float kLongestLeg = 100000;
+
+bool finite(Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+}  // namespace
+
 DrivePath::DrivePath(const std::vector<Vec3>& raw, float spacing) : spacing_(std::max(0.1f, spacing)) {
   std::vector<Vec3> pts;
-  for (Vec3 p : raw)
+  for (Vec3 p : raw) {
+    // A point that is not a number, or one out of reach, leaves no path at all:
+    // driving part of a broken route would be a guess.
+    if (!finite(p)) return;
     if (pts.empty() || distance(flat(p), flat(pts.back())) > 1e-3f) pts.push_back(p);
+  }
+  for (size_t i = 1; i < pts.size(); ++i)
+    if (!(distance(flat(pts[i - 1]), flat(pts[i])) <= kLongestLeg)) return;
   if (pts.size() < 2) return;
   points_.push_back(pts[0]);
   s_.push_back(0);

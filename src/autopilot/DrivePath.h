@@ -27,7 +27,8 @@ class DrivePath {
   };
 
   DrivePath() = default;
-  // Drops repeated points; fewer than two distinct points give an empty path.
+  // Drops repeated points; fewer than two distinct points give an empty path,
+  // and so does a point that is not finite or a leg longer than 100 km.
   explicit DrivePath(const std::vector<Vec3>& points, float spacing = 1.0f);
 
   bool empty() const { return points_.size() < 2; }

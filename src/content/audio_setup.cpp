@@ -20,6 +20,11 @@ AudioSource& addEffectSource(Engine& engine, SceneObject& parent, const char* na
 
 }  // namespace
 
+const std::vector<std::string>& effectSoundNames() {
+  static const std::vector<std::string> names{"BtnClick", "TrailerAttach", "Achievement", "Error", "Transition", "Alert"};
+  return names;
+}
+
 SceneObject& addAudioController(Engine& engine) {
   AudioSystem& audio = AudioSystem::of(engine);
   SceneObject& root = engine.createObject("AudioController");

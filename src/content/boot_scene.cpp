@@ -1,11 +1,10 @@
-#include <nlohmann/json.hpp>
-#include <stdexcept>
-
 #include "content/audio_setup.h"
 #include "content/boot_screens.h"
 #include "content/scenes.h"
+#include "content/tables.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/table_reader.h"
 #include "services/ServiceManagers.h"
 #include "state/GameController.h"
 
@@ -13,22 +12,28 @@ namespace ov::content {
 
 std::string economyTablePath() { return files::dataFile("economy.json"); }
 
+namespace {
+// The gold a new save starts with; shipped 500.
+const tables::Ranges kEconomyRanges = {{"economy.firstRunGold", {0, 1000000}}};
+}  // namespace
+
 int32_t parseFirstRunGold(const std::string& jsonText) {
-  nlohmann::json table = nlohmann::json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
-  if (!table.is_object()) throw std::runtime_error("economy table: not a JSON object");
-  auto gold = table.find("firstRunGold");
-  if (gold == table.end() || !gold->is_number_integer())
-    throw std::runtime_error("economy table: 'firstRunGold' is missing or not a whole number");
-  auto value = gold->get<int64_t>();
-  if (value < INT32_MIN || value > INT32_MAX)
-    throw std::runtime_error("economy table: 'firstRunGold' does not fit a 32-bit integer");
-  return static_cast<int32_t>(value);
+  tables::Table table(jsonText, "economy.json", kEconomyRanges);
+  return table.root("economy").integer("firstRunGold");
 }
 
 int32_t firstRunGold() {
-  auto text = files::readAll(economyTablePath());
-  if (!text) throw std::runtime_error("cannot read the economy table " + economyTablePath());
-  return parseFirstRunGold(*text);
+  static const int32_t gold = parseFirstRunGold(tables::readDataTable("economy.json"));
+  return gold;
+}
+
+void addGameController(Engine& engine, int32_t gold) {
+  std::vector<bool> fleet;
+  for (const TruckEntry& truck : fleetTable()) fleet.push_back(truck.unlocked);
+  engine.createObject("GameController").addWith<GameController>([&](GameController& c) {
+    c.TotalCash = gold;
+    c.ShippedFleet = fleet;
+  });
 }
 
 // The build's first scene: the game state comes to life here, so the
@@ -36,8 +41,7 @@ int32_t firstRunGold() {
 void registerBootScene(Engine& engine) {
   engine.registerScene(kBootSceneName, [](Engine& e) {
     prewarmHomeAssets();
-    int32_t gold = firstRunGold();
-    e.createObject("GameController").addWith<GameController>([gold](GameController& c) { c.TotalCash = gold; });
+    addGameController(e, firstRunGold());
     addAudioController(e);  // before the screens: their controller plays through it at once
     services::createServiceManagers(e);
     addBootScreens(e);

@@ -360,10 +360,10 @@ Load loadFor(Cargo item) {
   switch (item) {
     case Cargo::Apple: return crates(wood, band, {1.05f, 0.45f, 1.2f}, 0.2f, fruit({0.8f, 0.1f, 0.1f}, {0.22f, 0.22f, 0.22f}, 4, 5));
     case Cargo::Barriercylinder: return standing(3, 7, 0.62f, 0.95f, 60, trafficBarrel);
-    case Cargo::Bricks: return stacked(2, 1, 4, {1.05f, 0.95f, 1.2f}, 0.08f, 1600, brickPallet);
+    case Cargo::Bricks: return stacked(2, 1, 4, {1.05f, 0.95f, 1.2f}, 0.08f, 800, brickPallet);
     case Cargo::CableReel: return reels();
     case Cargo::CargoBox: return stacked(3, 2, 7, {0.72f, 0.6f, 0.72f}, 0.03f, 150, cardboard);
-    case Cargo::Gabion: return stacked(2, 1, 4, {1.05f, 0.9f, 1.2f}, 0.05f, 1500, gabion);
+    case Cargo::Gabion: return stacked(2, 1, 4, {1.05f, 0.9f, 1.2f}, 0.05f, 750, gabion);
     case Cargo::GasCylinder: return standing(4, 10, 0.42f, 1.3f, 400, gasBottle);
     case Cargo::Lemon: return crates(wood, band, {1.05f, 0.4f, 1.2f}, 0.18f, fruit({0.98f, 0.88f, 0.15f}, {0.16f, 0.14f, 0.2f}, 5, 6));
     case Cargo::MilkBottle: return crates({0.2f, 0.45f, 0.9f}, {0.12f, 0.3f, 0.7f}, {1.05f, 0.3f, 1.2f}, 0.3f, bottles());

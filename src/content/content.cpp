@@ -1,8 +1,10 @@
 #include "content/content.h"
 
+#include "content/audio_setup.h"
 #include "content/autopilot_sites.h"
 #include "content/cargo_models.h"
 #include "content/scenes.h"
+#include "content/sounds.h"
 #include "content/tables.h"
 #include "content/vehicle_resources.h"
 #include "content/world_environment.h"
@@ -13,13 +15,18 @@
 namespace ov::content {
 
 void registerContent(Engine& engine) {
-  loadAllTables();  // a broken table stops start-up here, naming file, entry and fault
+  beginRegistration(engine);
+  finishRegistration(engine);
+}
+
+void beginRegistration(Engine& engine) {
+  startLoadingTables();
+  sounds::makeAhead(effectSoundNames());  // the boot scene's, while the window opens
   AudioSystem::of(engine);  // before any frame runs, so no system is added mid-frame
   TweenSystem::init(engine);
   registerBootScene(engine);
   registerEmptyScene(engine);
   registerVehicleResources(engine);
-  registerWorldResources(engine);
   registerYardScene(engine);
   registerTutorialScene(engine);
   registerSkyScene(engine);
@@ -32,6 +39,11 @@ void registerContent(Engine& engine) {
   registerPlayModeScene(engine);
   registerHomeScene(engine);
   registerAutopilotSites(engine);
+}
+
+void finishRegistration(Engine& engine) {
+  loadAllTables();  // a broken table stops start-up here, naming file, entry and fault
+  registerWorldResources(engine);
 }
 
 std::string firstSceneName() { return kBootSceneName; }

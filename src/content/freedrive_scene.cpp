@@ -189,7 +189,7 @@ void locationButtons(Engine& e, SceneObject& play, FreeDrive& drive) {
 }
 
 void buildFreeDrive(Engine& e) {
-  e.createObject("GameController").add<GameController>();
+  addGameController(e, 0);
   addAudioController(e);
   GameController::CurrentTrailer = 1;
   SceneObject& env = e.instantiate(*e.loadResource(kEnvironmentResource));

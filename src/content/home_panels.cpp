@@ -331,6 +331,15 @@ HomeInterface buildHomeInterface(Engine& e, GP& ui, const HomeInterfaceOptions& 
   publishHomeTargets(targets, ui, dayWeather, out);
   const LayoutKinds kinds = homeLayoutKinds(options);
   LayoutBuilder(e, targets, kinds).loadFile(kHomeLayout);
+  // The garage gauges' full scales are the fleet table's, which refuses a truck above one.
+  const FleetGauges& full = fleetGauges();
+  const std::pair<Slider*, float> gauges[] = {{ui.TruckWeightSlider.get(), full.TruckWeight},
+                                              {ui.TruckSpeedSlider.get(), full.TruckSpeed},
+                                              {ui.TruckTorqueSlider.get(), full.TruckTorque},
+                                              {ui.TruckRpmSlider.get(), full.TruckRpm},
+                                              {ui.TruckFuelCapacitySlider.get(), full.TruckFuelCapacity}};
+  for (auto [gauge, scale] : gauges)
+    if (gauge) gauge->maxValue = scale;
   if (!out.fadeImage || !out.fadeImage->get<Image>())
     throw LayoutError(std::string("ui/") + kHomeLayout + ": (file): no image is bound to FadeImage");
   buildDayWeatherSystem(e, std::move(dayWeather));

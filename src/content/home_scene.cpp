@@ -1,7 +1,6 @@
 // The home scene "GamePlay": a showroom yard with the fleet on a turntable
 // and the trailers beside it, the intro's cameras and timeline, and the home
 // menus, all run by one GamePlayUIController.
-#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -186,10 +185,7 @@ void buildIntro(Engine& e, GamePlayUIController& ui, SceneObject& fadeImage, dou
 
 // The persistent services, when the scene is opened directly (no boot).
 void ensureServices(Engine& e) {
-  if (!GameController::instance()) {
-    const int32_t gold = firstRunGold();
-    e.createObject("GameController").addWith<GameController>([gold](GameController& c) { c.TotalCash = gold; });
-  }
+  if (!GameController::instance()) addGameController(e, firstRunGold());
   if (!AudioController::instance()) addAudioController(e);
   if (!AdsManager::instance()) services::createServiceManagers(e);
 }
@@ -296,21 +292,9 @@ void buildHomeScene(Engine& e) {
 void prewarmHomeAssets() {
   // The two music loops take most of a second to synthesise: made on a
   // worker while the boot scene shows, the home scene's first load finds
-  // them ready (the sound registry is locked, so a load that comes early
-  // only waits for what is left). Kept in a static future, so the process
-  // waits for the worker before it ends.
-  //
-  // The registry's own statics must outlive the worker: asking it for a
-  // small clip first builds them before the future, so at exit they are
-  // destroyed after the future has waited.
-  sounds::clip("BtnClick");
+  // them ready (or waits only for what is left).
   static std::once_flag once;
-  static std::future<void> work;
-  std::call_once(once, [] {
-    work = std::async(std::launch::async, [] {
-      for (const char* name : {"HomeMusic1", "HomeMusic2", "Horn1", "Horn2", "Horn3", "Horn4"}) sounds::clip(name);
-    });
-  });
+  std::call_once(once, [] { sounds::makeAhead({"HomeMusic1", "HomeMusic2", "Horn1", "Horn2", "Horn3", "Horn4"}); });
 }
 
 void registerHomeScene(Engine& engine) {

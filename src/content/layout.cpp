@@ -7,6 +7,7 @@
 #include "content/ui_kit_widgets.h"
 #include "content/ui_style.h"
 #include "platform/files.h"
+#include "platform/table_reader.h"
 #include "presentation/TransitionComunicator.h"
 #include "presentation/UITransition.h"
 
@@ -259,8 +260,12 @@ std::vector<SceneObject*> LayoutBuilder::loadText(const std::string& name, const
                                                   SceneObject* parent) {
   if (std::find(files_.begin(), files_.end(), name) != files_.end())
     throw LayoutError("ui/" + files_.back() + ": includes '" + name + "', which is already being read");
-  nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) throw LayoutError("ui/" + name + ": (file): not valid JSON");
+  nlohmann::json doc;
+  try {
+    doc = tables::parseJson(jsonText, "ui/" + name);
+  } catch (const tables::TableError&) {
+    throw LayoutError("ui/" + name + ": (file): not valid JSON");
+  }
   files_.push_back(name);
   filesRead_.insert(name);
   struct Pop {

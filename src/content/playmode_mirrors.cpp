@@ -31,13 +31,14 @@ Ref<SceneObject> mirrorCamera(Engine& e, SceneObject& truck, const char* name, V
 
 // The truck appears during the start-up; fit its mirrors in the first frame
 // it is there. With both mirrors on they take turns, one view a frame, so
-// the two cost the frame no more than one.
+// the two cost the frame no more than one. Without a window nothing draws
+// them: they stay as they are.
 void PlayModeMirrors::onFrame() {
   if (!player_) {
-    if (auto* player = engine().findObjectOfType<TruckPlayer>()) fit(*player);
+    if (auto* player = engine().firstEnabledOfType<TruckPlayer>()) fit(*player);
     return;
   }
-  alternate();
+  if (engine().app().drawing) alternate();
 }
 
 void PlayModeMirrors::fit(TruckPlayer& player) {

@@ -53,7 +53,7 @@ std::vector<float> heightOffsets() {
 }  // namespace
 
 void buildPlayModeScene(Engine& e, const WorldTable& world) {
-  e.createObject("GameController").addWith<GameController>([](GameController& g) { g.TotalCash = firstRunGold(); });
+  addGameController(e, firstRunGold());
   addAudioController(e);
   e.createObject("HandOver").addWith<PlayModeHandOver>([&](PlayModeHandOver& h) { h.world = &world; });
   buildCamera(e);

@@ -21,6 +21,9 @@ void registerBootScene(Engine& engine);
 std::string economyTablePath();
 int32_t parseFirstRunGold(const std::string& jsonText);
 int32_t firstRunGold();
+// A GameController as the build ships it: a new save starts with `gold`, and
+// every save read is matched to the fleet table.
+void addGameController(Engine& engine, int32_t gold);
 
 // The tutorial drive on its practice ground.
 inline constexpr const char* kTutorialSceneName = scenes::kPlayTutorial;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <numbers>
@@ -233,6 +234,14 @@ struct Band {
     }
   }
   Track part() const { return Track(kRate, static_cast<double>(left.samples.size()) / kRate, true); }
+  // Builds one part and mixes it in at once: only one part's samples are
+  // alive beside the band's two (a tune's parts all at once took 40 MB).
+  template <class Build>
+  void add(float gain, float pan, Build build) {
+    Track t = part();
+    build(t);
+    place(t, gain, pan);
+  }
   AudioClipPtr finish(const std::string& name) {
     const float p = std::max(left.peak(), right.peak());
     if (p > 0) {
@@ -244,22 +253,26 @@ struct Band {
 };
 
 void drums(Band& band, int bars, bool busy) {
-  Track kick = band.part(), snare = band.part(), hats = band.part();
-  for (int bar = 0; bar < bars; ++bar) {
-    for (int b = 0; b < 4; ++b) {
-      const double t = band.at(bar, b);
-      if (b % 2 == 0 || busy) kick.thump(t, 0.3, 150, 45, b % 2 == 0 ? 1.0f : 0.0f);
-      if (b % 2 == 1) snare.noiseBurst(t, busy ? 0.18 : 0.08, busy ? 1900 : 3000, busy ? 0.7 : 2.0, busy ? 0.9f : 0.5f,
-                                       101 + static_cast<uint32_t>(bar * 4 + b), busy ? 0.05 : 0.02);
-      if (busy) {
+  band.add(0.55f, 0, [&](Track& kick) {
+    for (int bar = 0; bar < bars; ++bar)
+      for (int b = 0; b < 4; ++b)
+        if (b % 2 == 0 || busy) kick.thump(band.at(bar, b), 0.3, 150, 45, b % 2 == 0 ? 1.0f : 0.0f);
+  });
+  band.add(0.35f, 0.1f, [&](Track& snare) {
+    for (int bar = 0; bar < bars; ++bar)
+      for (int b = 1; b < 4; b += 2)
+        snare.noiseBurst(band.at(bar, b), busy ? 0.18 : 0.08, busy ? 1900 : 3000, busy ? 0.7 : 2.0, busy ? 0.9f : 0.5f,
+                         101 + static_cast<uint32_t>(bar * 4 + b), busy ? 0.05 : 0.02);
+  });
+  band.add(0.2f, -0.35f, [&](Track& hats) {
+    if (!busy) return;
+    for (int bar = 0; bar < bars; ++bar)
+      for (int b = 0; b < 4; ++b) {
+        const double t = band.at(bar, b);
         hats.noiseBurst(t, 0.04, 8500, 1.0, 0.4f, 131 + static_cast<uint32_t>(bar * 8 + b * 2), 0.012);
         hats.noiseBurst(t + band.beat / 2, 0.04, 8500, 1.0, 0.25f, 137 + static_cast<uint32_t>(bar * 8 + b * 2), 0.01);
       }
-    }
-  }
-  band.place(kick, 0.55f, 0);
-  band.place(snare, 0.35f, 0.1f);
-  band.place(hats, 0.2f, -0.35f);
+  });
 }
 
 // Bright and driving: C major, I-V-vi-IV, pads, bass, a whistled lead and a full kit.
@@ -267,41 +280,44 @@ AudioClipPtr homeMusic1() {
   const int bars = 8;
   Band band(112, bars);
   const Chord chords[] = {{36, {60, 64, 67}}, {43, {59, 62, 67}}, {45, {60, 64, 69}}, {41, {60, 65, 69}}};
-  Track padL = band.part(), padR = band.part(), bass = band.part(), lead = band.part();
   const Adsr padEnv{0.25, 0.4, 0.7, 0.6};
-  for (int bar = 0; bar < bars; ++bar) {
-    const Chord& c = chords[bar % 4];
-    for (int n : c.notes) {
-      padL.tone(band.at(bar, 0), 4 * band.beat - 0.2, noteHz(n), Wave::Saw, padEnv, 0.12f);
-      padR.tone(band.at(bar, 0), 4 * band.beat - 0.2, noteHz(n) * 1.003, Wave::Saw, padEnv, 0.12f);
+  auto pad = [&](double detune) {
+    return [&, detune](Track& t) {
+      for (int bar = 0; bar < bars; ++bar)
+        for (int n : chords[bar % 4].notes)
+          t.tone(band.at(bar, 0), 4 * band.beat - 0.2, noteHz(n) * detune, Wave::Saw, padEnv, 0.12f);
+      t.lowPass(1500);
+    };
+  };
+  band.add(0.8f, -0.7f, pad(1.0));
+  band.add(0.8f, 0.7f, pad(1.003));
+  band.add(0.55f, 0, [&](Track& bass) {
+    for (int bar = 0; bar < bars; ++bar) {
+      const Chord& c = chords[bar % 4];
+      const double bassBeats[] = {0, 1.5, 2, 3, 3.5};
+      for (double b : bassBeats) {
+        const int note = c.root + (b == 3.5 ? 12 : 0);
+        bass.tone(band.at(bar, b), band.beat * 0.45, noteHz(note), Wave::Triangle, {0.005, 0.1, 0.8, 0.06}, 0.9f);
+      }
     }
-    const double bassBeats[] = {0, 1.5, 2, 3, 3.5};
-    for (double b : bassBeats) {
-      const int note = c.root + (b == 3.5 ? 12 : 0);
-      bass.tone(band.at(bar, b), band.beat * 0.45, noteHz(note), Wave::Triangle, {0.005, 0.1, 0.8, 0.06}, 0.9f);
-    }
-  }
+    bass.lowPass(700);
+  });
   // The tune: two four-bar phrases (midi note, start beat within the phrase, beats held).
   struct Note { int note; double beat, length; };
   const Note tune[] = {{76, 0, 1},  {79, 1, 1},  {79, 2, 0.5}, {81, 2.5, 1.5}, {79, 4, 1},   {74, 5, 1},
                        {74, 6, 2},  {72, 8, 1},  {76, 9, 1},   {81, 10, 1},    {79, 11, 1},  {77, 12, 1},
                        {76, 13, 1}, {74, 14, 1}, {72, 15, 1}};
-  const Adsr leadEnv{0.02, 0.1, 0.7, 0.12};
-  for (int phrase = 0; phrase < 2; ++phrase)
-    for (const Note& n : tune) {
-      const int note = n.note + (phrase == 1 && n.beat >= 12 ? -2 : 0);
-      lead.tone(band.at(phrase * 4, n.beat), n.length * band.beat * 0.85, noteHz(note), Wave::Square, leadEnv, 0.2f, 5.5,
-                0.004);
-    }
-  lead.lowPass(2400, 0.9);
-  lead.echo(band.beat * 0.75, 0.3f, 3);
-  padL.lowPass(1500);
-  padR.lowPass(1500);
-  bass.lowPass(700);
-  band.place(padL, 0.8f, -0.7f);
-  band.place(padR, 0.8f, 0.7f);
-  band.place(bass, 0.55f, 0);
-  band.place(lead, 0.6f, 0.2f);
+  band.add(0.6f, 0.2f, [&](Track& lead) {
+    const Adsr leadEnv{0.02, 0.1, 0.7, 0.12};
+    for (int phrase = 0; phrase < 2; ++phrase)
+      for (const Note& n : tune) {
+        const int note = n.note + (phrase == 1 && n.beat >= 12 ? -2 : 0);
+        lead.tone(band.at(phrase * 4, n.beat), n.length * band.beat * 0.85, noteHz(note), Wave::Square, leadEnv, 0.2f,
+                  5.5, 0.004);
+      }
+    lead.lowPass(2400, 0.9);
+    lead.echo(band.beat * 0.75, 0.3f, 3);
+  });
   drums(band, bars, true);
   return band.finish("HomeMusic1");
 }
@@ -311,32 +327,38 @@ AudioClipPtr homeMusic2() {
   const int bars = 8;
   Band band(84, bars);
   const Chord chords[] = {{45, {57, 60, 64, 69}}, {41, {57, 60, 65, 69}}, {48, {55, 60, 64, 67}}, {43, {55, 59, 62, 67}}};
-  Track arp = band.part(), pad = band.part(), bass = band.part(), bells = band.part();
-  const Adsr pluck{0.003, 0.25, 0.0, 0.05};
-  for (int bar = 0; bar < bars; ++bar) {
-    const Chord& c = chords[bar % 4];
+  band.add(0.7f, -0.3f, [&](Track& arp) {
+    const Adsr pluck{0.003, 0.25, 0.0, 0.05};
     // Sixteenths up and down the chord.
     const int order[] = {0, 1, 2, 3, 2, 1, 2, 3};
-    for (int step = 0; step < 16; ++step) {
-      const int n = c.notes[static_cast<size_t>(order[step % 8])] + (step >= 8 ? 12 : 0);
-      arp.tone(band.at(bar, step * 0.25), 0.05, noteHz(n), Wave::Triangle, pluck, step % 4 == 0 ? 0.32f : 0.22f);
+    for (int bar = 0; bar < bars; ++bar)
+      for (int step = 0; step < 16; ++step) {
+        const int n = chords[bar % 4].notes[static_cast<size_t>(order[step % 8])] + (step >= 8 ? 12 : 0);
+        arp.tone(band.at(bar, step * 0.25), 0.05, noteHz(n), Wave::Triangle, pluck, step % 4 == 0 ? 0.32f : 0.22f);
+      }
+    arp.lowPass(3500);
+    arp.echo(band.beat * 0.75, 0.25f, 2);
+  });
+  band.add(0.8f, 0.0f, [&](Track& pad) {
+    for (int bar = 0; bar < bars; ++bar)
+      for (int n : chords[bar % 4].notes)
+        pad.tone(band.at(bar, 0), 4 * band.beat - 0.3, noteHz(n - 12), Wave::Sine, {0.6, 0.5, 0.8, 0.8}, 0.14f);
+  });
+  band.add(0.6f, 0.0f, [&](Track& bass) {
+    for (int bar = 0; bar < bars; ++bar) {
+      const Chord& c = chords[bar % 4];
+      bass.tone(band.at(bar, 0), band.beat * 1.8, noteHz(c.root), Wave::Sine, {0.01, 0.3, 0.7, 0.3}, 1.0f);
+      bass.tone(band.at(bar, 2.5), band.beat * 1.2, noteHz(c.root + 7), Wave::Sine, {0.01, 0.3, 0.7, 0.3}, 0.7f);
     }
-    for (int n : c.notes) pad.tone(band.at(bar, 0), 4 * band.beat - 0.3, noteHz(n - 12), Wave::Sine, {0.6, 0.5, 0.8, 0.8}, 0.14f);
-    bass.tone(band.at(bar, 0), band.beat * 1.8, noteHz(c.root), Wave::Sine, {0.01, 0.3, 0.7, 0.3}, 1.0f);
-    bass.tone(band.at(bar, 2.5), band.beat * 1.2, noteHz(c.root + 7), Wave::Sine, {0.01, 0.3, 0.7, 0.3}, 0.7f);
-  }
-  const int tune[] = {76, 72, 74, 76, 77, 76, 72, 71};  // one note every two beats... ish
-  for (int i = 0; i < 16; ++i) {
-    if (i % 4 == 3) continue;  // leave room to breathe
-    bells.bell(band.at(i / 2, (i % 2) * 2.0), noteHz(tune[i % 8] + 12), 0.5, 0.5f);
-  }
-  bells.echo(band.beat * 1.5, 0.35f, 4);
-  arp.lowPass(3500);
-  arp.echo(band.beat * 0.75, 0.25f, 2);
-  band.place(arp, 0.7f, -0.3f);
-  band.place(pad, 0.8f, 0.0f);
-  band.place(bass, 0.6f, 0.0f);
-  band.place(bells, 0.45f, 0.4f);
+  });
+  band.add(0.45f, 0.4f, [&](Track& bells) {
+    const int tune[] = {76, 72, 74, 76, 77, 76, 72, 71};  // one note every two beats... ish
+    for (int i = 0; i < 16; ++i) {
+      if (i % 4 == 3) continue;  // leave room to breathe
+      bells.bell(band.at(i / 2, (i % 2) * 2.0), noteHz(tune[i % 8] + 12), 0.5, 0.5f);
+    }
+    bells.echo(band.beat * 1.5, 0.35f, 4);
+  });
   drums(band, bars, false);
   return band.finish("HomeMusic2");
 }
@@ -375,15 +397,68 @@ const std::map<std::string, Entry>& catalogue() {
 
 }  // namespace
 
+namespace {
+
+struct Registry {
+  std::mutex lock;
+  std::map<std::string, std::shared_future<AudioClipPtr>> made;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+// Declared after the registry's statics are built, so destroyed (waiting
+// for its workers) before them.
+struct Workers {
+  std::mutex lock;
+  std::vector<std::future<void>> running;
+};
+
+Workers& workers() {
+  registry();
+  static Workers w;
+  return w;
+}
+
+}  // namespace
+
+// Each clip is made once, by whichever thread asks first, outside the
+// registry's lock: a long one (the music, made on a worker) keeps no caller
+// of another clip waiting; a second caller of the same clip waits for it.
 AudioClipPtr clip(const std::string& name) {
-  static std::mutex lock;
-  static std::map<std::string, AudioClipPtr> made;
   auto it = catalogue().find(name);
   if (it == catalogue().end()) throw std::out_of_range("no sound named '" + name + "'");
-  std::lock_guard guard(lock);
-  auto& slot = made[name];
-  if (!slot) slot = it->second.make();
-  return slot;
+  Registry& r = registry();
+  std::promise<AudioClipPtr> making;
+  std::shared_future<AudioClipPtr> ready;
+  bool mine = false;
+  {
+    std::lock_guard guard(r.lock);
+    auto [slot, first] = r.made.try_emplace(name);
+    if (first) slot->second = making.get_future().share();
+    ready = slot->second;
+    mine = first;
+  }
+  if (mine) {
+    try {
+      making.set_value(it->second.make());
+    } catch (...) {
+      making.set_exception(std::current_exception());
+    }
+  }
+  return ready.get();
+}
+
+void makeAhead(std::vector<std::string> names) {
+  for (const auto& name : names)
+    if (!has(name)) throw std::out_of_range("no sound named '" + name + "'");
+  Workers& w = workers();
+  std::lock_guard guard(w.lock);
+  w.running.push_back(std::async(std::launch::async, [names = std::move(names)] {
+    for (const auto& name : names) clip(name);
+  }));
 }
 
 bool has(const std::string& name) { return catalogue().count(name) > 0; }

@@ -22,6 +22,10 @@ namespace ov::sounds {
 // of the game's sounds.
 AudioClipPtr clip(const std::string& name);
 bool has(const std::string& name);
+// Makes these clips, in order, on a worker of their own; a caller that asks
+// for one of them meanwhile waits only for that one. The process waits for
+// its workers before it ends.
+void makeAhead(std::vector<std::string> names);
 std::vector<std::string> names();
 
 // Sounds meant to be played with the source's loop flag set.

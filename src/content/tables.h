@@ -30,6 +30,38 @@ struct TruckLook {
   bool chromeBumper = false;
 };
 
+// How a truck drives: the fleet's base set with the truck's own overrides
+// (data/fleet.json, "handling").
+struct TruckHandling {
+  std::vector<float> gearRatios;  // first to top, falling
+  float reverseRatio = 6;
+  float designTopSpeed = 0;       // km/h at the rev limiter in the top gear: sets the final drive
+  float driveEfficiency = 1;      // share of the rated torque that reaches the driven wheels
+  float shiftUpBelowLimit = 250;  // rpm under the rev limit where the gearbox shifts up
+  float shiftDownRpm = 1100;
+  float shiftSeconds = 0.4f;
+  float brakeTorque = 5000;       // N·m per wheel at full brake
+  float antiRoll = 20000;         // N per unit of travel difference, each axle
+  float steerAngle = 32;          // degrees at walking pace
+  float highSpeedSteerAngle = 4;  // degrees at highSpeedSteerAngleAtSpeed and above
+  float highSpeedSteerAngleAtSpeed = 80;  // km/h
+  float steerRate = 60;           // degrees per second the wheels turn at walking pace
+  float engineBraking = 0.1f;     // share of the brake torque while coasting in gear
+};
+
+// Grip and rolling resistance of one kind of ground.
+struct SurfaceEntry {
+  std::string name;  // "road", "concrete", "dirt", "grass", "mud", "water"
+  float grip = 1;
+  float rollingResistance = 0.007f;  // share of the wheel's load that holds it back
+  float speedResistance = 0;         // more of the load per m/s of speed (rough ground)
+};
+
+// The garage gauges' full-scale values.
+struct FleetGauges {
+  float TruckWeight = 10000, TruckSpeed = 120, TruckTorque = 4000, TruckRpm = 3000, TruckFuelCapacity = 130;
+};
+
 struct TruckEntry {
   int number = 0;     // 1-based: resource "Vehicles/Vehicle (number)"
   std::string label;  // "QUAD BIKE # 1"
@@ -38,6 +70,7 @@ struct TruckEntry {
   bool unlocked = false;
   float Vehicle_Y_Diff = 0;
   TruckLook look;
+  TruckHandling handling;
   // Where the trailer's kingpin sits on this truck, in the truck's space.
   Vec3 fifthWheel() const;
 };
@@ -140,9 +173,15 @@ struct WorldTable {
   float terrainHeight(float x, float z) const;
   // Whether a point lies on a road's surface or a depot's yard.
   bool onRoad(Vec3 p, float margin = 0.5f) const;
+  // Whether a point lies in a depot's paved yard.
+  bool inYard(Vec3 p, float margin = 0) const;
 };
 
 const std::vector<TruckEntry>& fleetTable();      // data/fleet.json, parsed once
+const FleetGauges& fleetGauges();                 // data/fleet.json "gauges"
+const std::vector<SurfaceEntry>& surfaceTable();  // data/fleet.json "surfaces"
+// A surface by name; an unknown name throws, naming it.
+const SurfaceEntry& surfaceEntry(std::string_view name);
 const std::vector<TrailerEntry>& trailerTable();  // data/trailers.json
 const WorldTable& worldTable();                   // data/world.json (jobs inside)
 // One entry by its number from 1; an unknown number throws, naming it.
@@ -156,10 +195,23 @@ std::vector<JobEntry> jobsCarriedBy(const LocationEntry& location, int trailerNu
 // The parsers behind the tables, for tests: each throws std::runtime_error
 // "<file>: <entry>: <fault>" on a malformed or inconsistent table.
 std::vector<TruckEntry> parseFleet(const std::string& jsonText, const std::string& file = "fleet.json");
+struct FleetTable {
+  std::vector<TruckEntry> trucks;
+  FleetGauges gauges;
+  std::vector<SurfaceEntry> surfaces;
+};
+FleetTable parseFleetTable(const std::string& jsonText, const std::string& file = "fleet.json");
 std::vector<TrailerEntry> parseTrailers(const std::string& jsonText, const std::string& file = "trailers.json");
 WorldTable parseWorld(const std::string& jsonText, const std::vector<TrailerEntry>& trailers,
                      const std::string& file = "world.json");
-// Reads and checks all three tables at once (start-up calls it).
+// Reads and checks every table of the data folder at once: the fleet, the
+// trailers, the world, the economy, the home settings, the services and the
+// tutorial; a world table already being read on startLoadingTables' worker is
+// waited for. Start-up calls it before anything else, so a damaged table stops
+// the game with its one message before any scene is built or any file written.
 void loadAllTables();
+// Begins reading the world table on a worker (once per process), so that
+// start-up can do other things meanwhile; loadAllTables collects it.
+void startLoadingTables();
 
 }  // namespace ov::content

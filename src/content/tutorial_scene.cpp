@@ -60,10 +60,7 @@ void buildTutorial(Engine& e) {
   const TutorialTable& table = tutorialTable();
   // Opened straight from the command line the game state is not there yet:
   // it comes to life as in the boot scene, with the first-run gold.
-  if (!GameController::instance()) {
-    int32_t gold = firstRunGold();
-    e.createObject("GameController").addWith<GameController>([gold](GameController& c) { c.TotalCash = gold; });
-  }
+  if (!GameController::instance()) addGameController(e, firstRunGold());
   // The coupling point and the trailer camera are looked up by the hand-over's
   // trailer: here it is the one parked on the practice ground.
   GameController::CurrentTrailer = table.trailer;

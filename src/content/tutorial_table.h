@@ -2,6 +2,7 @@
 // The tutorial's table (data/tutorial.json): which truck and trailer the
 // practice ground holds, and the instruction panels in the order they are
 // shown, each with the heads-up-display controls it lifts above the overlay.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,11 @@ struct TutorialTable {
   std::vector<InstructionEntry> panels;
 };
 
-// Parses a table; a fault throws std::runtime_error naming `file`, the entry and the fault.
-TutorialTable parseTutorialTable(const std::string& jsonText, const std::string& file);
+// Parses a table; a fault throws tables::TableError naming `file`, the entry
+// and the fault. The truck and the trailer must be among the first `trucks`
+// and `trailers` of their tables.
+TutorialTable parseTutorialTable(const std::string& jsonText, const std::string& file, size_t trucks = 99,
+                                 size_t trailers = 99);
 // data/tutorial.json, read once.
 const TutorialTable& tutorialTable();
 

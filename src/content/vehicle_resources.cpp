@@ -97,10 +97,14 @@ struct Anchors {
 Anchors cameraAnchors(Engine& e, Transform& t, const TruckEntry& entry, const TruckLayout& l) {
   const float eye = 1.05f + entry.look.cabHeight * 0.8f;
   Anchors a{};
-  a.hood = &child(e, &t, "HoodCamera", {-0.5f, eye, l.cabBack + 1.2f});
-  a.wheel = &child(e, &t, "WheelCameraPosition", {-1.6f, 1.0f, l.axles.front().z - 1.6f}, {5, 170, 0});
-  a.oldWheel = &child(e, &t, "OldWheelcamPos", {-1.6f, 1.0f, l.axles.front().z - 1.6f}, {5, 170, 0});
-  a.top = &child(e, &t, "TopCameraPosition", {0, 16, -8}, {60, 0, 0});
+  // The driver's view sits just ahead of the windscreen (inside the cab it
+  // would look at the cab's own walls); the wheel view looks back along the
+  // left flank from beside the mirror, clear of the bodywork.
+  a.hood = &child(e, &t, "HoodCamera", {-0.5f, eye, l.front + 0.35f}, {4, 0, 0});
+  const Vec3 flank{-2.7f, 1.05f + entry.look.cabHeight * 0.85f, l.front - 0.4f};
+  a.wheel = &child(e, &t, "WheelCameraPosition", flank, {7, 166, 0});
+  a.oldWheel = &child(e, &t, "OldWheelcamPos", flank, {7, 166, 0});
+  a.top = &child(e, &t, "TopCameraPosition", {0, 13, -12}, {40, 0, 0});  // high behind, the road ahead in view
   a.left = &child(e, &t, "LeftSideCameraPosition", {-7, 2.5f, 0}, {10, 90, 0});
   a.right = &child(e, &t, "RightSideCameraPoition", {7, 2.5f, 0}, {10, -90, 0});
   a.front = &child(e, &t, "FrontCameraPosition", {0, 2.5f, l.front + 6}, {8, 180, 0});
@@ -163,13 +167,16 @@ SceneObject& buildTruck(Engine& e, int number) {
 
   std::vector<VehicleWheel> wheels;
   int rearIndex = 0;
+  // Springs carry the truck and a loaded trailer's kingpin without bottoming
+  // out: stiffer for a heavier truck and for fewer wheels.
+  const float springScale = entry.TruckWeight / 5000.0f * 6.0f / float(2 * l.axles.size());
   for (const AxleLayout& axle : l.axles) {
     if (!axle.steering) ++rearIndex;
     for (float x : {-l.halfTrack, l.halfTrack}) {
       std::string name = std::string(axle.steering ? "Front" : "Rear") + (x < 0 ? "Left" : "Right") +
                          (rearIndex > 1 ? " " + std::to_string(rearIndex) : "");
-      auto built = wheel(e, t, "Wheel " + name, {x, l.mountHeight, axle.z}, l.wheelRadius, 110000,
-                         9000);
+      auto built = wheel(e, t, "Wheel " + name, {x, l.mountHeight, axle.z}, l.wheelRadius, 110000 * springScale,
+                         9000 * springScale);
       VehicleWheel vw;
       vw.collider = built.collider;
       vw.model = built.model;
@@ -197,15 +204,25 @@ SceneObject& buildTruck(Engine& e, int number) {
     c.wheelCameraAnchor = *cams.wheel;
     c.engineTorque = entry.TruckTorque;
     c.maxEngineRPM = entry.TruckRpm;
-    c.gearShiftUpRPM = entry.TruckRpm - 250;
-    c.gearShiftDownRPM = std::min(1100.0f, entry.TruckRpm * 0.45f);
     c.maxspeed = entry.TruckSpeed;
-    c.designTopSpeed = entry.TruckSpeed + 15;
     c.fuelTankCapacity = entry.TruckFuelCapacity;
     c.fuelTank = entry.TruckFuelCapacity;
-    c.brakeTorque = 5000 * entry.TruckWeight / 5000;
-    c.antiRollFrontHorizontal = 4 * entry.TruckWeight;
-    c.antiRollRearHorizontal = 4 * entry.TruckWeight;
+    const TruckHandling& drive = entry.handling;
+    c.gearRatios = drive.gearRatios;
+    c.reverseRatio = drive.reverseRatio;
+    c.designTopSpeed = drive.designTopSpeed;
+    c.driveEfficiency = drive.driveEfficiency;
+    c.gearShiftUpRPM = entry.TruckRpm - drive.shiftUpBelowLimit;
+    c.gearShiftDownRPM = drive.shiftDownRpm;
+    c.gearShiftingDelay = drive.shiftSeconds;
+    c.brakeTorque = drive.brakeTorque;
+    c.antiRollFrontHorizontal = drive.antiRoll;
+    c.antiRollRearHorizontal = drive.antiRoll;
+    c.steerAngle = drive.steerAngle;
+    c.highspeedsteerAngle = drive.highSpeedSteerAngle;
+    c.highspeedsteerAngleAtspeed = drive.highSpeedSteerAngleAtSpeed;
+    c.steerRate = drive.steerRate;
+    c.engineBraking = drive.engineBraking;
   });
   truck.addWith<TruckPlayer>([&](TruckPlayer& p) {
     p.CamDistance = length + 4;  // the chase view starts behind the tail
@@ -302,7 +319,7 @@ SceneObject& buildTrailer(Engine& e, int number) {
 
   trailer.addWith<Rigidbody>([](Rigidbody& r) {
     r.mass = 3000;
-    r.drag = 0.05f;
+    r.drag = 0;  // the truck's drag stands for the air on the whole rig
     r.angularDrag = 0.5f;
   });
   trailer.addWith<ConfigurableJoint>([&](ConfigurableJoint& j) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 
+#include "content/GroundSurfaces.h"
 #include "content/depot_landmarks.h"
 #include "content/kit.h"
 #include "content/minimap_routes.h"
@@ -340,6 +341,7 @@ SceneObject& buildWood(Engine& e, const RoadFeature& f) {
 SceneObject& buildEnvironment(Engine& engine) {
   const WorldTable& w = worldTable();
   auto& env = engine.createObject("Environment");
+  env.add<GroundSurfaces>();
   buildTerrain(engine, env, w);
   buildRoads(engine, env, w);
   buildDepots(engine, env, w);

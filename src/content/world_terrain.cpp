@@ -149,8 +149,13 @@ void stampRoad(const TerrainGrid& grid, Stamp& stamp, const RoadEdge& road) {
 
 float TerrainGrid::heightAt(float x, float z) const {
   if (columns < 2 || rows < 2) return 0;
-  float fx = std::clamp((x - minX) / cell, 0.0f, float(columns - 1) - 1e-4f);
-  float fz = std::clamp((z - minZ) / cell, 0.0f, float(rows - 1) - 1e-4f);
+  // NaN passes std::clamp untouched and would index outside the grid: a
+  // point that is not a number reads the grid's first corner.
+  auto cellOf = [&](float v, float origin, int count) {
+    float f = (v - origin) / cell;
+    return std::isnan(f) ? 0.0f : std::clamp(f, 0.0f, float(count - 1) - 1e-4f);
+  };
+  float fx = cellOf(x, minX, columns), fz = cellOf(z, minZ, rows);
   int c = static_cast<int>(fx), r = static_cast<int>(fz);
   float tx = fx - c, tz = fz - r;
   float h00 = at(c, r), h10 = at(c + 1, r), h01 = at(c, r + 1), h11 = at(c + 1, r + 1);

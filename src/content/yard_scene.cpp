@@ -66,7 +66,7 @@ void buildWorld(Engine& e) {
 
 void prepareState(Engine& e) {
   // What the home scene would hand over for a job.
-  e.createObject("GameController").add<GameController>();
+  addGameController(e, 0);
   addAudioController(e);
   GameController::ThisTruckTotalFuel = kYardFuel;
   GameController::TruckMaxSpeed = kYardTopSpeed;

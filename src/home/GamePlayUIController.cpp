@@ -9,6 +9,7 @@
 #include "services/AdsManager.h"
 #include "services/FeedbackMoreGamesGenericShareManager.h"
 #include "state/GameController.h"
+#include "state/Gold.h"
 #include "state/PrefKeys.h"
 
 namespace ov {
@@ -255,7 +256,7 @@ Sequence GamePlayUIController::FreeGoldRewardedOrNot(bool isrewarded) {
   if (isrewarded) {
     playSfx("Achievement");
     GameController& game = GameController::Instance();
-    game.SetTotalCash(game.GetTotalCash() + kFreeGold);
+    game.SetTotalCash(gold::add(game.GetTotalCash(), kFreeGold));
     UpdateCash();
     RewardedOrNotPanelTitleText->text = "CONGRATULATIONS";
     RewardedOrNotPanelDesText->text = "25 GOLD BRICKS REWARDED";
@@ -274,7 +275,7 @@ void GamePlayUIController::HiddenGold() {
   ++hiddentap;
   if (hiddentap != HiddenGoldThreshold) return;
   GameController& game = GameController::Instance();
-  game.SetTotalCash(game.GetTotalCash() + kHiddenGold);
+  game.SetTotalCash(gold::add(game.GetTotalCash(), kHiddenGold));
   UpdateCash();
 }
 

@@ -5,6 +5,7 @@
 
 #include "home/GamePlayUIController.h"
 #include "state/GameController.h"
+#include "state/Gold.h"
 
 namespace ov {
 
@@ -78,7 +79,7 @@ void GamePlayUIController::TPurchaseThisTruckWithCash() {
   }
   playSfx("Achievement");
   game.SetUnlockThisTruck(TruckShowing);             // first write: the unlock
-  game.SetTotalCash(game.GetTotalCash() - price);    // second write: the payment
+  game.SetTotalCash(gold::subtract(game.GetTotalCash(), price));    // second write: the payment
   setShown(BuyWithCashObj, false);
   TSelectThisTruck();
   UpdateCash();

@@ -37,7 +37,7 @@ void RewardedAd::destroy() { destroyed_ = true; }
 // --- AdsService --------------------------------------------------------------------
 
 AdsService::AdsService(Engine& engine, NetworkSettings settings)
-    : engine_(engine), settings_(settings), random_(settings.seed) {}
+    : engine_(engine), settings_(settings), random_(settings.seed ^ engine.random().nextSeed()) {}
 
 AdsService::~AdsService() = default;
 

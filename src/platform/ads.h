@@ -137,7 +137,7 @@ enum class FillMode { Always, Never, Random };
 struct NetworkSettings {
   FillMode fill = FillMode::Always;
   double fillRate = 0.8;       // chance of a fill in Random mode
-  uint32_t seed = 1;           // Random mode draws from this seed
+  uint32_t seed = 1;           // Random mode draws from this seed mixed with the run's
   double initSeconds = 0.5;    // real time until initialisation completes
   double loadSeconds = 1.0;    // real time until a load completes
   double videoSeconds = 5.0;   // real length of the sponsored video

@@ -2,8 +2,9 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "platform/files.h"
 
 namespace ov::analytics {
 
@@ -59,11 +60,15 @@ void AnalyticsService::checkAndFixDependencies(Completion onComplete) {
   std::optional<DependencyStatus> forced = forcedStatus_;
   std::string path = logFilePath();
   // The only dependency of the local service is a log file it can append to.
-  check_ = std::async(std::launch::async, [forced, path] {
-    if (forced) return *forced;
-    if (path.empty()) return DependencyStatus::Available;  // in-memory engine: nothing is written
-    std::ofstream probe(path, std::ios::app);
-    return probe ? DependencyStatus::Available : DependencyStatus::UnavailablePermission;
+  check_ = std::async(std::launch::async, [forced, path]() -> CheckResult {
+    if (forced) return {*forced, {}};
+    if (path.empty()) return {DependencyStatus::Available, {}};  // in-memory engine: nothing is written
+    try {
+      files::appendToFile(path, "");
+      return {DependencyStatus::Available, {}};
+    } catch (const files::FileError& e) {
+      return {DependencyStatus::UnavailablePermission, e.what()};
+    }
   });
 }
 
@@ -75,9 +80,11 @@ App* AnalyticsService::defaultApp() {
 
 void AnalyticsService::beginFrame() {
   if (!check_.valid() || check_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-  DependencyStatus status = check_.get();
+  CheckResult result = check_.get();
+  DependencyStatus status = result.status;
   checkedStatus_ = status;
-  engine_.log().info(std::string("analytics: dependency check: ") + statusName(status));
+  engine_.log().info(std::string("analytics: dependency check: ") + statusName(status) +
+                     (result.why.empty() ? "" : " (" + result.why + ")"));
   if (status != DependencyStatus::Available && !held_.empty()) {
     engine_.log().info("analytics: service unavailable, " + std::to_string(held_.size()) + " held events dropped");
     held_.clear();
@@ -125,11 +132,12 @@ void AnalyticsService::writeEvent(const ReceivedEvent& event) {
 void AnalyticsService::writeLine(const nlohmann::json& line) {
   std::string path = logFilePath();
   if (path.empty()) return;
-  std::ofstream out(path, std::ios::app);
-  // Invalid UTF-8 in a name or message is replaced rather than lost.
-  out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  out.flush();
-  if (!out) engine_.log().error("analytics: cannot write " + path);
+  try {
+    // Invalid UTF-8 in a name or message is replaced rather than lost.
+    files::appendToFile(path, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+  } catch (const files::FileError& e) {
+    engine_.log().error("analytics: cannot write " + path + " (" + e.what() + ")");
+  }
 }
 
 AnalyticsService& service(Engine& engine) {

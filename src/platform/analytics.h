@@ -82,7 +82,11 @@ class AnalyticsService : public EngineSystem {
   Engine& engine_;
   std::shared_ptr<Shared> shared_;  // outlives the service for the error listener
   std::optional<DependencyStatus> forcedStatus_;
-  std::future<DependencyStatus> check_;
+  struct CheckResult {
+    DependencyStatus status;
+    std::string why;  // what kept the log file from being written
+  };
+  std::future<CheckResult> check_;
   Completion onChecked_;
   std::optional<DependencyStatus> checkedStatus_;
   std::optional<App> app_;

@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/files.h"
 
@@ -15,7 +16,8 @@ double scaledClock(Engine& e) { return e.time().time; }
 double realClock(Engine& e) { return e.time().unscaledTime; }
 long frameNumber(Engine& e) { return e.time().frameCount; }
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
+  log_.setClock([this] { return LogClockReading{time_.unscaledTime, time_.frameCount}; });
   std::string prefsPath;
   if (!options_.dataDir.empty()) {
     files::ensureDirectory(options_.dataDir);
@@ -126,11 +128,64 @@ std::vector<SceneObject*> Engine::findAllWithTag(const std::string& tag) const {
   return out;
 }
 
+// --- Registries ----------------------------------------------------------------
+
+namespace detail {
+size_t nextRegistrySlot() {
+  static size_t next = 0;
+  if (next == kRegistrySlots) throw std::logic_error("more component types asked for by type than there are slots");
+  return next++;
+}
+}  // namespace detail
+
+const std::vector<Component*>& Engine::registry(size_t slot, bool (*matches)(Component&)) const {
+  Registry& r = registries_[slot];
+  if (!r.matches) {
+    r.matches = matches;
+    for (Component* c : components_)  // creation order
+      if (c->liveEnabled_ && c->alive() && matches(*c)) {
+        r.items.push_back(c);
+        c->registries_ |= uint64_t{1} << slot;
+      }
+  }
+  return r.items;
+}
+
+void Engine::listEnabled(Component& c) {
+  auto byOrder = [](const Component* x, uint64_t order) { return x->order_ < order; };
+  for (size_t slot = 0; slot < registries_.size(); ++slot) {
+    Registry& r = registries_[slot];
+    if (!r.matches || !r.matches(c)) continue;
+    r.items.insert(std::lower_bound(r.items.begin(), r.items.end(), c.order_, byOrder), &c);
+    c.registries_ |= uint64_t{1} << slot;
+  }
+}
+
+void Engine::unlistDisabled(Component& c) {
+  auto byOrder = [](const Component* x, uint64_t order) { return x->order_ < order; };
+  for (size_t slot = 0; c.registries_; ++slot) {
+    uint64_t bit = uint64_t{1} << slot;
+    if (!(c.registries_ & bit)) continue;
+    c.registries_ &= ~bit;
+    auto& items = registries_[slot].items;
+    auto at = std::lower_bound(items.begin(), items.end(), c.order_, byOrder);
+    if (at != items.end() && *at == &c) items.erase(at);
+  }
+}
+
 // --- Lifecycle -----------------------------------------------------------------
+
+namespace {
+// Which of the engine's per-call lists serves a callback bit.
+int wantingIndex(uint32_t want) { return want == kWantsFrame ? 0 : want == kWantsPhysicsStep ? 1 : 2; }
+constexpr uint32_t kListedCalls[] = {kWantsFrame, kWantsPhysicsStep, kWantsAfterFrame};
+}  // namespace
 
 void Engine::componentAttached(Component& c, const std::function<void()>& init) {
   c.order_ = nextOrder_++;
   components_.push_back(&c);
+  for (uint32_t want : kListedCalls)
+    if (c.mask_ & want) wanting_[wantingIndex(want)].push_back(&c);
   if (init) init();
   SceneObject& o = c.object();
   if (o.awake_ && o.activeInHierarchy_) activateComponent(c);
@@ -146,6 +201,8 @@ void Engine::activateComponent(Component& c) {
   }
   if (c.enabled_ && !c.liveEnabled_) {
     c.liveEnabled_ = true;
+    ++changeStamp_;
+    listEnabled(c);
     guard(&c, "when enabled", [&] { c.onEnable(); });
     if (!c.started_ && c.alive() && c.liveEnabled_) {
       c.started_ = true;
@@ -157,10 +214,13 @@ void Engine::activateComponent(Component& c) {
 void Engine::deactivateComponent(Component& c) {
   if (!c.liveEnabled_) return;
   c.liveEnabled_ = false;
+  ++changeStamp_;
+  unlistDisabled(c);
   guard(&c, "when disabled", [&] { c.onDisable(); });
 }
 
 void Engine::objectActivationChanged(SceneObject& o, bool nowActive) {
+  ++changeStamp_;
   if (!o.awake_) return;
   auto& comps = o.components_;
   for (size_t i = 0; i < comps.size(); ++i) {
@@ -219,6 +279,7 @@ void Engine::collectGarbage() {
   garbage_ = false;
   auto dead = [](Component* c) { return !c->alive(); };
   components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+  for (auto& list : wanting_) list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
   pendingFirstFrame_.erase(std::remove_if(pendingFirstFrame_.begin(), pendingFirstFrame_.end(), dead),
                            pendingFirstFrame_.end());
   for (auto& o : objects_) {
@@ -264,9 +325,10 @@ void Engine::runFirstFrameCalls() {
 }
 
 void Engine::runList(uint32_t want, void (Component::*fn)(), const char* what) {
-  const size_t n = components_.size();
+  const std::vector<Component*>& list = wanting_[wantingIndex(want)];
+  const size_t n = list.size();  // components added meanwhile wait for the next frame
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (!(c->mask_ & want) || !c->liveEnabled_ || !c->firstFrameDone_ || !c->alive()) continue;
     try {
       (c->*fn)();

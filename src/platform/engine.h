@@ -9,6 +9,7 @@
 //   -> after-frame calls -> systems' after-frame work (tweens) -> drawing ->
 //   end of frame (end-of-frame waits, deferred destroys, scene switch,
 //   preference flush).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +24,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
 #include "platform/sequence.h"
 
 namespace ov {
@@ -77,6 +79,7 @@ struct Application {
   int sleepTimeout = 0;  // kSleepNever, or seconds
   int garbageCollections = 0;
   QualitySettings quality;
+  bool drawing = false;  // a renderer draws this engine's world (never headless)
 };
 
 // A part of the platform that takes part in every frame (physics, tweens,
@@ -98,8 +101,52 @@ struct Resource {
   std::function<SceneObject&(Engine&)> build;
 };
 
+// The components of one type listed by an engine registry, as that type.
+// A view: it follows the registry, so copy it before enabling or disabling
+// components of the type while walking it.
+template <class T>
+class ComponentList {
+ public:
+  explicit ComponentList(const std::vector<Component*>& items) : items_(&items) {}
+  struct iterator {
+    std::vector<Component*>::const_iterator at;
+    T* operator*() const { return static_cast<T*>(*at); }
+    iterator& operator++() {
+      ++at;
+      return *this;
+    }
+    bool operator==(const iterator& o) const { return at == o.at; }
+  };
+  iterator begin() const { return {items_->begin()}; }
+  iterator end() const { return {items_->end()}; }
+  size_t size() const { return items_->size(); }
+  bool empty() const { return items_->empty(); }
+  T* operator[](size_t i) const { return static_cast<T*>((*items_)[i]); }
+  T* first() const { return empty() ? nullptr : (*this)[0]; }
+
+ private:
+  const std::vector<Component*>* items_;
+};
+
+constexpr size_t kRegistrySlots = 64;  // component types that can be asked for by type
+
+namespace detail {
+size_t nextRegistrySlot();
+// One slot per component type asked for, shared by every engine.
+template <class T>
+size_t registrySlot() {
+  static const size_t slot = nextRegistrySlot();
+  return slot;
+}
+template <class T>
+bool isOfType(Component& c) {
+  return dynamic_cast<T*>(&c) != nullptr;
+}
+}  // namespace detail
+
 struct EngineOptions {
   std::string dataDir;      // empty: no files are written (pure in-memory store)
+  uint32_t seed = RunRandom::kDefaultSeed;  // of the run's random draws (random())
   float fixedFrameTime = 1.0f / 60.0f;
   int maxPhysicsStepsPerFrame = 8;
 };
@@ -131,6 +178,8 @@ class Engine {
   void requestGarbageCollection() { ++app_.garbageCollections; }
 
   Log& log() { return log_; }
+  // Where every random draw of the run comes from (seeded by the options).
+  RunRandom& random() { return random_; }
   PrefStore& prefs() { return *prefs_; }
   Input& input() { return input_; }
   const std::string& dataDir() const { return options_.dataDir; }
@@ -167,6 +216,25 @@ class Engine {
       for (auto* c : root->getAllInChildren<T>(includeInactive)) out.push_back(c);
     return out;
   }
+
+  // --- Registries -----------------------------------------------------------
+  // The enabled components of a type on active objects, in creation order.
+  // The engine keeps the list as components are enabled, disabled and
+  // destroyed (the first call for a type fills it once), so per-frame and
+  // per-step code finds what it needs without walking the tree.
+  template <class T>
+  ComponentList<T> enabledOfType() const {
+    return ComponentList<T>(registry(detail::registrySlot<T>(), &detail::isOfType<T>));
+  }
+  template <class T>
+  T* firstEnabledOfType() const {
+    return enabledOfType<T>().first();
+  }
+
+  // Grows with every change that can alter the picture: a transform given a
+  // new value or parent, a child reordered, an object shown or hidden, a
+  // component enabled or disabled.
+  uint64_t changeStamp() const { return changeStamp_; }
 
   // --- Scenes -------------------------------------------------------------
   void registerScene(const std::string& name, std::function<void(Engine&)> build);
@@ -249,6 +317,14 @@ class Engine {
     bool cancelled = false;
   };
 
+  struct Registry {
+    bool (*matches)(Component&) = nullptr;  // null: not asked for yet
+    std::vector<Component*> items;          // by creation order
+  };
+  const std::vector<Component*>& registry(size_t slot, bool (*matches)(Component&)) const;
+  void listEnabled(Component& c);
+  void unlistDisabled(Component& c);
+
   // Lifecycle plumbing.
   void componentAttached(Component& c, const std::function<void()>& init);
   void activateComponent(Component& c);
@@ -272,11 +348,15 @@ class Engine {
   Time time_;
   Application app_;
   Log log_;
+  RunRandom random_;
   std::unique_ptr<PrefStore> prefs_;
   Input input_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::vector<Component*> components_;                 // creation order; nulls are compacted
+  // The components that want each per-frame call (frame, physics step, after
+  // frame), in creation order: a frame walks only those.
+  std::array<std::vector<Component*>, 3> wanting_;
   std::vector<Component*> pendingFirstFrame_;
   std::vector<SceneObject*> batchObjects_;
   int batchDepth_ = 0;
@@ -295,6 +375,9 @@ class Engine {
   std::string activeScene_;
   std::optional<std::string> pendingScene_;
   std::map<std::string, Resource> resources_;
+
+  mutable std::array<Registry, kRegistrySlots> registries_;  // by slot: lists stay put as types are added
+  uint64_t changeStamp_ = 0;
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unordered_map<std::type_index, EngineSystem*> systemIndex_;

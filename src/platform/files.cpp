@@ -95,14 +95,15 @@ PathInfo inspect(const std::string& path) {
   return info;
 }
 
-std::optional<std::string> readAll(const std::string& path, std::string* why, int* errorCode) {
-  auto failed = [&](int error) -> std::optional<std::string> {
-    if (why) *why = std::strerror(error);
+std::optional<std::string> readAtMost(const std::string& path, std::size_t maxBytes, std::string* why,
+                                      int* errorCode) {
+  auto failed = [&](int error, std::string reason) -> std::optional<std::string> {
+    if (why) *why = std::move(reason);
     if (errorCode) *errorCode = error;
     return std::nullopt;
   };
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return failed(errno);
+  if (fd < 0) return failed(errno, std::strerror(errno));
   std::string bytes;
   char buffer[1 << 14];
   for (;;) {
@@ -112,7 +113,11 @@ std::optional<std::string> readAll(const std::string& path, std::string* why, in
       if (errno == EINTR) continue;
       int error = errno;
       ::close(fd);
-      return failed(error);
+      return failed(error, std::strerror(error));
+    }
+    if (static_cast<size_t>(n) > maxBytes - bytes.size()) {
+      ::close(fd);
+      return failed(EFBIG, "longer than " + std::to_string(maxBytes) + " bytes");
     }
     bytes.append(buffer, static_cast<size_t>(n));
   }
@@ -120,8 +125,17 @@ std::optional<std::string> readAll(const std::string& path, std::string* why, in
   return bytes;
 }
 
+std::optional<std::string> readAll(const std::string& path, std::string* why, int* errorCode) {
+  return readAtMost(path, std::string().max_size(), why, errorCode);
+}
+
 void writeAtomically(const std::string& requested, const std::string& bytes) {
   const std::string path = resolveLinks(requested);
+  // A FIFO, a socket or a device (or a link to one) is somebody else's:
+  // renaming over it would put a plain file in its place. (A directory
+  // refuses the rename by itself.)
+  if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+    fail(path + " is not a regular file; left as it is");
   const std::string temp = temporaryName(path);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) fail(errnoText("cannot create", temp, errno));
@@ -155,6 +169,31 @@ void writeAtomically(const std::string& requested, const std::string& bytes) {
     ::fsync(dfd);
     ::close(dfd);
   }
+}
+
+void appendToFile(const std::string& path, const std::string& bytes) {
+  if (PathInfo info = inspect(path); info.kind == Kind::Other)
+    throw FileError(path + " is not a regular file; left as it is");
+  // O_NONBLOCK: should a FIFO take the file's place after the look, the open
+  // fails at once instead of waiting for a reader.
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) throw FileError(errnoText("cannot open", path, errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw FileError(path + " is not a regular file; left as it is");
+  }
+  for (size_t written = 0; written < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      std::string msg = errnoText("cannot write", path, errno);
+      ::close(fd);
+      throw FileError(msg);
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) throw FileError(errnoText("cannot write", path, errno));
 }
 
 std::size_t writeFailures() {
@@ -238,10 +277,26 @@ void ensureDirectory(const std::string& path) {
 
 DirectoryLock::DirectoryLock(const std::string& dir) {
   std::string path = dir + "/" + kLockFileName;
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  bool noted = fd_ >= 0;
   if (fd_ < 0) {
-    detail_ = errnoText("cannot open the lock file", path, errno);
-    return;
+    // A lock file another user's run left: a shared lock file is locked
+    // through a read-only descriptor as well.
+    int openError = errno;
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+      int readError = errno;
+      std::error_code ec;
+      if (readError == ENOENT && fs::is_directory(dir, ec)) {
+        // No lock file and none can be made: the directory takes no new
+        // files, so no copy's writes (a new file, then a rename) land there.
+        state_ = State::NoNewFiles;
+        detail_ = errnoText("cannot create", path, openError);
+      } else {
+        detail_ = errnoText("cannot open the lock file", path, readError == ENOENT ? openError : readError);
+      }
+      return;
+    }
   }
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     int error = errno;
@@ -257,9 +312,10 @@ DirectoryLock::DirectoryLock(const std::string& dir) {
     return;
   }
   state_ = State::Held;
-  // The holder's pid, for the second copy's message only.
+  // The holder's pid, for the second copy's message only (a lock file that
+  // is not ours to write keeps the note it has).
   std::string pid = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
+  if (noted && ::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
     // The lock holds without the note.
   }
 }

@@ -13,10 +13,19 @@ enum class LogLevel { Info, Warning, Error };
 struct LogEntry {
   LogLevel level;
   std::string text;
+  double time = 0;  // the game's unscaled clock when it was written
+  long frame = 0;   // the frame it was written in
+};
+
+// The game's clock as the log stamps it: unscaled seconds and frame number.
+struct LogClockReading {
+  double time = 0;
+  long frame = 0;
 };
 
 // Text from outside (a script line, a file name) made safe for one log line:
-// control bytes become \xNN escapes and a long text is cut with "...".
+// control bytes (C1 controls too) and bytes that are not UTF-8 become \xNN
+// escapes, well-formed UTF-8 text stays, and a long text is cut with "...".
 std::string printableText(std::string_view text, size_t maxBytes = 160);
 
 class Log {
@@ -38,10 +47,13 @@ class Log {
   void clear() { entries_.clear(); }
 
   static const char* levelName(LogLevel level);
+  // What stamps every entry written from now on (the engine sets its clock).
+  void setClock(std::function<LogClockReading()> clock) { clock_ = std::move(clock); }
 
  private:
   std::vector<LogEntry> entries_;
   std::vector<Sink> sinks_;
+  std::function<LogClockReading()> clock_;
 };
 
 }  // namespace ov

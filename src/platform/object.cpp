@@ -30,10 +30,10 @@ Quat Transform::rotation() const {
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale().scaled(localScale_) : localScale_; }
 
-void Transform::setPosition(Vec3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
 void Transform::setRotation(Quat r) {
-  localRotation_ = parent_ ? (parent_->rotation().inverse() * r).normalized() : r.normalized();
+  assignRotation(parent_ ? (parent_->rotation().inverse() * r).normalized() : r.normalized());
 }
 
 void Transform::worldMatrix(float out[16]) const {
@@ -85,6 +85,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     auto safe = [](float v, float s) { return std::fabs(s) > 1e-12f ? v / s : v; };
     localScale_ = {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)};
   }
+  touch();
   owner_.refreshActiveInHierarchy();
 }
 
@@ -110,6 +111,7 @@ void Transform::setSiblingIndex(size_t index) {
   auto& s = parent_->children_;
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   s.insert(s.begin() + static_cast<long>(std::min(index, s.size())), this);
+  ++*clock_;  // the drawing order changed, not the pose
 }
 
 void Transform::setAsLastSibling() { setSiblingIndex(parent_ ? parent_->children_.size() : 0); }
@@ -158,7 +160,7 @@ void Component::callOperation(const std::string& name) {
 // --- SceneObject -------------------------------------------------------------
 
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : engine_(engine), transform_(*this), name_(std::move(name)) {}
+    : engine_(engine), transform_(*this, engine.changeStamp_), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 

@@ -84,15 +84,24 @@ class Ref {
 
 class Transform {
  public:
-  explicit Transform(SceneObject& owner) : owner_(owner) {}
+  Transform(SceneObject& owner, uint64_t& clock) : owner_(owner), clock_(&clock) {}
   SceneObject& object() const { return owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
-  void setLocalRotation(Quat r) { localRotation_ = r.normalized(); }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  // Setting a value it already has changes nothing (not even the stamp).
+  void setLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    touch();
+  }
+  void setLocalRotation(Quat r) { assignRotation(r.normalized()); }
+  void setLocalScale(Vec3 s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    touch();
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::euler(e)); }
 
@@ -131,11 +140,29 @@ class Transform {
   Transform* root();
   std::string path() const;  // names from the root, joined by '/'
 
+  // The engine's change count when this transform's local values or parent
+  // last changed, and the latest of those along its parent chain: a world
+  // pose cached at a stamp is still right while worldStamp() is no later.
+  uint64_t stamp() const { return stamp_; }
+  uint64_t worldStamp() const {
+    uint64_t s = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) s = s > t->stamp_ ? s : t->stamp_;
+    return s;
+  }
+
  private:
   friend class SceneObject;
   friend class Engine;
   void detach();
+  void touch() { stamp_ = ++*clock_; }
+  void assignRotation(Quat r) {
+    if (r == localRotation_) return;
+    localRotation_ = r;
+    touch();
+  }
   SceneObject& owner_;
+  uint64_t* clock_;  // the engine's change count
+  uint64_t stamp_ = 0;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{};
@@ -150,6 +177,7 @@ enum CallbackMask : uint32_t {
   kWantsPhysicsStep = 1u << 1,
   kWantsAfterFrame = 1u << 2,
   kWantsFirstFrame = 1u << 3,
+  kWantsContacts = 1u << 4,  // any trigger or collision call
 };
 
 class Component : public Lifetime {
@@ -213,6 +241,7 @@ class Component : public Lifetime {
   friend class Engine;
   SceneObject* object_ = nullptr;
   uint32_t mask_ = 0;
+  uint64_t registries_ = 0;  // the engine's type registries that list it (one bit each)
   uint64_t order_ = 0;
   bool enabled_ = true;
   bool created_ = false;     // onCreate has run
@@ -234,6 +263,9 @@ constexpr uint32_t callbackMaskOf() {
   if constexpr (OV_DETECT_OVERRIDE(T, onPhysicsStep)) m |= kWantsPhysicsStep;
   if constexpr (OV_DETECT_OVERRIDE(T, onAfterFrame)) m |= kWantsAfterFrame;
   if constexpr (OV_DETECT_OVERRIDE(T, onFirstFrame)) m |= kWantsFirstFrame;
+  if constexpr (OV_DETECT_OVERRIDE(T, onTriggerEnter) || OV_DETECT_OVERRIDE(T, onTriggerStay) ||
+                OV_DETECT_OVERRIDE(T, onTriggerExit) || OV_DETECT_OVERRIDE(T, onCollisionEnter))
+    m |= kWantsContacts;
   return m;
 }
 

@@ -105,6 +105,7 @@ struct ColliderRecord {
   int layer = 0;
   Vec3 lastPosition{};
   Quat lastRotation{};
+  uint64_t stampSeen = 0;  // the transform's world stamp when scale and pose were last read
   // In its body's compound.
   btTransform childPose = btTransform::getIdentity();
 };
@@ -130,11 +131,15 @@ struct BodyRecord {
   btTransform previousPose = btTransform::getIdentity();
   Vec3 preStepVelocity{};
   int groundedWheels = 0;
+  int brakedWheels = 0;  // grounded wheels with a brake on
 };
 
 struct WheelRecord {
   WheelCollider* wheel = nullptr;
   float previousCompression = 0;
+  WheelSurface surface;
+  Vec3 surfaceAt{1e30f, 0, 0};  // where `surface` was last asked
+  const Collider* surfaceOf = nullptr;
 };
 
 struct JointSignature {
@@ -282,6 +287,7 @@ static btDefaultCollisionConstructionInfo collisionPools() {
 
 struct PhysicsSystem::Impl {
   PhysicsSystem& system;
+  PhysicsSystem::SurfaceResolver surfaceResolver;
   btDefaultCollisionConfiguration configuration{collisionPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
@@ -382,8 +388,7 @@ struct PhysicsSystem::Impl {
     r->collider = &c;
     r->ref.reset(&c);
     c.record_ = r.get();
-    colliders.push_back(std::move(r));
-    bindingsDirty = true;
+    colliders.push_back(std::move(r));  // unbuilt: its own binding is looked up at the next step
   }
 
   void removeCollider(Collider& c) {
@@ -528,7 +533,11 @@ struct PhysicsSystem::Impl {
                                                                                 : (r.owner ? r.owner->rigidbody : nullptr);
     BodyRecord* owner = rb ? rb->record_ : nullptr;
     auto desc = c.shape();
-    Vec3 scale = t.lossyScale();
+    // Scale and pose are read again only when the transform or a parent changed.
+    const uint64_t stamp = t.worldStamp();
+    const bool moved = !r.built || stamp != r.stampSeen;
+    r.stampSeen = stamp;
+    Vec3 scale = moved ? t.lossyScale() : r.scale;
     bool same = r.built && owner == r.owner && c.isTrigger == r.trigger && desc == r.desc && scale == r.scale &&
                 c.center == r.center;
     if (!same) {
@@ -551,7 +560,7 @@ struct PhysicsSystem::Impl {
       return;
     }
     r.parentSeen = t.parent();
-    if (r.object) syncStandalone(r);
+    if (r.object) syncStandalone(r, moved);
   }
 
   void makeStandalone(ColliderRecord& r) {
@@ -572,13 +581,14 @@ struct PhysicsSystem::Impl {
     world.addCollisionObject(r.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   }
 
-  void syncStandalone(ColliderRecord& r) {
+  void syncStandalone(ColliderRecord& r, bool moved) {
     Transform& t = r.collider->transform();
     int layer = r.collider->object().layer();
     if (layer != r.layer) {
       r.layer = layer;
       refilter(r.object.get());
     }
+    if (!moved) return;
     Vec3 p = t.position();
     Quat q = t.rotation();
     if (p == r.lastPosition && q == r.lastRotation) return;
@@ -881,7 +891,7 @@ struct PhysicsSystem::Impl {
   }
 
   void stepWheels(float dt) {
-    for (auto& b : bodies) b->groundedWheels = 0;
+    for (auto& b : bodies) b->groundedWheels = b->brakedWheels = 0;
     struct Cast {
       WheelRecord* w;
       BodyRecord* body;
@@ -921,6 +931,7 @@ struct PhysicsSystem::Impl {
         c.normal = ov3(ray.m_hitNormalWorld).normalized();
         c.collider = colliderAt(ray.m_collisionObject, -1);
         if (b) ++b->groundedWheels;
+        if (b && w.brakeTorque > 0) ++b->brakedWheels;
       }
       casts.push_back(c);
     }
@@ -956,6 +967,7 @@ struct PhysicsSystem::Impl {
       Vec3 f = (forward - normal * dot(forward, normal)).normalized();
       Vec3 side = cross(normal, f).normalized();
       WheelHit& h = w.hit_;
+      h.surface = surfaceUnder(wr, point, hitCollider);
       h.point = point;
       h.normal = normal;
       h.forwardDir = f;
@@ -966,6 +978,16 @@ struct PhysicsSystem::Impl {
       else w.rpm_ = 0;
     }
     w.spinDegrees_ = std::fmod(w.spinDegrees_ + w.rpm_ * 6 * dt, 360.0f);
+  }
+
+  const WheelSurface& surfaceUnder(WheelRecord& wr, Vec3 point, const Collider* collider) {
+    Vec3 d = point - wr.surfaceAt;
+    if (collider != wr.surfaceOf || d.x * d.x + d.z * d.z > 1) {
+      wr.surface = surfaceResolver ? surfaceResolver(point, collider) : WheelSurface{};
+      wr.surfaceAt = point;
+      wr.surfaceOf = collider;
+    }
+    return wr.surface;
   }
 
   void driveWheel(WheelCollider& w, BodyRecord& b, Vec3 up, Vec3 f, Vec3 side, float load, Vec3 point, float radius,
@@ -983,17 +1005,27 @@ struct PhysicsSystem::Impl {
     Vec3 v = ov3(body.getVelocityInLocalPoint(rel));
     float vLong = dot(v, f), vLat = dot(v, side);
     float share = float(std::max(1, b.groundedWheels));
-    float massLong = 1.0f / std::max(1e-6f, float(body.computeImpulseDenominator(bt(point), bt(f)))) / share;
+    // A braked wheel holds its share of the body among the braked wheels: the
+    // free-rolling ones hold nothing back.
+    float holding = w.brakeTorque > 0 && b.brakedWheels > 0 ? float(b.brakedWheels) : share;
+    float massLong = 1.0f / std::max(1e-6f, float(body.computeImpulseDenominator(bt(point), bt(f)))) / holding;
     float massLat = 1.0f / std::max(1e-6f, float(body.computeImpulseDenominator(bt(point), bt(side)))) / share;
 
     float lateral = -vLat * massLat / dt;
     float drive = w.motorTorque / radius;
-    float brakeLimit = std::max(0.0f, w.brakeTorque) / radius + load * 0.01f;  // brakes plus rolling resistance
-    float stop = -(vLong + drive * dt / std::max(1e-3f, massLong)) * massLong / dt;
+    const WheelSurface& ground = w.hit_.surface;
+    // Brakes plus rolling resistance; the resistance holds a standing wheel too.
+    float resistance = ground.rollingResistance + ground.speedResistance * std::fabs(vLong);
+    float brakeLimit = std::max(0.0f, w.brakeTorque) / radius + load * resistance;
+    // What would stop the wheel this step, gravity along the slope included,
+    // so a braked truck stands on a hill instead of creeping down it.
+    float gAlong = dot(system.gravity(), f);
+    float stop = -(vLong + (drive / std::max(1e-3f, massLong) + gAlong) * dt) * massLong / dt;
     float braking = std::clamp(stop, -brakeLimit, brakeLimit);
     float longitudinal = drive + braking;
 
-    float gripLong = std::max(1e-3f, w.forwardGrip * load), gripLat = std::max(1e-3f, w.sidewaysGrip * load);
+    float gripLong = std::max(1e-3f, w.forwardGrip * ground.grip * load);
+    float gripLat = std::max(1e-3f, w.sidewaysGrip * ground.grip * load);
     float a = longitudinal / gripLong, c = lateral / gripLat;
     float demand = std::sqrt(a * a + c * c);
     if (demand > 1) {
@@ -1006,7 +1038,9 @@ struct PhysicsSystem::Impl {
 
     Vec3 at = point + up * w.forceAppPointDistance;
     btVector3 atRel = bt(at) - com;
-    body.applyForce(bt(up * load), bt(point) - com);
+    // The ground pushes back along its own normal: along the body's tilted up
+    // axis a truck sitting nose-down on its springs would creep forward.
+    body.applyForce(bt(w.hit_.normal * load), bt(point) - com);
     body.applyForce(bt(f * longitudinal + side * lateral), atRel);
   }
 
@@ -1223,7 +1257,8 @@ struct PhysicsSystem::Impl {
   void tell(Collider& self, const std::function<void(Component&)>& call, const char* what) {
     for (SceneObject* o : listenersOf(self)) {
       std::vector<Ref<Component>> targets;
-      for (auto& c : o->components()) targets.emplace_back(c.get());
+      for (auto& c : o->components())
+        if (c->callbackMask() & kWantsContacts) targets.emplace_back(c.get());
       for (auto& t : targets)
         if (t && t->isActiveAndEnabled()) system.engine().guard(t.get(), what, [&] { call(*t); });
     }
@@ -1403,7 +1438,15 @@ void PhysicsSystem::physicsStep(float dt) {
   impl_->step(dt);
 }
 
-void PhysicsSystem::sceneUnloaded() { impl_->pairs.clear(); }
+void PhysicsSystem::sceneUnloaded() {
+  impl_->pairs.clear();
+  impl_->surfaceResolver = nullptr;
+}
+
+void PhysicsSystem::setSurfaceResolver(SurfaceResolver resolver) {
+  impl_->surfaceResolver = std::move(resolver);
+  for (auto& w : impl_->wheels) w->surfaceAt = {1e30f, 0, 0};  // ask again at the next step
+}
 
 void PhysicsSystem::add(Collider& c) { impl_->addCollider(c); }
 void PhysicsSystem::remove(Collider& c) { impl_->removeCollider(c); }

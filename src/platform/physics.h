@@ -239,7 +239,18 @@ class Rigidbody : public Component {
 
 // --- Wheels -------------------------------------------------------------------------
 
+// The ground under a wheel: its grip (a factor on the wheel's own grips) and
+// its rolling resistance (a share of the wheel's load that holds it back).
+struct WheelSurface {
+  std::string name = "road";
+  float grip = 1;
+  float rollingResistance = 0.007f;
+  // More of the load per m/s of speed: rough ground shakes a fast truck back.
+  float speedResistance = 0;
+};
+
 struct WheelHit {
+  WheelSurface surface;
   Vec3 point;
   Vec3 normal;
   Vec3 forwardDir;
@@ -372,6 +383,11 @@ class PhysicsSystem : public EngineSystem {
 
   Vec3 gravity() const { return gravity_; }
   void setGravity(Vec3 g);
+
+  // What the ground is where a wheel touches it (the hit point and the collider
+  // hit). Asked again once the wheel has moved on a metre; none: WheelSurface{}.
+  using SurfaceResolver = std::function<WheelSurface(Vec3 point, const Collider* collider)>;
+  void setSurfaceResolver(SurfaceResolver resolver);
 
   // Closest hit along a ray against solid colliders (and triggers when asked).
   bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,

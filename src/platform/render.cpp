@@ -298,8 +298,8 @@ Vec3 Camera::worldToViewport(Vec3 world, float aspect) const {
 
 Camera* Camera::main(const Engine& engine) {
   Camera* best = nullptr;
-  for (auto* c : engine.findObjectsOfType<Camera>()) {
-    if (!c->enabled() || c->targetTexture) continue;
+  for (Camera* c : engine.enabledOfType<Camera>()) {
+    if (c->targetTexture) continue;
     if (c->object().compareTag("MainCamera")) return c;
     if (!best || c->depth > best->depth) best = c;
   }
@@ -318,7 +318,7 @@ void ParticleSystem::onFrame() { simulate(engine().time().deltaTime); }
 
 void ParticleSystem::play() {
   if (!seeded_) {
-    rng_.seed(seed);
+    rng_.seed(seed ? seed : engine().random().nextSeed());
     seeded_ = true;
   }
   if (!playing_) playTime_ = 0;
@@ -333,7 +333,7 @@ void ParticleSystem::stop(bool clearParticles) {
 
 void ParticleSystem::emit(int count) {
   if (!seeded_) {
-    rng_.seed(seed);
+    rng_.seed(seed ? seed : engine().random().nextSeed());
     seeded_ = true;
   }
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) spawnOne();

@@ -204,7 +204,7 @@ class ParticleSystem : public Component {
   float shapeAngle = 15;   // cone half-angle, degrees
   Vec3 boxSize{1, 1, 1};
   SimulationSpace space = SimulationSpace::Local;
-  uint32_t seed = 1;
+  uint32_t seed = 0;  // 0: drawn from the run's random at the first play or emit
   // Seconds of motion each particle is drawn stretched along (0: round
   // billboards). Rain sets a few hundredths of a second: streaks.
   float velocityStretch = 0;

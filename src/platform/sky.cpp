@@ -60,7 +60,7 @@ void SkySystem::onCreate() {
     return;
   }
   createSunAndPrecipitation();
-  random_.seed(randomSeed);
+  random_.seed(engine().random().nextSeed());
   untilWeatherSwitch_ = weatherChangeSeconds;
   untilLightning_ = 0;
   inScene_ = true;

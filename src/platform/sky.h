@@ -40,7 +40,6 @@ class SkySystem : public Component {
   float dayLengthMinutes = 24;       // for TimeProgressMode::Custom
   float weatherBlendSeconds = 4;     // real seconds a preset change takes to show fully
   float weatherChangeSeconds = 180;  // scaled seconds between automatic weather switches
-  unsigned randomSeed = 20210101;    // automatic weather and lightning
   // The directional light the sky turns into its sun; when empty the sky
   // makes its own ("Sun", a child of its object).
   Ref<Light> sunLight;

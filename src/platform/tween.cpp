@@ -111,7 +111,9 @@ TweenSystem::TweenSystem(Engine& engine) : engine_(engine) {}
 
 TweenSystem& TweenSystem::init(Engine& engine) {
   if (auto* existing = engine.system<TweenSystem>()) return *existing;
-  return engine.addSystem<TweenSystem>(engine);
+  TweenSystem& tweens = engine.addSystem<TweenSystem>(engine);
+  tweens.seed(engine.random().nextSeed());
+  return tweens;
 }
 
 std::shared_ptr<detail::TweenState> TweenSystem::makeState(TweenTarget target, float duration) {

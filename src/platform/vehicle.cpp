@@ -8,7 +8,6 @@ namespace ov {
 
 namespace {
 
-constexpr float kDriveEfficiency = 0.9f;
 constexpr float kLimiterBand = 1.0f;      // km/h below maxspeed where the torque fades out
 constexpr float kRevLimiterRelease = 200;  // rpm below the maximum where the cut ends
 constexpr Color kLampYellow{1, 0.92f, 0.016f, 1};
@@ -53,6 +52,11 @@ float VehicleController::driveRatio() const {
   return gearRatios[std::clamp(currentGear, 0, int(gearRatios.size()) - 1)] * finalDrive;
 }
 
+float VehicleController::steerLockAt(float kmh) const {
+  float fast = clamp01(kmh / std::max(1.0f, highspeedsteerAngleAtspeed));
+  return lerp(steerAngle, highspeedsteerAngle, std::sqrt(fast));
+}
+
 bool VehicleController::isActivePlayerVehicle() const {
   auto* s = engine().system<VehicleSystem>();
   return s && s->activePlayerVehicle() == this;
@@ -69,10 +73,12 @@ float VehicleController::drivenWheelRPM() const {
   return n ? sum / float(n) : 0;
 }
 
+float VehicleController::launchRPM() const { return minEngineRPM + 0.55f * (maxEngineRPM - minEngineRPM); }
+
 float VehicleController::torqueAt(float rpm) const {
-  // A broad plateau peaking a little above the middle of the range.
+  // A broad plateau peaking at the launch speed, a little above the middle of the range.
   float range = std::max(1.0f, maxEngineRPM - minEngineRPM);
-  float x = (rpm - (minEngineRPM + 0.55f * range)) / range;
+  float x = (rpm - launchRPM()) / range;
   return engineTorque * std::max(0.3f, 1.0f - 0.8f * x * x);
 }
 
@@ -249,8 +255,16 @@ void VehicleController::engineStep(float dt) {
 
   float throttle = throttleInput();
   float coupledRPM = std::fabs(drivenWheelRPM()) * driveRatio();
-  float freeRPM = minEngineRPM + (maxEngineRPM - minEngineRPM) * throttle;
+  // Pulling away, a slipping clutch holds the engine near its strongest speed
+  // rather than letting it run up into the rev limiter; held on the brakes
+  // it revs freely.
+  bool held = effectiveBrake() > 0 || handbrakeInput > 0;
+  float freeRPM = minEngineRPM + ((held ? maxEngineRPM : launchRPM()) - minEngineRPM) * throttle;
   float target = engineRunning ? lerp(std::max(minEngineRPM, coupledRPM), freeRPM, clamp01(clutchInput)) : 0;
+  // While shifting, off the throttle, the revs drop to the next gear's speed:
+  // the pitch falls and climbs again, so each change is heard.
+  if (engineRunning && changingGear && !gearRatios.empty())
+    target = std::max(minEngineRPM, std::fabs(drivenWheelRPM()) * gearRatios[std::clamp(targetGear_, 0, int(gearRatios.size()) - 1)] * finalDrive);
   engineRPM += (target - engineRPM) * clamp01(dt * (engineRunning ? 8.0f : 2.0f));
   engineRPM = std::clamp(engineRPM, 0.0f, maxEngineRPM + kRevLimiterRelease);
   if (engineRPM >= maxEngineRPM - 10) cutGas = true;
@@ -296,23 +310,33 @@ void VehicleController::clutchStep() {
     clutchInput = 1;
     return;
   }
-  // Slips at walking pace, fully engaged once the wheels can carry the idle.
+  // Slips like a torque converter from standstill, fully engaged once the
+  // wheels turn the engine at its launch speed (or at idle, coasting).
   float coupledRPM = std::fabs(drivenWheelRPM()) * driveRatio();
-  float engaged = minEngineRPM > 0 ? clamp01((coupledRPM - 0.3f * minEngineRPM) / (0.7f * minEngineRPM)) : 1;
+  float full = throttleInput() > 0 ? launchRPM() : minEngineRPM;
+  float engaged = minEngineRPM > 0 ? clamp01((coupledRPM - 0.3f * minEngineRPM) / (full - 0.3f * minEngineRPM)) : 1;
   clutchInput = 1 - engaged;
 }
 
 void VehicleController::wheelStep(float dt) {
   float throttle = throttleInput();
-  float total = engineRunning ? torqueAt(engineRPM) * throttle * driveRatio() * kDriveEfficiency : 0;
+  float total = engineRunning ? torqueAt(engineRPM) * throttle * driveRatio() * driveEfficiency : 0;
   float limit = direction == -1 ? maxReverseSpeed : maxspeed;
   total *= clamp01((limit - speed) / kLimiterBand);
   if (direction == -1) total = canGoReverseNow ? -total : 0;
 
   int driven = 0;
   for (auto& w : wheels) driven += (w.driven && w.collider) ? 1 : 0;
-  steerState_ = approach(steerState_, steerInput, steeringSpeed * dt);
-  float lock = lerp(steerAngle, highspeedsteerAngle, clamp01(speed / std::max(1.0f, highspeedsteerAngleAtspeed)));
+  // The lock shrinks with speed and the wheels turn at a limited rate, slower
+  // at speed, so a tap of the key is a gentle turn and a fast lane change stays upright.
+  float fast = clamp01(speed / std::max(1.0f, highspeedsteerAngleAtspeed));
+  float lock = steerLockAt(speed);
+  float target = lock * std::clamp(steerInput, -1.0f, 1.0f);
+  float rate = steerRate * (1 - 0.5f * fast);
+  // Back towards the centre twice as fast: the wheels self-centre.
+  bool returning = std::fabs(target) < std::fabs(steerAngleNow_) || target * steerAngleNow_ < 0;
+  steerAngleNow_ = approach(steerAngleNow_, target, rate * (returning ? 2.0f : 1.0f) * dt);
+  steerAngleNow_ = std::clamp(steerAngleNow_, -lock, lock);
   float brake = effectiveBrake();
   for (auto& w : wheels) {
     if (!w.collider) continue;
@@ -321,9 +345,9 @@ void VehicleController::wheelStep(float dt) {
     float b = brake * brakeTorque;
     if (w.handbrake) b += clamp01(handbrakeInput) * handbrakeTorque;
     // A little engine braking when coasting in gear.
-    if (w.driven && engineRunning && throttle == 0 && brake == 0) b += 0.02f * brakeTorque;
+    if (w.driven && engineRunning && throttle == 0 && brake == 0) b += engineBraking * brakeTorque;
     c.brakeTorque = b;
-    if (w.steering) c.steerAngle = lock * steerState_;
+    if (w.steering) c.steerAngle = steerAngleNow_;
   }
 }
 
@@ -401,7 +425,8 @@ void VehicleCamera::onAfterFrame() {
     case CameraMode::WHEEL: {
       Transform* anchor = car.wheelCameraAnchor ? &car.wheelCameraAnchor->transform() : nullptr;
       if (!anchor) anchor = &car.transform();
-      rig.setPosition(anchor->position());
+      Vec3 centre = car.rigid ? car.rigid->worldCenterOfMass() : car.transform().position();
+      rig.setPosition(clearOfSolids(centre, anchor->position()));
       rig.setRotation(anchor->rotation());
       placed_ = false;
       break;
@@ -412,15 +437,45 @@ void VehicleCamera::onAfterFrame() {
 void VehicleCamera::placeTPS(Transform& target, float dt) {
   Vec3 f = target.forward();
   float heading = std::atan2(f.x, f.z) * kRadToDeg;
+  Vec3 focus = target.position() + Vec3::up() * TPSHeight;
   if (!placed_) {
     yaw_ = heading;
+    smoothedFocus_ = focus;
     placed_ = true;
   }
+  // The view swings round behind the vehicle late (it lags in turns) and its
+  // focus trails the vehicle a little, so a bump or a gear change does not shake it.
   yaw_ += wrapDegrees(heading - yaw_) * clamp01(dt * TPSFollowSpeed);
+  // Only across the ground: the height follows at once, so the view keeps
+  // its height over the roof on a climb.
+  Vec3 trail = (focus - smoothedFocus_) * clamp01(dt * TPSPositionLag);
+  smoothedFocus_ = {smoothedFocus_.x + trail.x, focus.y, smoothedFocus_.z + trail.z};
   Quat view = Quat::euler(TPSPitchAngle, yaw_, 0);
-  Vec3 focus = target.position() + Vec3::up() * TPSHeight;
-  transform().setPosition(focus - view * Vec3::forward() * TPSDistance);
+  Vec3 wanted = smoothedFocus_ - view * Vec3::forward() * TPSDistance;
+  transform().setPosition(clearOfSolids(smoothedFocus_, wanted));
   transform().setRotation(view);
+}
+
+Vec3 VehicleCamera::clearOfSolids(Vec3 from, Vec3 to) const {
+  Vec3 d = to - from;
+  float length = d.length();
+  if (length < 1e-3f) return to;
+  Vec3 dir = d / length;
+  auto& physics = PhysicsSystem::of(engine());
+  Rigidbody* own = playerCar && playerCar->rigid ? playerCar->rigid.get() : nullptr;
+  // The cast starts inside the vehicle: its own body is passed through.
+  float start = 0;
+  for (int i = 0; i < 8 && start < length; ++i) {
+    RaycastHit hit;
+    if (!physics.raycast(from + dir * start, dir, length - start, hit)) return to;
+    float at = start + hit.distance;
+    if (own && hit.rigidbody == own) {
+      start = at + 0.05f;
+      continue;
+    }
+    return from + dir * std::max(0.0f, at - TPSCollisionMargin);
+  }
+  return to;
 }
 
 // --- VehicleDashboardDisplay ------------------------------------------------------------------

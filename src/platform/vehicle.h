@@ -90,7 +90,11 @@ class VehicleController : public Component {
   float steerAngle = 35;          // degrees at low speed
   float highspeedsteerAngle = 12;
   float highspeedsteerAngleAtspeed = 90;  // km/h
-  float steeringSpeed = 4;  // how fast the wheels follow the steering input, per second
+  // Degrees per second the steered wheels turn towards the input at walking
+  // pace; half that at highspeedsteerAngleAtspeed.
+  float steerRate = 120;
+  float driveEfficiency = 0.9f;   // share of the engine's torque that reaches the driven wheels
+  float engineBraking = 0.02f;    // share of brakeTorque on the driven wheels while coasting in gear
   float maxspeed = 120;     // km/h; the controller gives no torque above it
   float maxReverseSpeed = 25;  // km/h
   bool automaticGear = true;
@@ -135,6 +139,9 @@ class VehicleController : public Component {
   // The brake after the reverse pedal swap, 0..1.
   float effectiveBrake() const;
   float driveRatio() const;  // the current gear (or reverse) times the final drive
+  // The largest angle the steered wheels take at a speed (km/h), degrees.
+  float steerLockAt(float kmh) const;
+  float steeredAngle() const { return steerAngleNow_; }  // degrees, + right
 
   // --- Engine operations ----------------------------------------------------------
   virtual void KillEngine();
@@ -180,8 +187,9 @@ class VehicleController : public Component {
   void alignWheelModels();
   float drivenWheelRPM() const;
   float torqueAt(float rpm) const;
+  float launchRPM() const;  // where the torque peaks; a slipping clutch holds the engine here
 
-  float steerState_ = 0;
+  float steerAngleNow_ = 0;  // degrees, the steered wheels' angle
   float shiftTimer_ = 0;
   int targetGear_ = 0;
   std::vector<CollisionListener> collisionListeners_;
@@ -194,7 +202,11 @@ class VehicleCamera : public Component {
   float TPSDistance = 6;
   float TPSHeight = 2;
   float TPSPitchAngle = 7;  // degrees looking down
-  float TPSFollowSpeed = 5;  // how fast the view swings behind the vehicle, per second
+  float TPSFollowSpeed = 2.5f;  // how fast the view swings behind the vehicle, per second
+  float TPSPositionLag = 6;     // how fast the view's position follows, per second
+  // Solid things between the vehicle and the view pull the view in, this far
+  // short of them (the vehicle's own bodies included).
+  float TPSCollisionMargin = 0.4f;
   Ref<VehicleController> playerCar;
 
   Camera* camera() const { return camera_.get(); }
@@ -209,8 +221,11 @@ class VehicleCamera : public Component {
 
  private:
   void placeTPS(Transform& target, float dt);
+  // The point between `from` and `to` where nothing solid lies in between.
+  Vec3 clearOfSolids(Vec3 from, Vec3 to) const;
   Ref<Camera> camera_;
   float yaw_ = 0;
+  Vec3 smoothedFocus_{};
   bool placed_ = false;
 };
 

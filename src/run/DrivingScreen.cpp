@@ -1,6 +1,5 @@
 #include "run/DrivingScreen.h"
 
-#include <random>
 #include <sstream>
 
 #include "platform/tween.h"
@@ -122,9 +121,7 @@ bool DrivingScreen::handleButton(const std::string& name) {
 
 void DrivingScreen::Horn() {
   if (HornClips.empty()) throw MissingReference("the horn has no clips");
-  static std::mt19937 random{std::random_device{}()};
-  std::uniform_int_distribution<size_t> pick(0, HornClips.size() - 1);
-  HornAudioSource->clip = HornClips[pick(random)];
+  HornAudioSource->clip = HornClips[engine().random().index(HornClips.size())];
   if (!HornAudioSource->isPlaying()) HornAudioSource->play();
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/audio.h"
 #include "platform/vehicle.h"
+#include "state/Gold.h"
 #include "vehicle/ScreenController.h"
 
 namespace ov {
@@ -84,7 +85,7 @@ class DrivingScreen : public ScreenController {
   Slider* fuelGauge() const override { return settings.tutorial ? nullptr : FuelSlider.get(); }
   SceneObject* engineHintArrow() const override { return EngineArrowIndicator.get(); }
   void OnLowFuel() override;
-  void ChargeRecklessDriving(int32_t gold) override { RecklessDeduction += gold; }
+  void ChargeRecklessDriving(int32_t amount) override { RecklessDeduction = gold::add(RecklessDeduction, amount); }
   // Shows the route "MiniMap/<start>/To<destination>" and the destination's
   // finish zone; a missing piece is an error, as in the run.
   void OnTrailerAttached() override;

@@ -10,6 +10,7 @@
 
 #include "run/DrivingScreen.h"
 #include "services/RewardedAdReceivers.h"
+#include "state/Gold.h"
 
 namespace ov {
 

@@ -5,6 +5,7 @@
 #include "run/PlayController.h"
 #include "services/AdsManager.h"
 #include "state/GameController.h"
+#include "state/Gold.h"
 #include "state/PrefKeys.h"
 #include "vehicle/TruckVehicleController.h"
 
@@ -41,12 +42,12 @@ Sequence PlayController::FuelPopUpCo() {
 void PlayController::RefillFuelTank() {
   click();
   GameController& game = GameController::Instance();
-  int32_t gold = game.GetTotalCash();
-  if (gold < ReFillFuelTankAmount) {
+  int32_t balance = game.GetTotalCash();
+  if (balance < ReFillFuelTankAmount) {
     AudioController::Instance().PlaySFX("Error");
     FuelRefilledOrNOtText->text = kNotEnoughGold;
   } else {
-    game.SetTotalCash(gold - ReFillFuelTankAmount);
+    game.SetTotalCash(gold::subtract(balance, ReFillFuelTankAmount));
     UpdateCash();
     auto* truck = dynamic_cast<TruckVehicleController*>(&requireVehicle());
     if (!truck) throw MissingReference("the player vehicle has no fuel tank to refill");
@@ -73,7 +74,7 @@ void PlayController::FreeGoldRewardedOrNot(bool isrewarded) {
   if (isrewarded) {
     AudioController::Instance().PlaySFX("Achievement");
     GameController& game = GameController::Instance();
-    game.SetTotalCash(game.GetTotalCash() + kVideoGold);
+    game.SetTotalCash(gold::add(game.GetTotalCash(), kVideoGold));
     UpdateCash();
     FuelRefilledOrNOtText->text = "25 GOLD BRICKS ADDED";
   } else {

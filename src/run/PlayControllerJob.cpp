@@ -4,10 +4,9 @@
 #include "platform/render.h"
 #include "presentation/AudioController.h"
 #include "run/PlayController.h"
-
-#include "vehicle/TrailerScriptUpdated.h"
 #include "services/AnalyticsManager.h"
 #include "state/GameController.h"
+#include "state/Gold.h"
 #include "vehicle/TrailerScriptUpdated.h"
 #include "world/JobDetail.h"
 #include "world/VehicleCargoSetup.h"
@@ -115,11 +114,10 @@ void PlayController::showResultTexts(int32_t reward, const std::string& deductio
   TotalJobGoldText->text = std::to_string(TotalJobGold);
 }
 
-// 32-bit signed arithmetic throughout, wrapping as the save's integer does.
+// The job's total is 32-bit arithmetic, wrapping as the run's integers do.
 static int32_t wrappingTotal(int32_t checkPoint, int32_t reward, int32_t reckless, int32_t penalty, int32_t bonus) {
-  uint32_t sum = static_cast<uint32_t>(checkPoint) + static_cast<uint32_t>(reward) -
-                 static_cast<uint32_t>(reckless) - static_cast<uint32_t>(penalty) + static_cast<uint32_t>(bonus);
-  return static_cast<int32_t>(sum);
+  using gold::wrappingAdd, gold::wrappingSubtract;
+  return wrappingAdd(wrappingSubtract(wrappingSubtract(wrappingAdd(checkPoint, reward), reckless), penalty), bonus);
 }
 
 Sequence PlayController::OnJobCompleteCo() {
@@ -130,8 +128,11 @@ Sequence PlayController::OnJobCompleteCo() {
   TotalJobGold = wrappingTotal(StoppedAtCheckPointReward, GameController::JobRewardAmount, RecklessDeduction,
                                NotStoppedAtCheckPointReward, OnTimeBonus);
   GameController& game = GameController::Instance();
-  game.SetTotalCash(static_cast<int32_t>(static_cast<uint32_t>(game.GetTotalCash()) +
-                                         static_cast<uint32_t>(TotalJobGold)));
+  // The balance itself saturates: a total that wrapped still never wraps the gold.
+  const int32_t total = gold::add(game.GetTotalCash(), TotalJobGold);
+  game.SetTotalCash(total);
+  engine().log().info("job paid: " + std::to_string(TotalJobGold) + " gold, total " + std::to_string(total) +
+                      " gold");
   showResultTexts(wrappingTotal(StoppedAtCheckPointReward, GameController::JobRewardAmount, 0, 0, 0),
                   std::to_string(RecklessDeduction));
   PlayPanel->setActive(false);

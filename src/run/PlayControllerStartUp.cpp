@@ -1,6 +1,5 @@
 // The run's start-up: the staged loading sequence that builds the world,
 // places the trailer and the truck, prepares the display and sets the sky.
-#include <random>
 
 #include "platform/sky.h"
 #include "platform/tween.h"
@@ -53,8 +52,7 @@ Sequence PlayController::StartingCo() {
   co_await waitRealSeconds(kStageWait);
   RefillAmountText->text = "REFILL WITH " + std::to_string(ReFillFuelTankAmount) + " GOLD";
   UpdateCash();
-  static std::mt19937 random{std::random_device{}()};
-  OnTimeBonus = std::uniform_int_distribution<int32_t>(10, 49)(random);
+  OnTimeBonus = engine().random().between(10, 49);
   stage(90);
   co_await waitRealSeconds(kStageWait);
   stage(100);

@@ -1,72 +1,57 @@
 #include "services/ServiceSettings.h"
 
-#include <nlohmann/json.hpp>
-#include <stdexcept>
-
 #include "platform/files.h"
+#include "platform/table_reader.h"
 
 namespace ov::services {
 
 namespace {
 
-std::string text(const nlohmann::json& table, const char* key) {
-  auto it = table.find(key);
-  if (it == table.end() || !it->is_string())
-    throw std::runtime_error(std::string("services table: '") + key + "' is missing or not a text");
-  return it->get<std::string>();
-}
+// The local ad network's timings are real seconds; shipped 0.5, 1 and 5.
+const tables::Ranges kServiceRanges = {
+    {"adNetwork.fillRate", {0, 1, "must be a chance from 0 to 1"}},
+    {"adNetwork.seed", {0, 2147483647}},
+    {"adNetwork.initSeconds", {0, 60}},
+    {"adNetwork.loadSeconds", {0, 60}},
+    {"adNetwork.videoSeconds", {0.5, 120}},
+};
 
-ads::NetworkSettings network(const nlohmann::json& table) {
+ads::NetworkSettings network(const tables::Entry& root) {
   ads::NetworkSettings s;
-  auto it = table.find("simulatedAdNetwork");
-  if (it == table.end()) return s;
-  const auto& n = *it;
-  if (!n.is_object()) throw std::runtime_error("services table: 'simulatedAdNetwork' is not an object");
-  s.fill = ads::parseFillMode(n.value("fill", std::string("always")));
-  s.fillRate = n.value("fillRate", s.fillRate);
-  s.seed = n.value("seed", s.seed);
-  s.initSeconds = n.value("initSeconds", s.initSeconds);
-  s.loadSeconds = n.value("loadSeconds", s.loadSeconds);
-  s.videoSeconds = n.value("videoSeconds", s.videoSeconds);
+  if (!root.has("simulatedAdNetwork")) return s;
+  tables::Entry n = root.child("simulatedAdNetwork", "adNetwork", "simulatedAdNetwork");
+  s.fill = ads::parseFillMode(n.has("fill") ? n.word("fill", {"always", "never", "random"}) : "always");
+  s.fillRate = n.number("fillRate", s.fillRate);
+  s.seed = static_cast<uint32_t>(n.integer("seed", static_cast<int32_t>(s.seed)));
+  s.initSeconds = n.number("initSeconds", s.initSeconds);
+  s.loadSeconds = n.number("loadSeconds", s.loadSeconds);
+  s.videoSeconds = n.number("videoSeconds", s.videoSeconds);
   return s;
 }
 
 }  // namespace
 
 ServiceSettings parseServiceSettings(const std::string& jsonText) {
-  nlohmann::json table;
-  try {
-    table = nlohmann::json::parse(jsonText);
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(std::string("services table: not valid JSON: ") + e.what());
-  }
-  if (!table.is_object()) throw std::runtime_error("services table: not a JSON object");
+  tables::Table table(jsonText, "services.json", kServiceRanges);
+  tables::Entry root = table.root("services");
   ServiceSettings s;
-  s.storeAddress = text(table, "storeAddress");
-  s.androidPackageName = text(table, "androidPackageName");
-  s.developerPageLink = text(table, "developerPageLink");
-  s.privacyPolicyWebLink = text(table, "privacyPolicyWebLink");
-  s.supportMailAddress = text(table, "supportMailAddress");
-  s.rewardedAdUnitId = text(table, "rewardedAdUnitId");
-  s.shareTitle = text(table, "shareTitle");
-  s.shareSubject = text(table, "shareSubject");
-  s.shareMessage = text(table, "shareMessage");
-  try {
-    s.adNetwork = network(table);
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(std::string("services table: 'simulatedAdNetwork': ") + e.what());
-  }
+  s.storeAddress = root.text("storeAddress");
+  s.androidPackageName = root.text("androidPackageName");
+  s.developerPageLink = root.text("developerPageLink");
+  s.privacyPolicyWebLink = root.text("privacyPolicyWebLink");
+  s.supportMailAddress = root.text("supportMailAddress");
+  s.rewardedAdUnitId = root.text("rewardedAdUnitId");
+  s.shareTitle = root.text("shareTitle");
+  s.shareSubject = root.text("shareSubject");
+  s.shareMessage = root.text("shareMessage");
+  s.adNetwork = network(root);
   return s;
 }
 
 std::string serviceSettingsPath() { return files::dataFile("services.json"); }
 
 const ServiceSettings& serviceSettings() {
-  static const ServiceSettings settings = [] {
-    auto bytes = files::readAll(serviceSettingsPath());
-    if (!bytes) throw std::runtime_error("cannot read " + serviceSettingsPath());
-    return parseServiceSettings(*bytes);
-  }();
+  static const ServiceSettings settings = parseServiceSettings(tables::readDataTable("services.json"));
   return settings;
 }
 

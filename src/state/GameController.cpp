@@ -1,5 +1,6 @@
 #include "state/GameController.h"
 
+#include "state/FleetMatch.h"
 #include "state/PrefKeys.h"
 
 namespace ov {
@@ -24,9 +25,21 @@ void GameController::createSaveFileIfMissing() {
   file.write(fresh);
 }
 
-void GameController::PopulateTrucksData(int32_t _TotalTrucks, const std::vector<bool>& IsTruckUnlockedOrNot) {
+TruckGameData GameController::readSave() {
   SaveFile file = saveFile();
   TruckGameData data = file.read();
+  std::string changes = matchToFleet(data, ShippedFleet);
+  if (!changes.empty() && changes != saidMatch_) {
+    engine().log().info("save file " + file.path() + " matched to the fleet of " + std::to_string(ShippedFleet.size()) +
+                        " trucks: " + changes + " (written back at the next save)");
+    saidMatch_ = changes;
+  }
+  return data;
+}
+
+void GameController::PopulateTrucksData(int32_t _TotalTrucks, const std::vector<bool>& IsTruckUnlockedOrNot) {
+  SaveFile file = saveFile();
+  TruckGameData data = readSave();
   if (data.IsTrucksDataPopulated) return;
   data.TotalTrucks = _TotalTrucks;
   data.CurrentTruck = 0;
@@ -37,13 +50,13 @@ void GameController::PopulateTrucksData(int32_t _TotalTrucks, const std::vector<
 
 void GameController::SetCurrentTruck(int32_t _CurrentTruck) {
   SaveFile file = saveFile();
-  TruckGameData data = file.read();
+  TruckGameData data = readSave();
   data.CurrentTruck = _CurrentTruck;
   file.write(data);
 }
 
 int32_t GameController::GetTruckData(const std::string& ReturnThisData) {
-  TruckGameData data = saveFile().read();
+  TruckGameData data = readSave();
   if (ReturnThisData == kTruckDataCurrentTruck) return data.CurrentTruck;
   if (ReturnThisData == kTruckDataTotalTrucks) return data.TotalTrucks;
   return 0;
@@ -62,26 +75,26 @@ size_t GameController::truckSlot(const TruckGameData& data, int32_t index) const
 
 void GameController::SetUnlockThisTruck(int32_t _TruckNumber) {
   SaveFile file = saveFile();
-  TruckGameData data = file.read();
+  TruckGameData data = readSave();
   size_t slot = truckSlot(data, _TruckNumber);
   (*data.TruckUnlockedOrNot)[slot] = true;
   file.write(data);
 }
 
 bool GameController::GetThisTruckUnlockedOrNot(int32_t index) {
-  TruckGameData data = saveFile().read();
+  TruckGameData data = readSave();
   size_t slot = truckSlot(data, index);
   return (*data.TruckUnlockedOrNot)[slot];
 }
 
 void GameController::SetTotalCash(int32_t _Amount) {
   SaveFile file = saveFile();
-  TruckGameData data = file.read();
+  TruckGameData data = readSave();
   data.TotalCash = _Amount;
   file.write(data);
 }
 
-int32_t GameController::GetTotalCash() { return saveFile().read().TotalCash; }
+int32_t GameController::GetTotalCash() { return readSave().TotalCash; }
 
 void GameController::ResetSettings() { pref::resetSettings(engine().prefs()); }
 

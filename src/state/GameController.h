@@ -23,6 +23,10 @@ class GameController : public Singleton<GameController> {
  public:
   // Scene data: the gold a newly created save file starts with.
   int32_t TotalCash = 0;
+  // Scene data: the shipped fleet, one flag per truck (owned from the start).
+  // Every save read is matched to it (see matchToFleet), in memory: the file
+  // changes only at the next save operation that writes. Empty: no matching.
+  std::vector<bool> ShippedFleet;
 
   // Handed from scene to scene; they keep their last value for the whole
   // process and no scene load resets them.
@@ -64,6 +68,10 @@ class GameController : public Singleton<GameController> {
 
  private:
   void createSaveFileIfMissing();
+  // The record in the file, matched to ShippedFleet; what was changed is
+  // logged once.
+  TruckGameData readSave();
+  std::string saidMatch_;
   // The index of truck `index` in the table, or an error naming the file.
   size_t truckSlot(const TruckGameData& data, int32_t index) const;
 };

@@ -1,6 +1,5 @@
 #include "world/JobSearch.h"
 
-#include <random>
 #include <stdexcept>
 
 #include "platform/engine.h"
@@ -14,10 +13,7 @@ namespace ov {
 namespace {
 
 // A whole number of seconds, 2 or 3.
-int searchSeconds() {
-  static std::mt19937 generator{std::random_device{}()};
-  return std::uniform_int_distribution<int>(2, 3)(generator);
-}
+int searchSeconds(Engine& engine) { return engine.random().between(2, 3); }
 
 template <class T>
 T& required(SceneObject& object, const char* what) {
@@ -45,7 +41,7 @@ void JobSearch::onEnable() {
   required<PolygonCollider2D>(object(), "2D polygon collider").setEnabled(false);
   number = markerOfStartingLocation();
   setMarker(marker(number), true);
-  callLater("OnCollider", searchSeconds());
+  callLater("OnCollider", searchSeconds(engine()));
   JobTaken->setActive(false);
 }
 

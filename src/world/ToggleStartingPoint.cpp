@@ -1,5 +1,6 @@
 #include "world/ToggleStartingPoint.h"
 
+#include "platform/engine.h"
 #include "state/GameController.h"
 #include "world/RandomPoint.h"
 
@@ -7,7 +8,7 @@ namespace ov {
 
 Transform& ToggleStartingPoint::GetStartingPoint() {
   object().setActive(true);
-  SceneObject& point = pickRandomPoint(MyStartingPoints, object(), "starting points");
+  SceneObject& point = pickRandomPoint(engine().random(), MyStartingPoints, object(), "starting points");
   point.setActive(true);
   Transform* marker = point.transform().child(0);
   if (!marker) throw MissingReference("starting point '" + point.name() + "' has no first child");

@@ -31,7 +31,12 @@ void VehicleCargoSetup::SetupCargo(const std::string& cargoitemname) {
 // Once the load has settled, its bodies go: it then rides with the trailer.
 Sequence VehicleCargoSetup::ModeSetupCo(Ref<SceneObject> CargoItem) {
   co_await waitRealSeconds(kSettleSeconds);
-  for (Rigidbody* body : CargoItem->getAllInChildren<Rigidbody>(true)) engine().destroy(*body);
+  // The load's weight stays with the trailer that now carries it.
+  Rigidbody* carrier = CargoItem->transform().parent() ? CargoItem->transform().parent()->object().getInParent<Rigidbody>() : nullptr;
+  for (Rigidbody* body : CargoItem->getAllInChildren<Rigidbody>(true)) {
+    if (carrier) carrier->mass += body->mass;
+    engine().destroy(*body);
+  }
 }
 
 }  // namespace ov

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "autopilot/CouplingManoeuvre.h"
 #include "autopilot_fixture.h"
 
@@ -24,6 +26,29 @@ TEST_F(FollowTest, FollowsACurvedRoadAndStopsAtItsEnd) {
   EXPECT_GT(r.topSpeed, 10.0f);  // the straights are driven at speed
   EXPECT_LT(r.worstSideAccel, pilot->settings.limits.lateralAccel * 1.3f);
   EXPECT_LT(r.junctionSpeed, pilot->settings.junctionSpeed + 0.8f);
+}
+
+// A route through a point that is not a number, or one out of reach (a
+// trailer placed 1e30 m away), plans nothing and leaves the truck standing.
+TEST_F(FollowTest, ARouteThroughABrokenPointIsNoPath) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<std::vector<Vec3>> routes = {
+      {{0, 0, 0}, {nan, 0, nan}},
+      {{nan, 0, 0}, {nan, 0, 5}, {nan, 0, 10}},
+      {{0, 0, 0}, {0, 0, 10}, {1e30f, 0, 0}},
+      {{0, 0, 0}, {1e18f, 0, 0}},
+      {{0, 0, 0}, {std::numeric_limits<float>::infinity(), 0, 0}},
+  };
+  buildWithPilot();
+  pilot->engage();
+  for (const auto& route : routes) {
+    EXPECT_TRUE(autopilot::DrivePath(route).empty());
+    pilot->drive(route, false, {});
+    EXPECT_EQ(pilot->state(), Autopilot::State::Idle);
+    h.frames(5, 0.02f);
+  }
+  auto far = autopilot::curveBetween({0, 0, 0}, {0, 0, 1}, {1e30f, 0, 0}, {1, 0, 0});
+  EXPECT_LE(far.size(), 3u);
 }
 
 }  // namespace

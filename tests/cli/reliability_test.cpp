@@ -2,6 +2,7 @@
 // directory, kills during writes, unreadable or odd files, failing writes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "app/options.h"
+#include "app/script.h"
 #include "platform/files.h"
 #include "platform/prefs.h"
 #include "state/SaveFile.h"
@@ -76,7 +78,15 @@ TEST(TwoCopiesTest, TheSecondCopySaysSoInOneLineAndLeavesTheFirstOnesFilesAlone)
   std::string lockFile = data + "/" + files::kLockFileName;
   for (int i = 0; i < 500 && files::readAll(lockFile).value_or("") != std::to_string(first) + "\n"; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (files::readAll(lockFile).value_or("") != std::to_string(first) + "\n") {
+    killAndReap(first);
+    FAIL() << "the first copy did not take the lock within 5 s:\n" << slurp(dir.file("first.err"));
+  }
+  // Its preferences are written just after the lock is taken: compare against them.
+  for (int i = 0; i < 500 && files::readAll(data + "/prefs.json").value_or("").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::string prefsBefore = files::readAll(data + "/prefs.json").value_or("");
+  ASSERT_FALSE(prefsBefore.empty()) << "the first copy wrote no preferences within 5 s";
   ProgramResult second = runGame({"--headless", "--seconds", "1", "--data-dir", data}, dir.path());
   std::string prefsAfter = files::readAll(data + "/prefs.json").value_or("");
   killAndReap(first);
@@ -87,6 +97,51 @@ TEST(TwoCopiesTest, TheSecondCopySaysSoInOneLineAndLeavesTheFirstOnesFilesAlone)
   // The lock goes with the killed process: the next start works.
   ProgramResult next = runGame({"--headless", "--seconds", "0.1", "--data-dir", data}, dir.path());
   EXPECT_EQ(next.exitCode, 0) << next.err;
+}
+
+// Whether some process holds the lock on `lockFile` now.
+bool lockHeld(const std::string& lockFile) {
+  int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
+// A lock file that a run as another user left, which this user may read but
+// not write: the lock was skipped, and two copies both wrote the folder.
+// One that cannot even be read leaves no lock to take: no start.
+TEST(TwoCopiesTest, ALockFileOfAnotherUserStillLocksOrRefusesTheStart) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
+  TempDir dir;
+  std::string data = dir.file("data"), lockFile = data + "/" + files::kLockFileName;
+  fs::create_directories(data);
+  std::ofstream(lockFile) << "4242\n";
+  ASSERT_EQ(::chown(lockFile.c_str(), 65534, 65534), 0);
+  ::chmod(lockFile.c_str(), 0644);
+  pid_t first = startGameAsPlainUser({"--headless", "--seconds", "100000", "--data-dir", data}, dir.file("first.out"),
+                                     dir.file("first.err"));
+  ASSERT_GT(first, 0);
+  for (int i = 0; i < 500 && !lockHeld(lockFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  bool held = lockHeld(lockFile);
+  ProgramResult second = runGame({"--headless", "--seconds", "0.5", "--data-dir", data}, dir.path());
+  killAndReap(first);
+  std::string firstErr = slurp(dir.file("first.err"));
+  ASSERT_FALSE(has(firstErr, "cannot drop")) << firstErr;
+  EXPECT_TRUE(held) << "the first copy took no lock:\n" << firstErr;
+  EXPECT_EQ(second.exitCode, 1) << second.err;
+  EXPECT_TRUE(has(second.err, "is in use by another copy of the game")) << second.err;
+  EXPECT_EQ(*files::readAll(lockFile), "4242\n");  // not ours to write
+
+  for (auto& e : fs::directory_iterator(data))
+    if (e.path() != lockFile) fs::remove_all(e.path());
+  ::chmod(lockFile.c_str(), 0000);
+  ProgramResult refused = runGameAsPlainUser({"--headless", "--seconds", "0.5", "--data-dir", data}, dir.path());
+  ASSERT_NE(refused.exitCode, 120) << "cannot drop privileges";
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err, "ostrevine: the data directory " + data + " cannot be locked (cannot open the lock file " +
+                             lockFile + ": Permission denied); not started\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1) << "a refused start wrote the folder";
 }
 
 // Two copies started together and killed together at a random moment of
@@ -140,31 +195,6 @@ TEST(PreferencesReportTest, ADamagedStoreIsReportedOnStderrAndInTheLog) {
   EXPECT_TRUE(has(slurp(log), said)) << slurp(log);
 }
 
-// Runs the game as an unprivileged user when the tests run as root, so a
-// permission is really refused.
-ProgramResult runGameUnprivileged(const std::vector<std::string>& args, const std::string& scratch) {
-  std::string out = scratch + "/u.out", err = scratch + "/u.err";
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    ::dup2(o, 1);
-    ::dup2(e, 2);
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(120);
-    std::vector<char*> argv{const_cast<char*>(OV_EXECUTABLE)};
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(OV_EXECUTABLE, argv.data());
-    ::_exit(121);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ProgramResult r;
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = slurp(out);
-  r.err = slurp(err);
-  return r;
-}
-
 TEST(PreferencesReportTest, AnUnreadableStoreIsNotDamageAndIsNeverMoved) {
   TempDir dir;
   std::string data = dir.file("data");
@@ -173,7 +203,7 @@ TEST(PreferencesReportTest, AnUnreadableStoreIsNotDamageAndIsNeverMoved) {
   std::string prefs = data + "/prefs.json";
   std::ofstream(prefs) << R"({"Graphics":{"type":"string","value":"High"}})";
   ::chmod(prefs.c_str(), 0000);
-  ProgramResult r = runGameUnprivileged({"--headless", "--seconds", "0.1", "--data-dir", data}, dir.path());
+  ProgramResult r = runGameAsPlainUser({"--headless", "--seconds", "0.1", "--data-dir", data}, dir.path());
   ::chmod(prefs.c_str(), 0644);
   ASSERT_NE(r.exitCode, 120) << "cannot drop privileges";
   EXPECT_TRUE(has(r.err, "preferences: cannot read " + prefs + ": Permission denied; left as it is")) << r.err;
@@ -247,6 +277,25 @@ TEST(SymlinkTest, LinkedFilesAreWrittenThroughAndStayLinks) {
   EXPECT_EQ(ov::SaveFile(real + "/save").read().TotalCash, 78);
 }
 
+// The game's start opened analytics.jsonl to append and waited there for a
+// FIFO's reader.
+TEST(OddFilesTest, AFifoForTheAnalyticsLogDoesNotHangTheStart) {
+  TempDir dir;
+  std::string data = dir.file("data");
+  fs::create_directories(data);
+  ::mkfifo((data + "/analytics.jsonl").c_str(), 0644);
+  pid_t game = startGame({"--headless", "--seconds", "1", "--data-dir", data}, dir.path(), "game");
+  ASSERT_GT(game, 0);
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 150 && (done = ::waitpid(game, &status, WNOHANG)) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (done == 0) killAndReap(game);
+  ASSERT_NE(done, 0) << "still running after 15 s:\n" << slurp(dir.file("game.err"));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir.file("game.err"));
+  EXPECT_TRUE(fs::is_fifo(fs::status(data + "/analytics.jsonl")));
+}
+
 TEST(ScriptFileTest, ADirectoryIsAnUnreadableScript) {
   TempDir dir;
   ProgramResult r = runGame({"--headless", "--seconds", "0.5", "--data-dir", dir.file("data"), "--script", dir.path()},
@@ -268,6 +317,37 @@ TEST(ScriptFileTest, ErrorLinesEscapeControlBytesAndCutLongLines) {
   EXPECT_TRUE(has(r.err, "AAA...")) << r.err;
   for (size_t start = 0, end; (end = r.err.find('\n', start)) != std::string::npos; start = end + 1)
     EXPECT_LT(end - start, 400u);
+}
+
+// `--script /dev/zero` read on until the memory ran out (std::bad_alloc);
+// a script or a line past its limit is a script fault like any other.
+TEST(ScriptFileTest, AnEndlessScriptOrAnEndlessLineIsRefused) {
+  TempDir dir;
+  std::ofstream(dir.file("long.txt")) << "0 quit\n1 click " << std::string(ov::app::kMaxScriptLineBytes, 'B') << "\n";
+  struct Case {
+    std::string script, said;
+  };
+  for (const Case& c : {Case{"/dev/zero", "cannot read the script /dev/zero: longer than 1048576 bytes"},
+                        Case{dir.file("long.txt"), "script line 2: longer than 4096 bytes (1 click BBB"}}) {
+    ProgramResult r =
+        runGame({"--headless", "--seconds", "0.5", "--data-dir", dir.file("data"), "--script", c.script}, dir.path());
+    EXPECT_EQ(r.exitCode, 3) << c.script << ": " << r.err;
+    EXPECT_TRUE(has(r.err, c.said)) << r.err;
+    EXPECT_LT(r.err.size(), 2000u);
+  }
+}
+
+// Bytes 0x80 to 0xFF of a script line went to stderr as they were.
+TEST(ScriptFileTest, BytesThatAreNoTextAreEscapedInTheMessage) {
+  TempDir dir;
+  std::ofstream(dir.file("odd.txt"), std::ios::binary) << "0 click Canvas/\x9b" "31m\xff\xc3\xbc\n";
+  ProgramResult r = runGame({"--headless", "--seconds", "0.5", "--data-dir", dir.file("data"), "--script",
+                             dir.file("odd.txt")},
+                            dir.path());
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_TRUE(has(r.err, "Canvas/\\x9B31m\\xFF\xc3\xbc")) << r.err;  // UTF-8 text stays
+  EXPECT_FALSE(has(r.err, "\x9b"));
+  EXPECT_FALSE(has(r.err, "\xff"));
 }
 
 // parseSize read a destroyed temporary (AddressSanitizer: use-after-scope,

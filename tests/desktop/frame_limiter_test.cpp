@@ -1,6 +1,7 @@
 // The frame limiter on a fake clock: it holds the display's rate, does not
 // wait where the swap already waited (vertical sync), starts a new cadence
-// after a late frame, and can be lifted.
+// after a late frame, and can be lifted; a frame that drew nothing waits for
+// the next one (or for input) whether or not it is lifted.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -63,6 +64,43 @@ TEST(FrameLimiter, LiftedItNeverWaits) {
   t.limiter.setEnabled(false);
   EXPECT_NEAR(t.run(100, 0.001), 1000, 1);
   EXPECT_TRUE(t.sleeps.empty());
+}
+
+TEST(FrameLimiter, AnUndrawnFrameWaitsForTheNextOneOrForInputEvenWhenLifted) {
+  for (bool capped : {true, false}) {
+    FakeTime t;
+    t.limiter.setRate(60);
+    t.limiter.setEnabled(capped);
+    std::vector<double> waits;
+    auto waitAll = [&](double s) {
+      waits.push_back(s);
+      t.now += s;
+    };
+    t.run(1, 0.001);
+    double start = t.now;
+    for (int i = 0; i < 60; ++i) {
+      t.now += 0.001;
+      t.limiter.endIdleFrame(waitAll);
+    }
+    EXPECT_NEAR(60 / (t.now - start), 60, 0.5) << "still frames at the display's rate, capped " << capped;
+    // Input wakes the wait early: the frame after it does not wait out the old cadence.
+    waits.clear();
+    t.now += 0.001;
+    t.limiter.endIdleFrame([&](double s) {
+      waits.push_back(s);
+      t.now += s / 4;
+    });
+    t.sleeps.clear();
+    t.run(1, 0.001);
+    t.run(1, 0.001);
+    ASSERT_EQ(waits.size(), 1u);
+    if (capped) {
+      ASSERT_EQ(t.sleeps.size(), 1u) << "the woken frame starts a new cadence";
+      EXPECT_NEAR(t.sleeps[0], 1.0 / 60 - 0.001, 1e-6);
+    } else {
+      EXPECT_TRUE(t.sleeps.empty());
+    }
+  }
 }
 
 }  // namespace

@@ -149,22 +149,53 @@ TEST_F(DesktopWindow, F11GoesFullscreenAndTheWindowIsKeptForTheNextStart) {
   std::string settingsPath = desktopSettingsPath(dir.file("data"));
   files::ensureDirectory(dir.file("data"));
   saveDesktopSettings(settingsPath, DesktopSettings{900, 500, false, true}, nullptr);
-  {
+  // Runs the window, pressing F11 at each of `presses` frames; the screen
+  // size seen at frame 3 (before any press) is the size the run opened with,
+  // the one at the last frame goes to `last`.
+  Vec2 last{};
+  auto run = [&](std::vector<long> presses, long quitAt) {
     Engine e(engineOptions());
     auto& probe = e.createObject("Probe").add<FrameProbe>();
-    probe.at[3] = [&] {
-      Vec2 screen = UiSystem::of(e).screenSize();
-      EXPECT_EQ(screen.x, 900);  // the kept size, not the default
-      EXPECT_EQ(screen.y, 500);
-      pushKey(SDLK_F11, true);
-    };
-    probe.at[4] = [] { pushKey(SDLK_F11, false); };
-    probe.at[12] = [&] { e.quit(); };
+    Vec2 opened{};
+    probe.at[3] = [&] { opened = UiSystem::of(e).screenSize(); };
+    probe.at[quitAt - 1] = [&] { last = UiSystem::of(e).screenSize(); };
+    for (long at : presses) {
+      auto earlier = probe.at[at];
+      probe.at[at] = [earlier] {
+        if (earlier) earlier();
+        pushKey(SDLK_F11, true);
+      };
+      probe.at[at + 1] = [] { pushKey(SDLK_F11, false); };
+    }
+    probe.at[quitAt] = [&] { e.quit(); };
     EXPECT_EQ(runWindow(e, options(20)), kExitOk);
-  }
+    return opened;
+  };
+  Vec2 opened = run({3}, 12);
+  EXPECT_EQ(opened.x, 900);  // the kept size, not the default
+  EXPECT_EQ(opened.y, 500);
   DesktopSettings kept = loadDesktopSettings(settingsPath, nullptr);
   EXPECT_TRUE(kept.fullscreen);
   EXPECT_EQ(kept.width, 900) << "fullscreen must not overwrite the windowed size";
+  EXPECT_EQ(kept.height, 500);
+
+  // Out of it at the next start: the window size from before is kept.
+  run({6}, 20);
+  kept = loadDesktopSettings(settingsPath, nullptr);
+  EXPECT_FALSE(kept.fullscreen);
+  EXPECT_EQ(kept.width, 900) << "leaving fullscreen kept the fullscreen size";
+  EXPECT_EQ(kept.height, 500);
+  opened = run({}, 6);
+  EXPECT_EQ(opened.x, 900) << "the next start opened at the fullscreen size";
+  EXPECT_EQ(opened.y, 500);
+
+  // In and out within one run: the window is back at its size.
+  run({4, 14}, 28);
+  EXPECT_EQ(last.x, 900);
+  EXPECT_EQ(last.y, 500);
+  kept = loadDesktopSettings(settingsPath, nullptr);
+  EXPECT_FALSE(kept.fullscreen);
+  EXPECT_EQ(kept.width, 900);
   EXPECT_EQ(kept.height, 500);
 }
 

@@ -8,8 +8,11 @@
 #include "content/scenes.h"
 #include "content/tables.h"
 #include "home/GamePlayUIController.h"
+#include "platform/files.h"
 #include "platform/ui.h"
+#include "run/GamePlayVehiclesHandler.h"
 #include "state/GameController.h"
+#include "state/SaveFile.h"
 #include "support/harness.h"
 
 namespace ov {
@@ -58,6 +61,12 @@ TEST_F(HomeSceneTest, MapsGarageAndIntroFollowTheTables) {
   EXPECT_EQ(c.Trailers.size(), content::trailerTable().size());
   EXPECT_EQ(c.HiddenGoldThreshold, content::homeSettings().hiddenGoldTaps);
   EXPECT_EQ(c.PresetShadowModes, content::homeSettings().presetShadowModes) << "the one table of quality presets";
+  const content::FleetGauges& full = content::fleetGauges();
+  EXPECT_EQ(c.TruckWeightSlider->maxValue, full.TruckWeight) << "the garage gauges' full scales are the fleet table's";
+  EXPECT_EQ(c.TruckSpeedSlider->maxValue, full.TruckSpeed);
+  EXPECT_EQ(c.TruckTorqueSlider->maxValue, full.TruckTorque);
+  EXPECT_EQ(c.TruckRpmSlider->maxValue, full.TruckRpm);
+  EXPECT_EQ(c.TruckFuelCapacitySlider->maxValue, full.TruckFuelCapacity);
 
   h.seconds(1.1);  // loading
   EXPECT_TRUE(c.IntroTruck->activeSelf());
@@ -67,6 +76,40 @@ TEST_F(HomeSceneTest, MapsGarageAndIntroFollowTheTables) {
   EXPECT_FALSE(c.IntroTruck->activeSelf());
   EXPECT_TRUE(c.Trucks[0]->activeSelf());
   EXPECT_TRUE(c.Camera2->activeSelf()) << "the last intro camera holds the showroom view";
+}
+
+// A save from a build with ten trucks (or a damaged one) names a current truck
+// the shipped fleet lacks: the home scene shows the best truck the player owns
+// in the fleet and a run spawns it; the file is left as it is until a save.
+TEST_F(HomeSceneTest, ASaveFromALargerFleetIsMatchedToTheShippedOne) {
+  const std::vector<bool> olderTen{true, false, true, false, false, false, false, false, false, true};
+  for (int32_t current : {9, 99, -1}) {
+    SCOPED_TRACE("CurrentTruck " + std::to_string(current));
+    Harness run;
+    GameController::IsFirstTime = true;
+    GameController::IsFromPlay = false;
+    content::registerContent(run.engine());
+    SaveFile save = SaveFile::inDataDirectory(run.engine().dataDir());
+    save.write({1234, true, 10, current, olderTen});
+    const auto before = files::readAll(save.path());
+    run.engine().loadSceneNow(content::kHomeSceneName);
+    auto* c = run.engine().findObjectOfType<GamePlayUIController>(true);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->TruckShowing, 2) << "truck 3 is the best one owned within the fleet";
+    EXPECT_FLOAT_EQ(GameController::ThisTruckTotalFuel, content::fleetTable()[2].TruckFuelCapacity);
+    GameController::StartingLocation = content::worldTable().locations.at(0).name;
+    GameController::DestinationLocation = content::worldTable().locations.at(1).name;
+    run.engine().loadSceneNow(content::kPlayModeSceneName);
+    run.seconds(3, 1.0f / 60);
+    auto* spawn = run.engine().findObjectOfType<GamePlayVehiclesHandler>(true);
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_EQ(spawn->CurrentVehicle, 3);
+    EXPECT_TRUE(spawn->Vehicle) << "a truck is spawned";
+    for (const auto& entry : run.engine().log().entries())
+      EXPECT_NE(entry.level, LogLevel::Error) << entry.text;
+    EXPECT_EQ(files::readAll(save.path()), before) << "nothing is written before the player saves";
+    EXPECT_EQ(GameController::Instance().GetTotalCash(), 1234);
+  }
 }
 
 TEST_F(HomeSceneTest, EscapeClosesTheFrontPanelOnly) {

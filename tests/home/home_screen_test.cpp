@@ -182,6 +182,21 @@ TEST_F(HomeScreen, TheHiddenControlPaysOncePerLoadOnTheThresholdTap) {
   EXPECT_EQ(gold(), before + 300000) << "the count starts again with the next load";
 }
 
+// Gold at the top of the range stays there: neither the hidden control nor a
+// paid video wraps the balance round to minus two billion.
+TEST_F(HomeScreen, GoldAtTheTopOfTheRangeStaysThere) {
+  startApplication();
+  finishLoading();
+  GameController::Instance().SetTotalCash(INT32_MAX - 10);
+  for (int i = 0; i < 5; ++i) c().HiddenGold();
+  EXPECT_EQ(gold(), INT32_MAX);
+  EXPECT_EQ(c().TotalCashText[1]->text, std::to_string(INT32_MAX));
+  AdsManager& ads = AdsManager::Instance();
+  ads.RewardedAdFor = "MainFreeCash";
+  ads.RewardedVideoAdResult(true);
+  EXPECT_EQ(gold(), INT32_MAX);
+}
+
 TEST_F(HomeScreen, HornClipsPlayInTurnWithoutAClick) {
   startApplication();
   const int clicksBefore = clicks();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,45 @@ TEST_F(PhysicsTest, RaycastSkipsTriggersUnlessAsked) {
   EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
   ASSERT_TRUE(physics.raycast({0, 5, 0}, {0, -1, 0}, 10, hit, kAllLayers, true));
   EXPECT_EQ(hit.collider->object().name(), "Zone");
+}
+
+// A still collider is not synced each step; one whose own or whose parent's
+// transform changed is, whichever moved, turned or grew.
+TEST_F(PhysicsTest, StandaloneCollidersFollowTheirOwnAndTheirParentsChanges) {
+  auto& sign = e().createObject("Sign");
+  auto& board = e().createObject("Board", &sign.transform());
+  board.transform().setLocalPosition({0, 2, 0});
+  board.add<BoxCollider>();
+  auto& physics = PhysicsSystem::of(e());
+  auto hitsAt = [&](Vec3 p) {
+    RaycastHit hit;
+    return physics.raycast({p.x, 10, p.z}, {0, -1, 0}, 20, hit) && hit.collider->object().name() == "Board";
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> apply;
+  } cases[] = {
+      {"as placed", [] {}},
+      {"still for a while", [&] { h.frames(30); }},
+      {"the parent moved", [&] { sign.transform().setPosition({5, 0, 0}); }},
+      {"the board moved under the parent", [&] { board.transform().setLocalPosition({-5, 2, 0}); }},
+      {"the parent turned a quarter", [&] { sign.transform().setLocalEulerAngles({0, 90, 0}); }},
+      {"the parent grew", [&] { sign.transform().setLocalScale({1, 1, 4}); }},
+  };
+  Vec3 was{100, 0, 100};
+  for (auto& c : cases) {
+    c.apply();
+    h.frames(2);
+    Vec3 at = board.transform().position();
+    EXPECT_TRUE(hitsAt(at)) << c.what;
+    if ((at - was).length() > 2) {
+      EXPECT_FALSE(hitsAt(was)) << c.what << ": still where it was";
+    }
+    was = at;
+  }
+  // Four times as long along the parent's z, which now lies along the world's x.
+  Vec3 along = sign.transform().forward() * 1.5f;
+  EXPECT_TRUE(hitsAt(was + along) && hitsAt(was - along)) << "the grown board";
 }
 
 TEST_F(PhysicsTest, ShortRaysMeetAWideGroundEverywhereAtTheExactDistance) {

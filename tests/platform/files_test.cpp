@@ -56,6 +56,26 @@ TEST(AtomicWriteTest, ASymlinkIsWrittenThroughAndStaysALink) {
   EXPECT_EQ(names(dir.file("real")), (std::vector<std::string>{"later.bin", "prefs.json"}));
 }
 
+// Renaming over a FIFO or a device put a plain file in its place.
+TEST(AtomicWriteTest, AFifoOrALinkToOneIsNeverReplaced) {
+  TempDir dir;
+  files::resetWriteFailures();
+  ::mkfifo(dir.file("fifo").c_str(), 0644);
+  fs::create_symlink("fifo", dir.file("link"));
+  for (const char* name : {"fifo", "link"}) {
+    try {
+      files::writeAtomically(dir.file(name), "x");
+      ADD_FAILURE() << name << " was written";
+    } catch (const files::FileError& e) {
+      EXPECT_EQ(std::string(e.what()), dir.file("fifo") + " is not a regular file; left as it is");
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo(fs::status(dir.file("fifo"))));
+  EXPECT_EQ(files::writeFailures(), 2u);
+  EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"fifo", "link"}));
+  files::resetWriteFailures();
+}
+
 TEST(AtomicWriteTest, FailuresAreCountedWithTheFirstReason) {
   TempDir dir;
   files::resetWriteFailures();
@@ -95,6 +115,9 @@ TEST(DirectoryLockTest, ASecondHolderIsToldWhoHasIt) {
   files::DirectoryLock nowhere(dir.file("missing/deeper"));
   EXPECT_EQ(nowhere.state(), files::DirectoryLock::State::Unavailable);
   EXPECT_NE(nowhere.detail().find("No such file or directory"), std::string::npos);
+  // A folder that takes no new file: no lock file, and nothing to guard.
+  files::DirectoryLock proc("/proc");
+  EXPECT_EQ(proc.state(), files::DirectoryLock::State::NoNewFiles) << proc.detail();
 }
 
 TEST(ReadAllTest, ADirectoryOrAMissingFileIsNoContentWithAReason) {
@@ -146,6 +169,21 @@ TEST(LogTest, OutsideTextIsEscapedAndCut) {
   std::string longLine(1000, 'a');
   EXPECT_EQ(printableText(longLine), std::string(160, 'a') + "...");
   EXPECT_EQ(printableText(std::string(159, 'a') + "\xc3\xbc" + "tail"), std::string(159, 'a') + "...");
+}
+
+// Bytes 0x80 to 0xFF went out raw: a lone 0x9B is a control sequence to some
+// terminals, and bytes that are not UTF-8 garble the line.
+TEST(LogTest, BytesThatAreNotUtf8TextAreEscaped) {
+  struct Case {
+    std::string in, out;
+  };
+  for (const Case& c : {Case{"\x9b" "31m", "\\x9B31m"}, Case{"\xff\xfe", "\\xFF\\xFE"},
+                        Case{"\xc2\x9b", "\\xC2\\x9B"},              // U+009B, a C1 control, as UTF-8
+                        Case{"\xc0\xaf", "\\xC0\\xAF"},              // an overlong '/'
+                        Case{"\xed\xa0\x80", "\\xED\\xA0\\x80"},      // a surrogate
+                        Case{"\xe2\x82", "\\xE2\\x82"},              // cut short
+                        Case{"\xc2\xa0\xe2\x82\xac\xf0\x9f\x9a\x9a", "\xc2\xa0\xe2\x82\xac\xf0\x9f\x9a\x9a"}})  // stays
+    EXPECT_EQ(printableText(c.in), c.out) << printableText(c.in);
 }
 
 }  // namespace

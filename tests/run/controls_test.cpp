@@ -170,6 +170,35 @@ TEST_F(ControlsTest, IndicatorsSwitchOverAndOffAndTheMirrorsFollowTheTrucksOwn) 
   EXPECT_FALSE(r.SideMirrorRight->activeSelf());
 }
 
+// With both mirrors on, their cameras take turns a frame each while a window
+// draws them; headless nothing draws them, and they are left as they are.
+TEST_F(ControlsTest, BothMirrorsTakeTurnsOnlyWhileAWindowDrawsThem) {
+  startRun();
+  PlayController& r = run();
+  TruckPlayer& player = *e().firstEnabledOfType<TruckPlayer>();
+  ASSERT_TRUE(player.SideMirrorLeft);
+  while (r.SideMirrorState != "Both") r.OnBtnClick("SideMirrors");
+  Camera& left = *player.SideMirrorLeft->get<Camera>();
+  Camera& right = *player.SideMirrorRight->get<Camera>();
+  auto views = [&] { return std::pair{left.enabled(), right.enabled()}; };
+  h.frames(1);
+  auto before = views();
+  for (int i = 0; i < 4; ++i) {
+    h.frames(1);
+    EXPECT_EQ(views(), before) << "headless frame " << i;
+  }
+  e().app().drawing = true;
+  h.frames(1);
+  bool leftTurn = left.enabled();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NE(left.enabled(), right.enabled()) << "one view a frame";
+    h.frames(1);
+    EXPECT_NE(left.enabled(), leftTurn) << "the other one's turn";
+    leftTurn = left.enabled();
+  }
+  e().app().drawing = false;
+}
+
 // The two feedback buttons of the pause panel leave for different places: the
 // store page to rate the game, and the mail to ask for more jobs.
 TEST_F(ControlsTest, FeedbackOpensTheStorePageAndAskingForMoreJobsTheMail) {

@@ -62,6 +62,22 @@ TEST_F(FuelPauseTest, ARewardedVideoPaysTwentyFiveGoldAndClearsTheTag) {
   EXPECT_EQ(r.FuelRefilledOrNOtText->text, "AD SKIPPED OR NOT AVAILABLE");
 }
 
+// Every change to the balance holds at the ends of the 32-bit range, and the
+// reckless deduction does too.
+TEST_F(FuelPauseTest, GoldSumsHoldAtTheEndsOfTheRange) {
+  startRun();
+  PlayController& r = run();
+  GameController::Instance().SetTotalCash(INT32_MAX - 1);
+  r.FreeGoldRewardedOrNot(true);
+  EXPECT_EQ(gold(), INT32_MAX);
+  r.ReFillFuelTankAmount = -100;  // a refill that pays, at the top of the range
+  r.OnBtnClick("RefillFuelTank");
+  EXPECT_EQ(gold(), INT32_MAX);
+  r.RecklessDeduction = INT32_MAX - 2;
+  r.ChargeRecklessDriving(5);
+  EXPECT_EQ(r.RecklessDeduction, INT32_MAX);
+}
+
 TEST_F(FuelPauseTest, PauseSavesTheFuelAndReopensOnTheJobDescription) {
   startRun();
   PlayController& r = run();

@@ -170,6 +170,21 @@ TEST_F(JobTest, TheFormulaIsThirtyTwoBitArithmetic) {
   EXPECT_EQ(gold(), r.TotalJobGold);
 }
 
+// The total wraps as 32-bit arithmetic; adding it to a balance near the top
+// holds the balance at the top instead of wrapping it.
+TEST_F(JobTest, ABalanceAtTheTopKeepsItsGold) {
+  startRun();
+  addCargoSetup();
+  chooseJob(0, "ToughMode");
+  PlayController& r = run();
+  r.OnTimeBonus = 30;
+  r.RecklessDeduction = 0;
+  GameController::Instance().SetTotalCash(INT32_MAX - 100);
+  r.startSequence("OnJobCompleteCo", r.OnJobCompleteCo());
+  EXPECT_GT(r.TotalJobGold, 100);
+  EXPECT_EQ(gold(), INT32_MAX);
+}
+
 TEST_F(JobTest, TheFinishZoneFiresOnceEvenWhenEnteredAgain) {
   startRun();
   addCargoSetup();

@@ -39,6 +39,7 @@ TEST(RealWorldJob, TheShortestRouteIsDrivenCoupledAndPaid) {
   GameController::ThisTruckTotalFuel = 0;  // the hand-over's defaults from the fleet table
   GameController::TruckMaxSpeed = 0;
   GameController::IsRestarting = false;
+  GameController::CurrentJobIndex = 0;  // an earlier test in this program may have chosen another job
   e.prefs().setString(pref::kIsTruckTutorial, pref::kNo);
   e.loadSceneNow(content::kPlayModeSceneName);
   h.seconds(3, 1.0f / 60);

@@ -1,9 +1,12 @@
 // Scripted play: the script's grammar, and headless runs of the executable.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/script.h"
+#include "fuzz/script_reader_check.h"
+#include "platform/files.h"
 #include "support/harness.h"
 #include "support/run_program.h"
 
@@ -47,12 +50,35 @@ TEST(ScriptGrammar, ParsesEveryCommandAndNamesTheBadLine) {
       {"1 jump", "unknown command 'jump'"},
       {"1 quit now", "unexpected 'now'"},
       {"0 quit\n2", "line 2: a command is missing"},
+      {"0x10 quit", "line 1: '0x10' is not a time"},
+      {"1e1 quit", "'1e1' is not a time"},
+      {"+inf quit", "'+inf' is not a time"},
+      {"1 pointer 0x10 5 down", "pointer needs X Y and down or up"},
+      {"1 pointer 6409999999999999999999999999999999999999999 5 down", "must lie within"},  // past a float
+      {"1 pointer 1000001 5 down", "pointer X Y must lie within 1000000 pixels of the window"},
   };
   for (auto& b : bad) {
     Script r = parseScript(b.text);
     EXPECT_NE(r.error.find(b.message), std::string::npos) << b.text << " -> " << r.error;
     EXPECT_TRUE(r.commands.empty());
   }
+}
+
+// Inputs the script reader's fuzzer found worth keeping: each one reads as
+// sensible commands or is refused with one short plain-text line.
+TEST(ScriptGrammar, FuzzCorpusReplays) {
+  std::filesystem::path corpus = std::filesystem::path(OV_TEST_SOURCE_DIR) / "fuzz/corpus/script_reader";
+  ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+  int inputs = 0, scripts = 0;
+  for (auto& entry : std::filesystem::directory_iterator(corpus)) {
+    auto bytes = files::readAll(entry.path().string());
+    ASSERT_TRUE(bytes) << entry.path();
+    ++inputs;
+    EXPECT_EQ(scriptReadProblem(*bytes), "") << entry.path();
+    if (Script s = parseScript(*bytes); s.error.empty() && !s.commands.empty()) ++scripts;
+  }
+  EXPECT_GT(inputs, 0);
+  EXPECT_GT(scripts, 0) << "the corpus should hold scripts that read too";
 }
 
 class HeadlessScript : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -167,6 +168,32 @@ TEST_F(AnalyticsFixture, DependencyCheckFindsAnUnwritableLog) {
   untilChecked();
   EXPECT_EQ(service->dependencyStatus(), analytics::DependencyStatus::UnavailablePermission);
   EXPECT_EQ(manager->app, nullptr);
+}
+
+// A FIFO (or a link to one) where the log should be: opening it to append
+// waited for a reader that never came, and the game hung at its start.
+TEST_F(AnalyticsFixture, AFifoForTheLogIsRefusedWithoutWaiting) {
+  std::string log = h.dir().file("analytics.jsonl");
+  for (bool viaLink : {false, true}) {
+    SCOPED_TRACE(viaLink ? "a link to a FIFO" : "a FIFO");
+    h.restart();
+    std::filesystem::remove(log);
+    std::filesystem::remove(h.dir().file("fifo"));
+    std::string fifo = viaLink ? h.dir().file("fifo") : log;
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    if (viaLink) std::filesystem::create_symlink("fifo", log);
+    start("Yes", std::nullopt);
+    untilChecked();
+    EXPECT_EQ(service->dependencyStatus(), analytics::DependencyStatus::UnavailablePermission);
+    EXPECT_TRUE(h.logged("is not a regular file")) << "the check says why";
+    // Written to by a service that was told it may: refused, not waited on.
+    h.restart();
+    start("Yes");
+    untilChecked();
+    manager->MostPlayedVehicle(1);
+    EXPECT_TRUE(h.logged("analytics: cannot write " + log));
+    EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::status(fifo)));
+  }
 }
 
 TEST_F(AnalyticsFixture, FirstInstanceWins) {

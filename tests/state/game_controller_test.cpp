@@ -6,6 +6,7 @@
 #include "content/scenes.h"
 #include "platform/files.h"
 #include "record_bytes.h"
+#include "state/FleetMatch.h"
 #include "state/GameController.h"
 #include "state/PrefKeys.h"
 #include "support/harness.h"
@@ -34,6 +35,9 @@ class GameControllerTest : public ::testing::Test {
     h.engine().loadSceneNow(content::kBootSceneName);
     GameController* live = GameController::instance();
     if (!live) throw std::runtime_error("no live GameController after the boot scene");
+    // These tests lay out truck tables of their own; matching them to the
+    // shipped fleet is FleetMatchTest's.
+    live->ShippedFleet.clear();
     return *live;
   }
   std::string savePath() const { return h.dir().file("GameData.Quarnvale"); }
@@ -289,6 +293,69 @@ TEST(GameControllerWithoutFilesTest, SaysThereIsNoDataDirectory) {
   EXPECT_TRUE(e.log().contains("there is no data directory to keep the save file in"));
   EXPECT_EQ(e.prefs().getString(pref::kIsTruckTutorial), pref::kYes);
   EXPECT_THROW(gc.GetTotalCash(), SaveFileError);
+}
+
+}  // namespace
+
+namespace {
+
+using Flags = std::vector<bool>;
+const Flags kFleet{true, false, false, false, false, false};  // the shipped six: the first owned
+const Flags kOlderTen{true, false, true, false, false, false, false, false, false, true};
+
+struct MatchCase {
+  const char* what;
+  TruckGameData before, after;
+  const char* says;  // a part of the change's description ("" when nothing changes)
+};
+
+TEST(FleetMatchTest, ASaveIsBroughtIntoTheFleetKeepingTheGoldAndEveryFlag) {
+  const MatchCase cases[] = {
+      {"an older 10-truck save on its last truck", {4200, true, 10, 9, kOlderTen}, {4200, true, 6, 2, kOlderTen},
+       "CurrentTruck 9 is not in the fleet of 6 trucks -> 2"},
+      {"a current truck of 99", {1, true, 6, 99, Flags{true, true, false, false, false, false}},
+       {1, true, 6, 1, Flags{true, true, false, false, false, false}}, "CurrentTruck 99"},
+      {"a current truck of -1", {-50, true, 6, -1, kFleet}, {-50, true, 6, 0, kFleet}, "CurrentTruck -1"},
+      {"an older 4-truck save", {900, true, 4, 3, Flags{true, false, false, true}},
+       {900, true, 6, 3, Flags{true, false, false, true, false, false}}, "trucks 5 to 6 added as shipped"},
+      {"a table never filled", {500, false, 0, 99, std::nullopt}, {500, false, 0, 0, std::nullopt}, "CurrentTruck 99"},
+      {"a filled save without its table", {7, true, 6, 0, std::nullopt}, {7, true, 6, 0, kFleet}, "was missing"},
+      {"a save that fits", {INT32_MAX, true, 6, 5, Flags(6, true)}, {INT32_MAX, true, 6, 5, Flags(6, true)}, ""},
+  };
+  for (const MatchCase& c : cases) {
+    TruckGameData data = c.before;
+    std::string said = matchToFleet(data, kFleet);
+    EXPECT_EQ(data, c.after) << c.what;
+    if (*c.says) EXPECT_NE(said.find(c.says), std::string::npos) << c.what << ": " << said;
+    else EXPECT_EQ(said, "") << c.what;
+    TruckGameData again = data;
+    EXPECT_EQ(matchToFleet(again, kFleet), "") << c.what << ": a matched record fits";
+  }
+}
+
+// The home scene and the run read a matched save; the file changes only when
+// the player next saves, and the log says what was changed once.
+TEST_F(GameControllerTest, AnOlderSaveIsMatchedInMemoryAndWrittenAtTheNextSave) {
+  std::filesystem::create_directories(h.dir().path());
+  writeSave(recordBytes({4200, true, 10, 9, kOlderTen}));
+  const std::string older = saveBytes();
+  content::registerBootScene(h.engine());
+  h.engine().loadSceneNow(content::kBootSceneName);
+  GameController& gc = GameController::Instance();
+  ASSERT_EQ(gc.ShippedFleet.size(), 6u) << "the boot scene's controller knows the shipped fleet";
+  EXPECT_EQ(gc.GetTruckData("CurrentTruck"), 2);
+  EXPECT_EQ(gc.GetTruckData("TotalTrucks"), 6);
+  EXPECT_TRUE(gc.GetThisTruckUnlockedOrNot(2));
+  EXPECT_FALSE(gc.GetThisTruckUnlockedOrNot(5));
+  EXPECT_EQ(gc.GetTotalCash(), 4200);
+  EXPECT_EQ(saveBytes(), older) << "reading writes nothing";
+  size_t said = 0;
+  for (const auto& entry : h.engine().log().entries())
+    if (entry.text.find("matched to the fleet of 6 trucks") != std::string::npos) ++said;
+  EXPECT_EQ(said, 1u);
+
+  gc.SetTotalCash(gc.GetTotalCash() + 25);
+  EXPECT_EQ(saveBytes(), recordBytes({4225, true, 6, 2, kOlderTen}));
 }
 
 }  // namespace

@@ -105,9 +105,9 @@ TEST_F(StateCommandLineTest, DumpPrefsLeavesADamagedFileWhereItIs) {
 
 TEST(EconomyTableTest, GivesTheFirstRunGold) {
   EXPECT_EQ(ov::content::firstRunGold(), 500);
-  EXPECT_EQ(ov::content::parseFirstRunGold(R"({"firstRunGold": -7})"), -7);
+  EXPECT_EQ(ov::content::parseFirstRunGold(R"({"firstRunGold": 0})"), 0);
   for (const char* bad : {"", "[]", "{}", R"({"firstRunGold": "500"})", R"({"firstRunGold": 2.5})",
-                          R"({"firstRunGold": 4294967296})"})
+                          R"({"firstRunGold": 4294967296})", R"({"firstRunGold": -7})", R"({"firstRunGold": 1e400})"})
     EXPECT_THROW(ov::content::parseFirstRunGold(bad), std::runtime_error) << bad;
 }
 

@@ -27,13 +27,13 @@ TEST(TutorialTable, ABrokenTableNamesTheEntryAndTheFault) {
     std::string json, message;
   };
   const Case cases[] = {
-      {"[1, 2]", "tutorial.json: table: not a JSON object"},
-      {R"({"truck": 1, "trailer": 1})", "panels: missing"},
-      {R"({"truck": 0, "trailer": 1, "panels": [)" + panel + "]}", "truck: missing or not a number"},
+      {"[1, 2]", "tutorial.json: the table: is not a JSON object"},
+      {R"({"truck": 1, "trailer": 1})", "tutorial.json: the table: 'panels' is missing"},
+      {R"({"truck": 0, "trailer": 1, "panels": [)" + panel + "]}", "'truck' is 0, outside the range from 1 to 99"},
       {R"({"truck": 1, "trailer": 1, "panels": [{"name": "Horn", "text": "Honk.", "lift": []}]})",
        "panel 1 'Horn': 'title' is missing"},
       {R"({"truck": 1, "trailer": 1, "panels": [{"name": "Horn", "title": "H", "text": "x", "lift": "Horn"}]})",
-       "panel 1 'Horn': 'lift' is missing or not a list"},
+       "panel 1 'Horn': 'lift' is not a list"},
       {R"({"truck": 1, "trailer": 1, "panels": [)" + panel + "," + panel + "]}", "panel 'Horn': the name is used twice"},
   };
   for (const Case& c : cases) {

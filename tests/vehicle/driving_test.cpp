@@ -89,9 +89,9 @@ TEST_F(DrivingTest, EffectiveThrottleIsZeroWithoutFuelInputWhileShiftingAndAtThe
 TEST_F(DrivingTest, SteeringTurnsTheTruckWithoutTipping) {
   build();
   startEngineNow();
-  truck->gasInput = 0.6f;
+  truck->gasInput = 1;  // a truck pulls away slowly: the whole pedal, and a little longer
   truck->steerInput = 1;
-  seconds(2.5);
+  seconds(4);
   EXPECT_GT(truck->transform().forward().x, 0.8f);  // heading right
   float lowestUp = 1;
   for (int i = 0; i < 40; ++i) {  // round and round at up to 50 km/h

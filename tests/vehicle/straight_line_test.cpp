@@ -19,7 +19,7 @@ TEST_P(StraightLineTest, HoldsItsLineOverThreeHundredMetres) {
   GameController::TruckMaxSpeed = content::truckEntry(truckNumber).TruckSpeed;
   build();
   startEngineNow();
-  truck->gasInput = 0.7f;
+  truck->gasInput = 1;  // a truck needs the whole pedal to be at 70 km/h within 300 m
   Transform& t = truck->transform();
   float drift = 0;
   // Frames of several physics steps each keep the drive quick to run.
@@ -33,12 +33,7 @@ TEST_P(StraightLineTest, HoldsItsLineOverThreeHundredMetres) {
   EXPECT_LT(std::fabs(t.forward().x), 0.002f) << "truck " << truckNumber << " turned away from the road";
 }
 
-std::vector<int> fleetNumbers() {
-  std::vector<int> out;
-  for (const auto& truck : content::fleetTable()) out.push_back(truck.number);
-  return out;
-}
 
-INSTANTIATE_TEST_SUITE_P(Fleet, StraightLineTest, ::testing::ValuesIn(fleetNumbers()));
+INSTANTIATE_TEST_SUITE_P(Fleet, StraightLineTest, ::testing::ValuesIn(ov::testing::fleetNumbers()));
 
 }  // namespace

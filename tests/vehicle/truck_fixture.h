@@ -3,7 +3,10 @@
 // camera and a truck of the fleet, the first unless asked (and, when asked, the first trailer).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "content/audio_setup.h"
+#include "content/tables.h"
 #include "content/content.h"
 #include "content/vehicle_resources.h"
 #include "platform/physics.h"
@@ -20,6 +23,13 @@
 #include "vehicle/TruckVehicleController.h"
 
 namespace ov::testing {
+
+// The numbers of the fleet's trucks, for tests run once per truck.
+inline std::vector<int> fleetNumbers() {
+  std::vector<int> out;
+  for (const auto& truck : content::fleetTable()) out.push_back(truck.number);
+  return out;
+}
 
 class TruckFixture : public ::testing::Test {
  protected:
@@ -47,7 +57,7 @@ class TruckFixture : public ::testing::Test {
       content::addAudioController(e());
       auto& ground = e().createObject("Ground");
       ground.transform().setPosition({0, -0.5f, 0});
-      ground.addWith<BoxCollider>([](BoxCollider& b) { b.size = {4000, 1, 4000}; });
+      ground.addWith<BoxCollider>([](BoxCollider& b) { b.size = {12000, 1, 12000}; });
       auto& rig = e().createObject("VehicleCamera");
       rig.add<TruckVehicleCamera>();
       e().createObject("Camera", &rig.transform()).add<Camera>();

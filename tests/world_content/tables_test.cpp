@@ -2,11 +2,21 @@
 // with one message naming the file, the entry and the fault.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <functional>
+#include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 
+#include "content/home_settings.h"
+#include "fuzz/table_input.h"
+#include "content/scenes.h"
 #include "content/tables.h"
+#include "content/tutorial_table.h"
 #include "platform/files.h"
+#include "platform/table_reader.h"
+#include "services/ServiceSettings.h"
 #include "world/JobDetail.h"
 
 using namespace ov;
@@ -38,6 +48,24 @@ TEST(Tables, EveryShippedTableLoads) {
   }
   EXPECT_EQ(w.location("Atlantis"), nullptr);
   EXPECT_GE(w.fuelStations.size(), 4u);
+}
+
+// A truck's own handling replaces the fleet's base value; the rest it takes from the base.
+TEST(Tables, ATrucksHandlingOverridesTheFleetsBase) {
+  json fleet = shipped("fleet.json");
+  fleet["handling"]["steerAngle"] = 30;
+  fleet["trucks"][1]["handling"]["steerAngle"] = 25;
+  fleet["trucks"][1]["handling"]["gearRatios"] = {4.0, 2.0, 1.0};
+  auto parsed = parseFleetTable(fleet.dump());
+  EXPECT_FLOAT_EQ(parsed.trucks[0].handling.steerAngle, 30);
+  EXPECT_FLOAT_EQ(parsed.trucks[1].handling.steerAngle, 25);
+  EXPECT_EQ(parsed.trucks[1].handling.gearRatios, (std::vector<float>{4, 2, 1}));
+  EXPECT_EQ(parsed.trucks[0].handling.gearRatios.size(), fleet["handling"]["gearRatios"].size());
+  EXPECT_FLOAT_EQ(parsed.trucks[1].handling.highSpeedSteerAngle, fleet["handling"]["highSpeedSteerAngle"].get<float>());
+  EXPECT_FLOAT_EQ(parsed.gauges.TruckTorque, 4000);
+  ASSERT_EQ(parsed.surfaces.size(), 6u);
+  EXPECT_LT(surfaceEntry("grass").grip, surfaceEntry("road").grip);
+  EXPECT_GT(surfaceEntry("grass").rollingResistance, surfaceEntry("road").rollingResistance);
 }
 
 TEST(Tables, DistancesMakeAJobADrive) {
@@ -103,6 +131,21 @@ TEST(Tables, EachKindOfBrokenTableGivesItsOneMessage) {
        "fleet.json: truck 1:"},
       {"four axles", "fleet.json", [](json& j) { j["trucks"][0]["look"]["axles"] = 4; },
        "fleet.json: truck 1 look: 'axles' must be 2 or 3"},
+      {"a truck's steering lock out of range", "fleet.json", [](json& j) { j["trucks"][2]["handling"]["steerAngle"] = 80; },
+       "fleet.json: truck 3 handling: 'steerAngle' is 80, outside the range from 5 to 45"},
+      {"a misspelt base handling value", "fleet.json", [](json& j) { j["handling"]["steerRat"] = 50; },
+       "fleet.json: truck 1 handling: 'steerRat' is not a field it knows"},
+      {"gears that do not fall", "fleet.json", [](json& j) { j["handling"]["gearRatios"] = {3.0, 3.5, 1.0}; },
+       "fleet.json: truck 1 handling: 'gearRatios' must fall from the first gear to the top gear"},
+      {"a design top speed under the garage's", "fleet.json", [](json& j) { j["trucks"][0]["handling"]["designTopSpeed"] = 60; },
+       "fleet.json: truck 1 handling: 'designTopSpeed' is 60, under the truck's TruckSpeed 90"},
+      {"no base handling", "fleet.json", [](json& j) { j.erase("handling"); },
+       "fleet.json: the table has no object 'handling'"},
+      {"a truck past its gauge", "fleet.json", [](json& j) { j["trucks"][5]["TruckTorque"] = 4100; },
+       "fleet.json: truck 6: 'TruckTorque' is 4100, above its garage gauge's 4000"},
+      {"grass with too much grip", "fleet.json", [](json& j) { j["surfaces"]["grass"]["grip"] = 3; },
+       "fleet.json: surface grass: 'grip' is 3, outside the range from 0.05 to 2"},
+      {"a surface missing", "fleet.json", [](json& j) { j["surfaces"].erase("mud"); }, "fleet.json: surfaces: 'mud' is missing"},
       {"an unknown cargo on a trailer", "trailers.json", [](json& j) { j["trailers"][1]["cargoKinds"].push_back("Gold"); },
        "trailers.json: trailer 2: unknown cargo kind 'Gold'"},
       {"an unknown body", "trailers.json", [](json& j) { j["trailers"][0]["body"] = "balloon"; },
@@ -141,6 +184,174 @@ TEST(Tables, EachKindOfBrokenTableGivesItsOneMessage) {
     std::string fault = faultOf(c);
     EXPECT_EQ(fault.rfind(c.message, 0), 0u) << c.what << ": got \"" << fault << "\"";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// All seven tables of the data folder, parsed as start-up parses them.
+struct Shipped {
+  std::map<std::string, json> tables;
+  Shipped() {
+    for (const char* name : {"fleet.json", "trailers.json", "world.json", "economy.json", "home.json", "services.json",
+                             "tutorial.json"})
+      tables[name] = shipped(name);
+  }
+  // The first fault, or "" when every table reads.
+  std::string fault() const {
+    try {
+      auto fleet = parseFleet(tables.at("fleet.json").dump());
+      auto trailers = parseTrailers(tables.at("trailers.json").dump());
+      parseWorld(tables.at("world.json").dump(), trailers);
+      parseFirstRunGold(tables.at("economy.json").dump());
+      parseHomeSettings(tables.at("home.json").dump());
+      services::parseServiceSettings(tables.at("services.json").dump());
+      parseTutorialTable(tables.at("tutorial.json").dump(), "tutorial.json", fleet.size(), trailers.size());
+    } catch (const tables::TableError& e) {
+      return e.what();
+    }
+    return "";
+  }
+};
+
+struct Absurd {
+  const char* file;
+  const char* pointer;  // where in the table
+  json value;
+  const char* message;  // how the fault starts
+};
+
+// Values that once passed silently (and crashed or misbehaved later): each is
+// refused with one line naming the file and the entry.
+TEST(Tables, AbsurdNumbersAreRefusedNamingFileAndEntry) {
+  const double huge = 1e30, beyondFloat = 1e39;
+  const Absurd cases[] = {
+      {"fleet.json", "/trucks/0/TruckWeight", beyondFloat, "fleet.json: truck 1: 'TruckWeight' is 1e+39, outside the range"},
+      {"fleet.json", "/trucks/1/TruckSpeed", huge, "fleet.json: truck 2: 'TruckSpeed'"},
+      {"fleet.json", "/trucks/2/TruckTorque", huge, "fleet.json: truck 3: 'TruckTorque'"},
+      {"fleet.json", "/trucks/3/TruckRpm", beyondFloat, "fleet.json: truck 4: 'TruckRpm' must be from 1200"},
+      {"fleet.json", "/trucks/4/TruckFuelCapacity", huge, "fleet.json: truck 5: 'TruckFuelCapacity'"},
+      {"fleet.json", "/trucks/5/TruckUnlockedCashPrice", INT32_MAX, "fleet.json: truck 6: 'TruckUnlockedCashPrice'"},
+      {"fleet.json", "/trucks/1/TruckUnlockedCashPrice", -1, "fleet.json: truck 2: 'TruckUnlockedCashPrice'"},
+      {"fleet.json", "/trucks/0/Vehicle_Y_Diff", huge, "fleet.json: truck 1: 'Vehicle_Y_Diff'"},
+      {"fleet.json", "/trucks/0/look/cabHeight", huge, "fleet.json: truck 1 look: 'cabHeight'"},
+      {"fleet.json", "/trucks/0/look/paint", {huge, 0, 0}, "fleet.json: truck 1 look: 'paint'"},
+      {"fleet.json", "/trucks/0/number", 4294967297.0, "fleet.json: truck 1: 'number' is not a whole number"},
+      {"trailers.json", "/trailers/0/kingpin", {huge, 0, 0}, "trailers.json: trailer 1: 'kingpin' is 1e+30"},
+      {"trailers.json", "/trailers/1/ydiff", huge, "trailers.json: trailer 2: 'ydiff'"},
+      {"trailers.json", "/trailers/2/cameraDistance", huge, "trailers.json: trailer 3: 'cameraDistance'"},
+      {"trailers.json", "/trailers/0/cameraHeight", huge, "trailers.json: trailer 1: 'cameraHeight'"},
+      {"world.json", "/terrain/base", huge, "world.json: terrain: 'base'"},
+      {"world.json", "/terrain/ripple", huge, "world.json: terrain: 'ripple'"},
+      {"world.json", "/terrain/hills/1/height", huge, "world.json: terrain hill 2: 'height'"},
+      {"world.json", "/terrain/hills/0/radius", huge, "world.json: terrain hill 1: 'radius'"},
+      {"world.json", "/terrain/hills/0/at", {huge, 0}, "world.json: terrain hill 1: 'at'"},
+      {"world.json", "/terrain/size", {-5000, 3700}, "world.json: terrain: 'size' is -5000"},
+      {"world.json", "/terrain/min", {huge, 0}, "world.json: terrain: 'min'"},
+      {"world.json", "/terrain/cell", huge, "world.json: terrain: 'cell'"},
+      {"world.json", "/terrain/seaLevel", huge, "world.json: terrain: 'seaLevel'"},
+      {"world.json", "/terrain/coastX", huge, "world.json: terrain: 'coastX'"},
+      {"world.json", "/locations/0/at", {huge, huge}, "world.json: location 'Harbour': 'at'"},
+      {"world.json", "/locations/1/yaw", huge, "world.json: location 'Quarry': 'yaw'"},
+      {"world.json", "/locations/0/jobs/0/reward", INT32_MAX, "world.json: location 'Harbour' job 1: 'reward'"},
+      {"world.json", "/locations/0/jobs/1/reward", 0, "world.json: location 'Harbour' job 2: 'reward'"},
+      {"world.json", "/depot/gate", {huge, 0}, "world.json: depot: 'gate'"},
+      {"world.json", "/depot/yard", {huge, 90}, "world.json: depot: 'yard'"},
+      {"world.json", "/depot/startingPoints/0/at", {huge, 0}, "world.json: depot starting point: 'at'"},
+      {"world.json", "/depot/cargoZone/size", {12, huge}, "world.json: depot cargoZone: 'size'"},
+      {"world.json", "/depot/finishZone/yaw", huge, "world.json: depot finishZone: 'yaw'"},
+      {"world.json", "/nodes/6/at", {huge, 0}, "world.json: node 7: 'at'"},
+      {"world.json", "/roads/0/via/0", {huge, 0}, "world.json: road 0: 'via'"},
+      {"world.json", "/roads/1/width", huge, "world.json: road 1: 'width' must be from 7"},
+      {"world.json", "/features/0/at", 2, "world.json: feature 1: 'at' must be a fraction"},
+      {"world.json", "/features/0/side", huge, "world.json: feature 1: 'side'"},
+      {"world.json", "/features/5/size", huge, "world.json: feature 6: 'size'"},
+      {"world.json", "/forests/0/radius", huge, "world.json: forest 1: 'radius'"},
+      {"world.json", "/forests/0/at", {huge, 0}, "world.json: forest 1: 'at'"},
+      {"economy.json", "/firstRunGold", -1, "economy.json: the table: 'firstRunGold' is -1"},
+      {"economy.json", "/firstRunGold", INT32_MAX, "economy.json: the table: 'firstRunGold'"},
+      {"home.json", "/hiddenGoldTaps", INT32_MAX, "home.json: the table: 'hiddenGoldTaps'"},
+      {"home.json", "/introSeconds", huge, "home.json: the table: 'introSeconds'"},
+      {"services.json", "/simulatedAdNetwork/fillRate", 2, "services.json: simulatedAdNetwork: 'fillRate' must be a chance"},
+      {"services.json", "/simulatedAdNetwork/initSeconds", huge, "services.json: simulatedAdNetwork: 'initSeconds'"},
+      {"services.json", "/simulatedAdNetwork/videoSeconds", -1, "services.json: simulatedAdNetwork: 'videoSeconds'"},
+      {"services.json", "/simulatedAdNetwork/seed", -1, "services.json: simulatedAdNetwork: 'seed'"},
+      {"services.json", "/simulatedAdNetwork/fill", "sometimes", "services.json: simulatedAdNetwork: 'fill' is \"sometimes\""},
+      {"world.json", "/nodes/3/location", "Atlan\ntis", "world.json: node 4: names location 'Atlan\\ntis' that"},
+      {"tutorial.json", "/truck", 99, "tutorial.json: truck: 99 names no entry of fleet.json (it numbers 1 to 6)"},
+      {"tutorial.json", "/trailer", 7, "tutorial.json: trailer: 7 names no entry of trailers.json (it numbers 1 to 3)"},
+  };
+  ASSERT_EQ(Shipped().fault(), "");
+  for (const Absurd& c : cases) {
+    Shipped tables;
+    tables.tables.at(c.file)[json::json_pointer(c.pointer)] = c.value;
+    const std::string fault = tables.fault();
+    EXPECT_EQ(fault.rfind(c.message, 0), 0u) << c.file << c.pointer << ": got \"" << fault << "\"";
+    EXPECT_EQ(fault.find('\n'), std::string::npos) << "one line";
+  }
+}
+
+// A number beyond a double (1e400) is refused by the JSON parser itself: the
+// message still names the table.
+TEST(Tables, ANumberBeyondADoubleNamesTheTable) {
+  const std::pair<std::string, std::function<void(const std::string&)>> readers[] = {
+      {"economy.json", [](const std::string& t) { parseFirstRunGold(t); }},
+      {"home.json", [](const std::string& t) { parseHomeSettings(t); }},
+      {"services.json", [](const std::string& t) { services::parseServiceSettings(t); }},
+      {"fleet.json", [](const std::string& t) { parseFleet(t); }},
+      {"tutorial.json", [](const std::string& t) { parseTutorialTable(t, "tutorial.json"); }},
+  };
+  for (const auto& [file, read] : readers) {
+    try {
+      read(R"({"firstRunGold": 1e400})");
+      ADD_FAILURE() << file << " accepted 1e400";
+    } catch (const tables::TableError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(file + ": the table is not valid JSON", 0), 0u) << e.what();
+    }
+  }
+}
+
+// A point that is not a number reads the grid's corner instead of indexing
+// outside it.
+TEST(Tables, TheTerrainHeightOfAPointThatIsNotANumberStaysOnTheGrid) {
+  TerrainGrid grid;
+  grid.columns = grid.rows = 3;
+  grid.heights = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  EXPECT_FLOAT_EQ(grid.heightAt(nan, nan), 1);
+  EXPECT_FLOAT_EQ(grid.heightAt(nan, 0), 1);
+  EXPECT_NEAR(grid.heightAt(inf, -inf), 3, 1e-3f);
+  EXPECT_FLOAT_EQ(grid.heightAt(10, 10), 5);
+  grid.cell = 0;  // a cell of no size divides by zero
+  EXPECT_TRUE(std::isfinite(grid.heightAt(0, 0)));
+}
+
+}  // namespace
+
+namespace {
+
+// Inputs the table reader's fuzzer found worth keeping: each one reads or is
+// refused with a TableError, and nothing else escapes.
+TEST(Tables, FuzzCorpusReplays) {
+  std::filesystem::path corpus = std::filesystem::path(OV_TEST_SOURCE_DIR) / "fuzz/corpus/table_reader";
+  ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+  int inputs = 0, tablesRead = 0;
+  for (auto& entry : std::filesystem::directory_iterator(corpus)) {
+    auto bytes = files::readAll(entry.path().string());
+    ASSERT_TRUE(bytes) << entry.path();
+    ++inputs;
+    try {
+      fuzz::readTableInput(*bytes);
+      ++tablesRead;
+    } catch (const tables::TableError& e) {
+      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << entry.path() << ": " << e.what();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << entry.path() << ": " << e.what();
+    }
+  }
+  EXPECT_GT(inputs, 0);
+  EXPECT_GE(tablesRead, 7) << "the corpus should hold a table of each kind that reads";
 }
 
 }  // namespace

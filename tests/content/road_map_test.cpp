@@ -72,21 +72,21 @@ TEST(RoadMap, TheDestinationMapDrawsTheRouteOnceStartAndFinishAreMarked) {
   loadAllTables();
   testing::Harness h;
   Engine& e = h.engine();
-  e.registerScene("MapRoute", [](Engine& e) {
-    SceneObject& canvas = createCanvas(e, "Canvas");
-    SceneObject& map = createElement(e, "Map", canvas);
-    SceneObject& markers = createElement(e, "Markers", map);
+  e.registerScene("MapRoute", [](Engine& scene) {
+    SceneObject& canvas = createCanvas(scene, "Canvas");
+    SceneObject& map = createElement(scene, "Map", canvas);
+    SceneObject& markers = createElement(scene, "Markers", map);
     LocationMapRoute& route = markers.add<LocationMapRoute>();
     for (const char* name : {"Harbour", "Sawmill", "Market"}) {
-      SceneObject& m = createElement(e, name, markers);
-      SceneObject& t = createElement(e, "StartOrFinishText", m);
+      SceneObject& m = createElement(scene, name, markers);
+      SceneObject& t = createElement(scene, "StartOrFinishText", m);
       t.add<Text>();
       m.setActive(false);
       route.markers.emplace_back(m);
     }
-    route.line = addRouteLine(e, map, "Route", 8, Color::white());
-    SceneObject& plate = createElement(e, "RouteLength", map);
-    route.length = createElement(e, "Text", plate).add<Text>();
+    route.line = addRouteLine(scene, map, "Route", 8, Color::white());
+    SceneObject& plate = createElement(scene, "RouteLength", map);
+    route.length = createElement(scene, "Text", plate).add<Text>();
     route.lengthPlate = plate;
     route.frame = locationsFrame(worldTable());
   });

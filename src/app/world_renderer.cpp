@@ -195,7 +195,7 @@ void main() {
 #else
   float f = 1.0 - exp(-(uFogParams.z * d) * (uFogParams.z * d));
 #endif
-  color = mix(color, uFogColor, f);
+  if (vEmission.w < 2.5) color = mix(color, uFogColor, f);  // 3: unlit through the fog
 #endif
   fragColor = vec4(color, 1.0);
 }
@@ -420,7 +420,7 @@ bool keptAtDensity(double birth, float density) {
 struct WorldRenderer::Instance {
   float modelRows[12];  // the model matrix's top three rows; the last is always 0 0 0 1
   float color[4];
-  float emission[4];    // w: 0 no shadows received, 1 lit, 2 unlit
+  float emission[4];    // w: 0 no shadows received, 1 lit, 2 unlit, 3 unlit and not fogged
   float surface[4];     // texture layer, repeats per metre, 1 when the mesh has uvs, shininess
 };
 
@@ -935,7 +935,7 @@ WorldRenderer::Instance WorldRenderer::instanceOf(const MeshRenderer& r, const M
   inst.emission[0] = m.emission.r;
   inst.emission[1] = m.emission.g;
   inst.emission[2] = m.emission.b;
-  inst.emission[3] = m.unlit ? 2.0f : (r.receiveShadows ? 1.0f : 0.0f);
+  inst.emission[3] = m.unlit ? (m.throughFog ? 3.0f : 2.0f) : (r.receiveShadows ? 1.0f : 0.0f);
   int layer = std::clamp(static_cast<int>(m.texture), 0, kSurfaceTextureCount - 1);
   inst.surface[0] = static_cast<float>(layer);
   inst.surface[1] = 1.0f / std::max(m.textureScale, 0.01f);

@@ -229,8 +229,10 @@ void buildMirrors(Engine& e, SceneObject& play, DrivingScreen& screen, DrivingHu
   screen.SideMirrorRight = mirror("SideMirrorRight", {1, 1}, {-15 - kMirrorSize.x / 2, -520}, out.rightMirror);
 }
 
-void buildWeatherPopUp(Engine& e, SceneObject& canvas, DrivingScreen& screen) {
-  SceneObject& panel = ui::panel(e, canvas, "WeatherPopUp", {0.5f, 0.5f}, kPopUpCentre, {720, 320});
+// On the play panel: it goes with the display (a loading screen covers
+// neither it nor anything else of the display by accident).
+void buildWeatherPopUp(Engine& e, SceneObject& play, DrivingScreen& screen) {
+  SceneObject& panel = ui::panel(e, play, "WeatherPopUp", {0.5f, 0.5f}, kPopUpCentre, {720, 320});
   kit::label(e, "Title", panel, {{0.5f, 1}, {0, -50}, {640, 60}}, "WEATHER REPORT",
              {ui::type::heading, ui::palette::accent});
   auto word = [&](const char* name, const char* words, Vec2 at) {
@@ -395,7 +397,7 @@ DrivingHud buildDrivingHud(Engine& e, DrivingScreen& screen, const DrivingHudOpt
       ui::icon(e, play, "Camera360", ui::icons::CameraView, {0.5f, 0.5f}, {0, 170}, {120, 120}, Color::white());
   hint.object().setActive(false);
   screen.Camera360 = hint.object();
-  if (options.weatherReport) buildWeatherPopUp(e, root, screen);
+  if (options.weatherReport) buildWeatherPopUp(e, play, screen);
   play.setActive(false);
   buildLoadingPanel(e, root, screen, out);
   return out;

@@ -4,6 +4,7 @@
 #include "content/audio_setup.h"
 #include "content/content.h"
 #include "content/driving_display.h"
+#include "content/guidance_display.h"
 #include "content/hud_driving.h"
 #include "content/minimap_view.h"
 #include "content/playmode_handover.h"
@@ -82,6 +83,7 @@ void buildPlayModeScene(Engine& e, const WorldTable& world) {
   SceneObject& holder = e.createObject("PlayController");
   PlayController& run = holder.add<PlayController>();
   DrivingHud hud = buildDrivingHud(e, run);
+  buildRouteGuidance(e, *hud.playPanel, markers, world);
   buildRunPanels(e, run, hud, *location, world, miniMap.picture);
   run._GamePlayVehiclesHandler = spawner;
   run.FinishPoints = runMarkers.FinishPoints;

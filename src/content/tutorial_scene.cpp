@@ -56,6 +56,9 @@ void addMirrorCameras(Engine& e, SceneObject& truck, const DrivingHud& hud) {
   }
 }
 
+// The weather report's middle from the screen's middle, in display units.
+constexpr Vec2 kTutorialWeatherReport{-60, 235};
+
 void buildTutorial(Engine& e) {
   const TutorialTable& table = tutorialTable();
   // Opened straight from the command line the game state is not there yet:
@@ -79,6 +82,10 @@ void buildTutorial(Engine& e) {
   buildMiniMapView(e, *hud.playPanel, ground.miniMapPicture);
   buildTransparencyControl(e, *hud.playPanel);
   buildInstructionPanels(e, table, *hud.canvas, *hud.playPanel, screen, walk, lifter);
+  // The weather report opens under the overlay while the panels show: above
+  // the panel and left of the lifted weather button, so it is seen there,
+  // and clear of LET'S GO at the end.
+  if (screen.WeatherPopUp) screen.WeatherPopUp->get<RectTransform>()->anchoredPosition = kTutorialWeatherReport;
   addMirrorCameras(e, *ground.truck, hud);
   screen.Truck = *ground.truck;
   wireCameraAnchors(screen, *ground.truck);

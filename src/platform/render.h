@@ -78,6 +78,8 @@ struct Material {
   Color color = Color::white();
   Color emission = Color::black();  // added unlit (lamps, lenses)
   bool unlit = false;
+  // Unlit only: not faded by fog, so a beacon reads from far off in any weather.
+  bool throughFog = false;
   SurfaceTexture texture = SurfaceTexture::None;
   float textureScale = 1;  // metres of surface per texture repeat
 };

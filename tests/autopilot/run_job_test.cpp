@@ -22,6 +22,7 @@
 #include "run/PlayController.h"
 #include "state/GameController.h"
 #include "state/PrefKeys.h"
+#include "run_handover.h"
 #include "support/harness.h"
 #include "vehicle/TrailerScriptUpdated.h"
 
@@ -87,23 +88,7 @@ class RunJobTest : public ::testing::Test {
   // fuel < 0: a full tank.
   RunResult drive(const std::string& from, const std::string& to, int trailer, bool tough, int32_t gold = 500,
                   float fuel = -1) {
-    content::registerContent(e());
-    const content::TruckEntry& truck = content::fleetTable().front();
-    GameController::StartingLocation = from;
-    GameController::DestinationLocation = to;
-    GameController::CurrentTrailer = trailer;
-    GameController::ThisTruckTotalFuel = truck.TruckFuelCapacity;
-    GameController::TruckMaxSpeed = truck.TruckSpeed;
-    GameController::IsRestarting = false;
-    GameController::IsFromPlay = false;
-    GameController::CurrentJobIndex = 0;
-    e().prefs().setString(pref::kIsTruckTutorial, pref::kNo);
-    e().prefs().setFloat(pref::fuelKey(0), fuel < 0 ? truck.TruckFuelCapacity : fuel);
-    e().loadSceneNow(content::kPlayModeSceneName);
-    GameController::Instance().SetTotalCash(gold);
-    PlayController& run = *e().findObjectOfType<PlayController>(true);
-    for (int i = 0; i < 600 && !run.PlayPanel->activeSelf(); ++i) h.frames(1, 0.02f);
-    EXPECT_TRUE(run.PlayPanel->activeSelf()) << "the run's start-up did not finish";
+    PlayController& run = ov::testing::handOverJob(h, from, to, trailer, gold, fuel);
     RunResult r;
     const auto& points = content::worldTable().location(from)->startingPoints;
     Vec3 at = VehicleSystem::of(e()).activePlayerVehicle()->transform().position();

@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 #include "run/GamePlayVehiclesHandler.h"
 #include "run/PlayController.h"
+#include "run/RouteGuidance.h"
 #include "state/GameController.h"
 
 namespace ov::content {
@@ -67,6 +68,17 @@ void BigMapRoute::onFrame() {
   if (truck) {
     truck->get<RectTransform>()->setAnchor(frame.fraction(at));
     if (Image* arrow = truck->get<Image>()) arrow->strokes = {headingArrow(t.forward())};
+  }
+  if (guidance && guidance->goal() != RouteGuidance::Goal::None) {
+    const Goal which = guidance->goal() == RouteGuidance::Goal::CargoZone ? Goal::CargoZone
+                       : guidance->goal() == RouteGuidance::Goal::Trailer ? Goal::Trailer
+                                                                          : Goal::Destination;
+    if (goalText) goalText->text = goalCaption(which);
+    if (route) {
+      route->strokes = {strokeOf(guidance->route().points(), frame)};
+      route->object().setActive(!guidance->route().empty());
+    }
+    return;
   }
   Goal which{};
   Vec3 where;

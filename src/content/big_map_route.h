@@ -2,7 +2,9 @@
 // The run's big map, live while it is open: the truck's mark at its place,
 // pointing where the truck heads, and the route by road to the run's next
 // goal — the start's cargo zone until a job is taken, then the trailer until
-// it couples, then the destination's finish zone.
+// it couples, then the destination's finish zone. In a run with route
+// guidance the map draws the guidance's own way (the minimap's and the
+// beacon's); without one it plans its own on the same roads.
 #include <memory>
 #include <string>
 
@@ -13,6 +15,7 @@
 namespace ov {
 class Image;
 class PlayController;
+class RouteGuidance;
 class Text;
 }  // namespace ov
 
@@ -21,6 +24,7 @@ namespace ov::content {
 class BigMapRoute : public Component {
  public:
   Ref<PlayController> run;
+  Ref<RouteGuidance> guidance;  // optional: the run's route guidance
   Ref<Image> route;        // a Lines image over the map's road box
   Ref<SceneObject> truck;  // an element in the road box carrying a Lines image (the arrow)
   Ref<Text> goalText;      // "TO THE CARGO ZONE" and so on

@@ -58,7 +58,9 @@ void HomeLoad(benchmark::State& state) {
 }
 BENCHMARK(HomeLoad)->Unit(benchmark::kMillisecond)->Iterations(15);
 
-void HomeFrame(benchmark::State& state) {
+// A home frame at a profile: 1.5 s into the intro, or (`showroom`) with the
+// intro skipped, the truck on its turntable in front of the hangar.
+void homeFrame(benchmark::State& state, bool showroom) {
   std::string error;
   auto window = GlWindow::open(1280, 720, true, error);
   if (!window) {
@@ -74,18 +76,28 @@ void HomeFrame(benchmark::State& state) {
   engine.prefs().setString("Graphics", kProfiles[state.range(0)]);
   Renderer renderer(engine, *window);
   for (int i = 0; i < 90; ++i) engine.advance(1.0f / 60);  // past the loading sequence
-  if (auto* ui = engine.findObjectOfType<GamePlayUIController>(true)) ui->SetGraphicsProfile();
+  if (auto* ui = engine.findObjectOfType<GamePlayUIController>(true)) {
+    ui->SetGraphicsProfile();
+    if (showroom) ui->SkipIntro();
+  }
+  if (showroom)
+    for (int i = 0; i < 30; ++i) engine.advance(1.0f / 60);  // the camera settles on the stage
   bench::warmUp(engine, renderer, 3);
   const double cpuStart = bench::processCpuMs();
   const size_t frames = bench::timeFrames(state, engine, renderer, *window);
   state.counters["cpu_ms"] = frames == 0 ? 0 : (bench::processCpuMs() - cpuStart) / static_cast<double>(frames);
   state.counters["meshes_drawn"] = renderer.worldStats().meshes;
+  state.counters["triangles"] = renderer.worldStats().triangles;  // every pass: view, shadows, mirrors
+  state.counters["draw_calls"] = renderer.worldStats().drawCalls;
   state.counters["ui_elements"] = static_cast<double>(UiSystem::of(engine).drawList().size());
   state.counters["shadows"] = engine.app().quality.shadows == ShadowMode::Disable ? 0 : 1;
   state.counters["msaa"] = engine.app().quality.antiAliasing;
 }
+void HomeFrame(benchmark::State& state) { homeFrame(state, false); }
+void HomeShowroomFrame(benchmark::State& state) { homeFrame(state, true); }
 // Argument: the profile (0 "Low", 1 "Medium", 2 "High", 3 "Special"); the target is for "High".
 BENCHMARK(HomeFrame)->Arg(2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(HomeShowroomFrame)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace
 

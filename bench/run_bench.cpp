@@ -85,6 +85,8 @@ void RunFrame(benchmark::State& state) {
   bench::timeFrames(state, engine, renderer, *window);
   state.counters["mirrors"] = mirrors ? 1 : 0;
   state.counters["meshes_drawn"] = renderer.worldStats().meshes;
+  state.counters["triangles"] = renderer.worldStats().triangles;  // every pass: view, shadows, mirrors
+  state.counters["draw_calls"] = renderer.worldStats().drawCalls;
   state.counters["ui_elements"] = static_cast<double>(UiSystem::of(engine).drawList().size());
   state.SetLabel(run.SideMirrorState);
 }

@@ -2,7 +2,9 @@
 // or overlaps, and every face they draw faces up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "content/kit/kit.h"
 
@@ -69,6 +71,38 @@ TEST(MeshBuilder, ARingsTopIsTheBandBetweenItsPolygonsAndFacesUp) {
   EXPECT_NEAR(top.area, expected, expected * 1e-4f);
   EXPECT_EQ(top.facingDown, 0);
   EXPECT_EQ(top.insideHole, 0);
+}
+
+// A blob is a closed, outward-facing ellipsoid within its radii, whatever its rings.
+TEST(MeshBuilder, ABlobIsClosedAndFacesOut) {
+  for (int rings : {2, 3, 5}) {
+    MeshBuilder b;
+    const Vec3 centre{1, 2, 3}, radii{2, 1, 1.5f};
+    b.blob(centre, radii, Color::white(), 7, rings);
+    const auto mesh = b.build();
+    int inward = 0, outside = 0;
+    for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+      const Vec3 a = mesh->positions[mesh->indices[i]], p = mesh->positions[mesh->indices[i + 1]],
+                 c = mesh->positions[mesh->indices[i + 2]];
+      if (dot(cross(p - a, c - a), (a + p + c) / 3 - centre) <= 0) ++inward;
+    }
+    for (Vec3 p : mesh->positions) {
+      const Vec3 d = p - centre;
+      const float r = d.x * d.x / 4 + d.y * d.y + d.z * d.z / 2.25f;
+      if (std::fabs(r - 1) > 1e-3f) ++outside;
+    }
+    EXPECT_EQ(inward, 0) << rings << " rings";
+    EXPECT_EQ(outside, 0) << rings << " rings";
+    EXPECT_EQ(mesh->indices.size() / 3, static_cast<size_t>(7 * 2 * (rings - 1))) << rings << " rings";
+    // Closed: every edge is shared by exactly two faces.
+    std::map<std::pair<uint32_t, uint32_t>, int> edges;
+    for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3)
+      for (int k = 0; k < 3; ++k) {
+        uint32_t u = mesh->indices[i + k], v = mesh->indices[i + (k + 1) % 3];
+        ++edges[{std::min(u, v), std::max(u, v)}];
+      }
+    EXPECT_TRUE(std::all_of(edges.begin(), edges.end(), [](const auto& e) { return e.second == 2; })) << rings;
+  }
 }
 
 }  // namespace

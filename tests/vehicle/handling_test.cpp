@@ -1,4 +1,4 @@
-// How each truck of the fleet drives, against the bands in the README: 0 to
+// How each truck of the fleet drives, against the bands in docs/systems.md ("How the trucks drive"): 0 to
 // 50 km/h empty and with the heaviest load, top speed on a flat road and on
 // grass with that load, and the stopping distance from 50 km/h. Headless, on
 // the fixture's flat ground; "grass" is the fleet table's grass under every wheel.

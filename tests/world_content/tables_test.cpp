@@ -131,6 +131,8 @@ TEST(Tables, EachKindOfBrokenTableGivesItsOneMessage) {
        "fleet.json: truck 1:"},
       {"four axles", "fleet.json", [](json& j) { j["trucks"][0]["look"]["axles"] = 4; },
        "fleet.json: truck 1 look: 'axles' must be 2 or 3"},
+      {"an accent brighter than white", "fleet.json", [](json& j) { j["trucks"][2]["look"]["accent"] = {1.5, 0, 0}; },
+       "fleet.json: truck 3 look: 'accent' is 1.5, outside the range"},
       {"a truck's steering lock out of range", "fleet.json", [](json& j) { j["trucks"][2]["handling"]["steerAngle"] = 80; },
        "fleet.json: truck 3 handling: 'steerAngle' is 80, outside the range from 5 to 45"},
       {"a misspelt base handling value", "fleet.json", [](json& j) { j["handling"]["steerRat"] = 50; },

@@ -10,6 +10,7 @@
 #include "content/assets/GroundSurfaces.h"
 #include "content/assets/depot_landmarks.h"
 #include "content/assets/minimap_routes.h"
+#include "content/assets/vegetation.h"
 #include "content/kit/kit.h"
 #include "content/tables/tables.h"
 #include "platform/engine.h"
@@ -201,6 +202,50 @@ void roadZone(Engine& e, Transform& parent, const RoadFeature& f, const WorldTab
 }
 
 // A village beside the road, shown while the truck is near it.
+// Fields across the road from a village: strips of crops in turns of
+// colour, laid on the ground, each fenced with posts and two rails. A field
+// any corner of which comes near a road is left out.
+std::shared_ptr<const MeshData> villageFields(const RoadFeature& f, const WorldTable& w) {
+  const Vec3 road = f.pose.position;
+  const Quat turn = Quat::angleAxis(f.pose.yawDegrees, Vec3::up());
+  const float away = f.side >= 0 ? -1.0f : 1.0f;  // the side without houses
+  const Color crops[] = {{0.82f, 0.7f, 0.28f}, {0.36f, 0.56f, 0.2f}, {0.55f, 0.42f, 0.24f}, {0.6f, 0.66f, 0.25f}};
+  const Color post{0.42f, 0.3f, 0.18f}, rail{0.55f, 0.42f, 0.28f};
+  auto ground = [&](float x, float z) {
+    Vec3 p = road + turn * Vec3{x, 0, z};
+    return w.terrainHeight(p.x, p.z) - road.y;
+  };
+  MeshBuilder m;
+  for (int field = 0; field < 2; ++field) {
+    const float x0 = away * 22, x1 = away * 82, z0 = -f.size * 0.6f + field * f.size * 0.65f, z1 = z0 + f.size * 0.55f;
+    bool clear = true;
+    for (float x : {x0, (x0 + x1) / 2, x1})
+      for (float z : {z0, (z0 + z1) / 2, z1}) clear = clear && !w.onRoad(road + turn * Vec3{x, 0, z}, 6);
+    if (!clear) continue;
+    const float lo = std::min(x0, x1), hi = std::max(x0, x1), strip = (hi - lo) / 6;
+    for (int k = 0; k < 6; ++k)
+      m.groundPatch({}, 0, {lo + k * strip, z0}, {lo + (k + 1) * strip, z1}, 10, 0.08f, crops[(field * 2 + k / 2) % 4],
+                    ground);
+    const Vec2 corners[] = {{lo, z0}, {hi, z0}, {hi, z1}, {lo, z1}};
+    for (int c = 0; c < 4; ++c) {
+      const Vec2 a = corners[c], b = corners[(c + 1) % 4];
+      const float length = std::hypot(b.x - a.x, b.y - a.y);
+      const int posts = std::max(1, static_cast<int>(length / 5));
+      for (int i = 0; i < posts; ++i) {
+        const float t = static_cast<float>(i) / posts, x = a.x + (b.x - a.x) * t, z = a.y + (b.y - a.y) * t;
+        m.box({x, ground(x, z) + 0.6f, z}, {0.14f, 1.2f, 0.14f}, post);
+        const float tn = (i + 1.0f) / posts, xn = a.x + (b.x - a.x) * tn, zn = a.y + (b.y - a.y) * tn;
+        const Vec3 from{x, ground(x, z), z}, to{xn, ground(xn, zn), zn};
+        const Vec3 mid = (from + to) * 0.5f, d = to - from;
+        const Quat along = Quat::angleAxis(std::atan2(d.x, d.z) / kDegToRad, Vec3::up()) *
+                           Quat::angleAxis(-std::atan2(d.y, std::hypot(d.x, d.z)) / kDegToRad, Vec3::right());
+        for (float y : {0.55f, 1.0f}) m.box(mid + Vec3{0, y, 0}, {0.06f, 0.1f, d.length()}, rail, along);
+      }
+    }
+  }
+  return m.empty() ? nullptr : m.build();
+}
+
 void village(Engine& e, Transform& parent, const RoadFeature& f, const WorldTable& w) {
   Vec3 road = f.pose.position;
   Quat turn = Quat::angleAxis(f.pose.yawDegrees, Vec3::up());
@@ -228,6 +273,8 @@ void village(Engine& e, Transform& parent, const RoadFeature& f, const WorldTabl
   }
   meshPart(e, &houses.transform(), "Village", m.build(), Material{"Village " + f.name, Color::white()}, kPropCull);
   houses.setActive(false);  // the zone shows it
+  if (auto fields = villageFields(f, w))  // in the zone's frame, as the houses
+    meshPart(e, &zone.transform(), "Fields", fields, Material{"Fields " + f.name, Color::white()}, kPropCull);
 }
 
 void buildFeatures(Engine& e, SceneObject& env, const WorldTable& w) {
@@ -244,21 +291,6 @@ void buildFeatures(Engine& e, SceneObject& env, const WorldTable& w) {
   }
 }
 
-// One tree into a merged mesh: a trunk and two cones of crown.
-void tree(MeshBuilder& m, Vec3 base, float height, Color crown) {
-  m.cylinder(base + Vec3{0, height * 0.2f, 0}, 0.3f, height * 0.4f, Color(0.38f, 0.26f, 0.15f), 6);
-  m.cone(base + Vec3{0, height * 0.25f, 0}, 2.4f, height * 0.55f, crown, 8);
-  m.cone(base + Vec3{0, height * 0.55f, 0}, 1.7f, height * 0.45f, crown, 8);
-}
-
-struct Random {
-  uint32_t seed;
-  float operator()() {
-    seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) / float(1 << 24);
-  }
-};
-
 // Stands of trees across the land, each one mesh drawn from afar.
 void buildForests(Engine& e, SceneObject& env, const WorldTable& w) {
   auto& forests = child(e, &env.transform(), "Forests");
@@ -273,7 +305,7 @@ void buildForests(Engine& e, SceneObject& env, const WorldTable& w) {
       if (w.onRoad(at, 12)) continue;
       at.y = w.terrainHeight(at.x, at.z);
       if (at.y < w.terrain->seaLevel + 1) continue;
-      tree(m, at - centre, 7 + random() * 7, Color(0.12f + random() * 0.08f, 0.3f + random() * 0.14f, 0.13f));
+      tree(m, at - centre, 7 + random() * 7, random);
     }
     auto& stand = child(e, &forests.transform(), "Forest " + std::to_string(++index), centre);
     meshPart(e, &stand.transform(), "Trees", m.build(), Material{"Forest", Color::white()}, 2500);
@@ -301,7 +333,7 @@ void buildRoadsideTrees(Engine& e, SceneObject& env, const WorldTable& w) {
           if (!clear) continue;
           at.y = w.terrainHeight(at.x, at.z);
           float height = 7 + random() * 6;
-          tree(m, at - origin, height, Color(0.12f + random() * 0.1f, 0.3f + random() * 0.15f, 0.12f));
+          tree(m, at - origin, height, random);
           trunks.push_back({at - origin, height});
         }
       if (m.empty()) continue;
@@ -329,7 +361,7 @@ SceneObject& buildWood(Engine& e, const RoadFeature& f) {
     if (w.onRoad(world, 6)) continue;
     local.y = w.terrainHeight(world.x, world.z) - f.pose.position.y;
     float height = 6 + random() * 6;
-    tree(m, local, height, Color(0.12f + random() * 0.08f, 0.32f + random() * 0.14f, 0.14f));
+    tree(m, local, height, random);
     solid(trunks, local + Vec3{0, height * 0.2f, 0}, {0.6f, height * 0.4f, 0.6f});
   }
   meshPart(e, &wood.transform(), "Trees", m.build(), Material{"Wood " + f.name, Color::white()}, kPropCull);

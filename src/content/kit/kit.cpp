@@ -279,6 +279,44 @@ void MeshBuilder::cone(Vec3 base, float radius, float height, Color color, int s
   }
 }
 
+void MeshBuilder::blob(Vec3 center, Vec3 radii, Color color, int segments, int rings) {
+  segments = std::max(3, segments);
+  rings = std::max(2, rings);
+  // Rings of vertices from the bottom pole to the top one, each vertex's
+  // normal the ellipsoid's, so a few faces still shade round.
+  auto point = [&](int ring, int seg, uint32_t& out) {
+    float polar = kPi * ring / rings, a = 2 * kPi * seg / segments + (ring % 2) * kPi / segments;
+    Vec3 d{std::sin(polar) * std::cos(a), -std::cos(polar), std::sin(polar) * std::sin(a)};
+    Vec3 p = center + Vec3{d.x * radii.x, d.y * radii.y, d.z * radii.z};
+    Vec3 n = Vec3{d.x / radii.x, d.y / radii.y, d.z / radii.z}.normalized();
+    out = vertex(p, n, color, {a * radii.x, polar * radii.y});
+  };
+  auto face = [&](uint32_t a, uint32_t b, uint32_t c) {
+    Vec3 mid = (data_.positions[a] + data_.positions[b] + data_.positions[c]) / 3.0f;
+    if (dot(cross(data_.positions[b] - data_.positions[a], data_.positions[c] - data_.positions[a]), mid - center) < 0)
+      std::swap(b, c);
+    triangle(a, b, c);
+  };
+  std::vector<uint32_t> previous, current;
+  uint32_t bottom, top;
+  point(0, 0, bottom);
+  point(rings, 0, top);
+  for (int ring = 1; ring < rings; ++ring) {
+    current.assign(segments, 0);
+    for (int seg = 0; seg < segments; ++seg) point(ring, seg, current[seg]);
+    for (int seg = 0; seg < segments; ++seg) {
+      int next = (seg + 1) % segments;
+      if (ring == 1) face(bottom, current[seg], current[next]);
+      else {
+        face(previous[seg], current[seg], current[next]);
+        face(previous[seg], current[next], previous[next]);
+      }
+    }
+    previous.swap(current);
+  }
+  for (int seg = 0; seg < segments; ++seg) face(top, previous[seg], previous[(seg + 1) % segments]);
+}
+
 void MeshBuilder::ribbon(const std::vector<Vec3>& line, float offset, float width, float lift, Color color,
                          const std::function<float(float, float)>& ground) {
   if (line.size() < 2) return;

@@ -43,6 +43,9 @@ class MeshBuilder {
   void cylinder(Vec3 center, float radius, float height, Color color, int segments = 12,
                 Quat rotation = Quat::identity());
   void cone(Vec3 baseCenter, float radius, float height, Color color, int segments = 10);
+  // A low-poly ellipsoid of `radii`, `rings` bands from pole to pole, smooth
+  // normals: tree crowns, bushes, rounded rocks.
+  void blob(Vec3 center, Vec3 radii, Color color, int segments = 6, int rings = 3);
   // A flat ring (a cylinder with a round hole, its bottom left open), upright
   // around `center`: a rim that draws no pixels under what fills its hole.
   void ring(Vec3 center, float innerRadius, float outerRadius, float height, Color color, int segments = 24);

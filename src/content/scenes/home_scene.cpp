@@ -8,8 +8,10 @@
 #include "content/assets/audio_setup.h"
 #include "content/assets/fleet_models.h"
 #include "content/assets/sounds.h"
+#include "content/assets/vegetation.h"
 #include "content/components/home_orbit_camera.h"
 #include "content/kit/kit.h"
+#include "content/kit/sign_text.h"
 #include "content/scenes/scenes.h"
 #include "content/screens/home_panels.h"
 #include "content/tables/home_settings.h"
@@ -51,13 +53,39 @@ SceneObject& flat(SceneObject& o) {
   return o;
 }
 
-void tree(Engine& e, Transform& parent, Vec3 at, float scale) {
-  SceneObject& t = e.createObject("Tree", &parent);
-  t.transform().setLocalPosition(at);
-  part(e, &t.transform(), "Trunk", MeshKind::Cylinder, {0, 1.5f * scale, 0}, {0.5f * scale, 3 * scale, 0.5f * scale},
-       {0.36f, 0.25f, 0.16f});
-  part(e, &t.transform(), "Crown", MeshKind::Sphere, {0, 4.4f * scale, 0}, Vec3{3.6f, 4.2f, 3.6f} * scale,
-       {0.2f, 0.4f, 0.18f});
+// What makes the hangar a workshop: windows high in its back wall, roller
+// doors and the brand lettered on its stripe. One merged mesh, one draw.
+std::shared_ptr<const MeshData> hangarDetails() {
+  MeshBuilder m;
+  const float wall = -19.7f;  // the back wall's face towards the stage
+  const Color frame{0.9f, 0.9f, 0.88f}, pane{0.5f, 0.6f, 0.72f}, door{0.6f, 0.62f, 0.66f}, line{0.3f, 0.31f, 0.34f};
+  for (int i = 0; i < 8; ++i) {  // the high windows
+    const float x = -18.4f + i * 5.25f;
+    m.box({x, 11.0f, wall + 0.03f}, {3.4f, 1.0f, 0.06f}, frame);
+    m.box({x, 11.0f, wall + 0.07f}, {3.2f, 0.8f, 0.03f}, pane);
+  }
+  for (float x : {-14.0f, 14.0f}) {  // two roller doors behind the trailers' and trucks' places
+    m.box({x, 2.6f, wall + 0.03f}, {6, 5.2f, 0.06f}, door);
+    for (int k = 1; k < 10; ++k) {  // the slats' seams: flat strips, seen only from the front
+      const float y = k * 0.52f, z = wall + 0.07f;
+      m.quadFacing({x - 2.95f, y - 0.025f, z}, {x + 2.95f, y - 0.025f, z}, {x + 2.95f, y + 0.025f, z},
+                   {x - 2.95f, y + 0.025f, z}, {0, 0, 1}, line);
+    }
+    m.box({x, 5.35f, wall + 0.1f}, {6.6f, 0.3f, 0.2f}, Color(0.95f, 0.62f, 0.15f));
+  }
+  paintText(m, "OSTREVINE TRUCKS", {0, 9.5f, -19.45f}, 180, 0.8f, Color(0.12f, 0.13f, 0.16f));
+  return m.build();
+}
+
+// The trees round the yard: one merged mesh of mixed kinds.
+std::shared_ptr<const MeshData> yardTrees() {
+  const Vec3 trees[] = {{-40, 0, -35}, {-28, 0, -40}, {30, 0, -38}, {44, 0, -30}, {-52, 0, 8},
+                        {54, 0, 12},   {-36, 0, 48},  {38, 0, 52},  {0, 0, -48},  {-60, 0, -20}};
+  MeshBuilder m;
+  Random random{2024u};
+  for (Vec3 p : trees) tree(m, p, 8 + random() * 4, random);
+  for (float x : {-27.0f, -24.5f, 25.0f, 27.5f}) bush(m, {x, 0, -23.5f}, 1.6f, Color(0.22f, 0.4f, 0.16f));
+  return m.build();
 }
 
 // The yard: concrete, a turntable under the truck, a hangar behind it with a
@@ -126,10 +154,13 @@ SceneObject& buildYard(Engine& e, std::vector<Ref<SceneObject>>& nightLights) {
     part(e, &t, "FencePost", MeshKind::Box, {x, 0.8f, -26}, {0.15f, 1.6f, 0.15f}, steel);
   }
   part(e, &t, "FenceRail", MeshKind::Box, {0, 1.3f, -26}, {150, 0.1f, 0.1f}, steel);
-  const Vec3 trees[] = {{-40, 0, -35}, {-28, 0, -40}, {30, 0, -38}, {44, 0, -30}, {-52, 0, 8},
-                        {54, 0, 12},   {-36, 0, 48},  {38, 0, 52},  {0, 0, -48},  {-60, 0, -20}};
-  int k = 0;
-  for (Vec3 p : trees) tree(e, t, p, 0.9f + 0.15f * static_cast<float>(k++ % 3));
+  // Against the hangar's walls and in its shade: no shadows of their own.
+  meshPart(e, &t, "HangarDetails", hangarDetails(), Material{"HangarDetails", Color::white()})
+      .get<MeshRenderer>()
+      ->castShadows = false;
+  // The trees stand far off the stage, where the view hardly sees their
+  // shadows: the sun's pass keeps to the hangar, the stage and the truck.
+  meshPart(e, &t, "Trees", yardTrees(), Material{"Trees", Color::white()}).get<MeshRenderer>()->castShadows = false;
   return env;
 }
 

@@ -4,6 +4,7 @@
 #include "content/assets/audio_setup.h"
 #include "content/assets/playmode_markers.h"
 #include "content/assets/world_markers.h"
+#include "content/components/big_map_route.h"
 #include "content/components/playmode_handover.h"
 #include "content/components/playmode_mirrors.h"
 #include "content/content.h"
@@ -19,6 +20,7 @@
 #include "platform/sky.h"
 #include "run/GamePlayVehiclesHandler.h"
 #include "run/PlayController.h"
+#include "run/RouteGuidance.h"
 #include "state/GameController.h"
 #include "world/MiniMapFollower.h"
 #include "world/SetLayer.h"
@@ -83,8 +85,10 @@ void buildPlayModeScene(Engine& e, const WorldTable& world) {
   SceneObject& holder = e.createObject("PlayController");
   PlayController& run = holder.add<PlayController>();
   DrivingHud hud = buildDrivingHud(e, run);
-  buildRouteGuidance(e, *hud.playPanel, markers, world);
+  RouteGuidance& guidance = buildRouteGuidance(e, *hud.playPanel, markers, world);
   buildRunPanels(e, run, hud, *location, world, miniMap.picture);
+  // The big map draws the guidance's own way, the one the minimap and the beacon show.
+  if (auto* bigMap = run.MiniMapBig ? run.MiniMapBig->get<BigMapRoute>() : nullptr) bigMap->guidance = guidance;
   run._GamePlayVehiclesHandler = spawner;
   run.FinishPoints = runMarkers.FinishPoints;
   run.CargoTrailerPositions = runMarkers.CargoTrailerPositions;

@@ -19,6 +19,7 @@
 #include "content/tables/tutorial_table.h"
 #include "platform/files.h"
 #include "platform/table_reader.h"
+#include "platform/work_ahead.h"
 #include "services/ServiceSettings.h"
 #include "world/JobDetail.h"
 
@@ -47,6 +48,7 @@ const tables::Ranges kFleetRanges = {
     {"truck.Vehicle_Y_Diff", {-5, 5}},          // metres
     {"look.paint", {0, 1}},
     {"look.trim", {0, 1}},
+    {"look.accent", {0, 1}},
     {"look.axles", {2, 3, "must be 2 or 3"}},
     {"look.exhaustStacks", {1, 2, "must be 1 or 2"}},
     {"look.length", {6, 9, "must be from 6 to 9 metres"}},
@@ -160,6 +162,9 @@ TruckLook parseLook(const Entry& e) {
   look.cabHeight = l.positive("cabHeight");
   look.roofSpoiler = l.flag("roofSpoiler", false);
   look.chromeBumper = l.flag("chromeBumper", false);
+  look.accent = color(l, "accent", look.trim);
+  look.visor = l.flag("visor", false);
+  look.lightBar = l.flag("lightBar", false);
   return look;
 }
 
@@ -725,7 +730,7 @@ void startLoadingTables() {
     // The table is a function's static: a caller that comes before the
     // worker is done waits for it, and a fault leaves it unbuilt (the next
     // caller reads it again and meets the same fault).
-    worldLoading() = std::async(std::launch::async, [] { worldTable(); }).share();
+    worldLoading() = ov::workAhead([] { worldTable(); }).share();
   });
 }
 

@@ -28,6 +28,9 @@ struct TruckLook {
   float cabHeight = 2;       // cab box height, metres
   bool roofSpoiler = false;
   bool chromeBumper = false;
+  Color accent{0.2f, 0.2f, 0.22f};  // the livery's band along the cab (the trim colour when not given)
+  bool visor = false;               // a sun visor over the windscreen
+  bool lightBar = false;            // a bar of spot lamps on the roof
 };
 
 // How a truck drives: the fleet's base set with the truck's own overrides

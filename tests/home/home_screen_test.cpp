@@ -271,6 +271,36 @@ TEST_F(HomeScreen, ThePrivacySectionMarksTheStoredChoice) {
   }
 }
 
+// Each control scheme's preview draws its own steering (arrow keys, a wheel,
+// a phone tipped both ways) opposite the pedals, on both sides.
+TEST_F(HomeScreen, EachControlSchemePreviewShowsItsOwnSteering) {
+  startToMainScreen();
+  struct Case {
+    Ref<SceneObject> GamePlayUIController::*holder;
+    std::vector<std::string> icons;
+  };
+  const Case cases[] = {{&GamePlayUIController::ArrowsSidesHolder, {"ArrowLeft", "ArrowRight"}},
+                        {&GamePlayUIController::SteeringSidesHolder, {"SteeringWheel"}},
+                        {&GamePlayUIController::TiltSidesHolder, {"ArrowLeft", "ArrowRight"}}};
+  for (const Case& k : cases) {
+    for (const char* side : {"Left", "Right"}) {
+      SCOPED_TRACE(k.icons.front() + std::string(" ") + side);
+      SceneObject* pic = (c().*k.holder)->findChild(side);
+      ASSERT_NE(pic, nullptr);
+      std::vector<std::string> icons;
+      for (Image* i : pic->findChild("Steer")->getAllInChildren<Image>(true))
+        if (!i->iconName.empty()) icons.push_back(i->iconName);
+      EXPECT_EQ(icons, k.icons);
+      const float pedals = pic->findChild("Pedals")->get<RectTransform>()->anchoredPosition.x;
+      const float steer = pic->findChild("Steer")->get<RectTransform>()->anchoredPosition.x;
+      EXPECT_EQ(pedals < steer, std::string(side) == "Left");
+    }
+  }
+  // Only the tilt preview shows the phone that is tipped.
+  EXPECT_NE(c().TiltSidesHolder->findChild("Left/Steer/Phone"), nullptr);
+  EXPECT_EQ(c().ArrowsSidesHolder->findChild("Left/Steer/Phone"), nullptr);
+}
+
 // The feedback panel's links through the home controller: each clicks once
 // and hands the manager's address, as it stands, to the system.
 TEST_F(HomeScreen, FeedbackMoreGamesPrivacyAndShareLeaveThroughTheManager) {

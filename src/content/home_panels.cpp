@@ -10,6 +10,7 @@
 #include "content/road_map.h"
 #include "content/stamp_title.h"
 #include "content/tables.h"
+#include "content/trailer_choice_mark.h"
 #include "content/ui_kit_widgets.h"
 #include "content/ui_style.h"
 #include "home/GamePlayUIController.h"
@@ -200,6 +201,29 @@ SceneObject& sidePicture(LayoutBuilder& b, LayoutNode& n, SceneObject& holder) {
   return pic;
 }
 
+// The trailer choice's mark: the name of the trailer on display over a strip
+// of one dot per trailer, the one on display in the chosen colour.
+SceneObject& trailerChoice(LayoutBuilder& b, LayoutNode& n, SceneObject& parent, std::function<int()> current) {
+  Engine& e = b.engine();
+  const Vec2 size = n.vec2("size", {480, 110});
+  SceneObject& holder = kit::element(e, n.text("name"), parent,
+                                     {n.vec2("anchor", {0.5f, 0.5f}), n.vec2("pos", {}), size});
+  Text& name = kit::label(e, "Name", holder, centred({0, 22}, {size.x, 60}), "", {40, P().text});
+  std::vector<std::string> names;
+  for (const TrailerEntry& t : trailerTable()) names.push_back(upper(t.name));
+  SceneObject& strip = kit::optionStrip(e, "Strip", holder, centred({0, -34}, {size.x * 0.6f, 22}),
+                                        static_cast<int>(names.size()));
+  holder.addWith<TrailerChoiceMark>([&](TrailerChoiceMark& m) {
+    m.current = std::move(current);
+    m.names = std::move(names);
+    m.name = name;
+    m.strip = strip;
+    m.chosen = ui::palette::chosen;
+    m.other = P().action;
+  });
+  return holder;
+}
+
 }  // namespace
 
 void publishHomeTargets(LayoutTargets& t, GP& ui, DayWeatherControl& dayWeather, HomeInterface& out) {
@@ -347,7 +371,10 @@ LayoutKinds homeLayoutKinds(const HomeInterfaceOptions& options) {
              return &locationMap(b, n, p, names);
            }},
           {"jobMap", [](LayoutBuilder& b, LayoutNode& n, SceneObject& p) { return &jobMap(b, n, p); }},
-          {"sidePicture", [](LayoutBuilder& b, LayoutNode& n, SceneObject& p) { return &sidePicture(b, n, p); }}};
+          {"sidePicture", [](LayoutBuilder& b, LayoutNode& n, SceneObject& p) { return &sidePicture(b, n, p); }},
+          {"trailerChoice", [current = options.trailerOnDisplay](LayoutBuilder& b, LayoutNode& n, SceneObject& p) {
+             return &trailerChoice(b, n, p, current);
+           }}};
 }
 
 HomeInterface buildHomeInterface(Engine& e, GP& ui, const HomeInterfaceOptions& options) {
@@ -356,7 +383,10 @@ HomeInterface buildHomeInterface(Engine& e, GP& ui, const HomeInterfaceOptions& 
   dayWeather.vehicleLights = options.vehicleLights;
   LayoutTargets targets;
   publishHomeTargets(targets, ui, dayWeather, out);
-  const LayoutKinds kinds = homeLayoutKinds(options);
+  HomeInterfaceOptions withTrailer = options;
+  if (!withTrailer.trailerOnDisplay)
+    withTrailer.trailerOnDisplay = [controller = Ref<GP>(ui)] { return controller ? controller->CurrentTrailer : 0; };
+  const LayoutKinds kinds = homeLayoutKinds(withTrailer);
   LayoutBuilder(e, targets, kinds).loadFile(kHomeLayout);
   // The garage gauges' full scales are the fleet table's, which refuses a truck above one.
   const FleetGauges& full = fleetGauges();

@@ -580,10 +580,10 @@ SceneObject* LayoutBuilder::build(const std::string& type, LayoutNode& n, SceneO
       b.object().addWith<ui::ChosenWhileShown>([&](ui::ChosenWhileShown& c) { c.section = section; });
     if (const nlohmann::json* pref = n.raw("chosenWhilePref")) {
       LayoutNode c(*pref, files_.back(), n.entry() + "/chosenWhilePref");
-      const std::string key = c.requiredText("key"), value = c.requiredText("value");
+      const std::string prefKey = c.requiredText("key"), value = c.requiredText("value");
       c.finish();
       b.object().addWith<ui::ChosenWhilePref>([&](ui::ChosenWhilePref& m) {
-        m.key = key;
+        m.key = prefKey;
         m.value = value;
       });
     }

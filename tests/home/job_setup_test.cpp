@@ -91,8 +91,11 @@ TEST_F(JobSetUp, EveryChoiceOfTheChainShowsWhatIsChosen) {
   starts.push_back(places.front());
   for (const std::string& start : starts) {
     SCOPED_TRACE(start);
-    for (auto& b : c().StartingLocationBtns)
-      if (b->object().name() == start) EXPECT_TRUE(b->click());
+    for (auto& b : c().StartingLocationBtns) {
+      if (b->object().name() == start) {
+        EXPECT_TRUE(b->click());
+      }
+    }
     h.frames(1);
     for (auto& b : c().StartingLocationBtns)
       EXPECT_EQ(look(b), b->object().name() == start ? State::Chosen : State::Normal) << b->object().name();
@@ -103,9 +106,11 @@ TEST_F(JobSetUp, EveryChoiceOfTheChainShowsWhatIsChosen) {
     SCOPED_TRACE(places[i]);
     EXPECT_TRUE(destinationButton(places[i]).get<Button>()->click());
     h.frames(1);
-    for (auto& b : c().DestinationLocationBtns)
-      if (b->object().activeSelf())
+    for (auto& b : c().DestinationLocationBtns) {
+      if (b->object().activeSelf()) {
         EXPECT_EQ(look(b), b->object().name() == places[i] ? State::Chosen : State::Normal) << b->object().name();
+      }
+    }
   }
 }
 

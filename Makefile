@@ -8,6 +8,9 @@
 #   make fuzz [FUZZ_SECONDS=30]          build the fuzz targets with clang and run them briefly
 #   make fuzz-corpus                     fold new fuzzer finds into tests/fuzz/corpus/
 #   make demo                            the whole game played by the autopilot in a window, in real time
+#   make web                             the browser build: build-web/ostrevine.html (+ .js, .wasm, .data)
+#   make web-serve [WEB_PORT=8080]       serves build-web on 127.0.0.1
+#   make web-check                       headless Chromium: the page draws its first frame
 BUILD ?= build
 GENERATOR := Ninja
 CMAKE_FLAGS ?=
@@ -18,7 +21,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 TRIALS ?= 200
 
-.PHONY: deps configure build run test bench demo fuzz fuzz-build fuzz-corpus clean sanitize install kill-trials
+.PHONY: web web-serve web-check deps configure build run test bench demo fuzz fuzz-build fuzz-corpus clean sanitize install kill-trials
 
 deps:
 	@bash scripts/install-deps.sh
@@ -82,6 +85,20 @@ fuzz-corpus: fuzz-build
 	@for f in $(FUZZ_BUILD)/fuzz_*; do [ -x "$$f" ] || continue; t=$$(basename $$f | sed 's/^fuzz_//'); \
 	  mkdir -p $(FUZZ_BUILD)/corpus-$$t tests/fuzz/corpus/$$t; \
 	  $$f -merge=1 tests/fuzz/corpus/$$t $(FUZZ_BUILD)/corpus-$$t || exit 1; done
+
+# The libraries are built once into $(WEB_BUILD)/prefix and kept; the game
+# is configured with emcmake into $(WEB_BUILD)/game, its page lands in $(WEB_BUILD).
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+web:
+	bash scripts/web-build.sh $(WEB_BUILD) $(JOBS)
+
+web-serve: web
+	@echo "Serving $(WEB_BUILD) at http://127.0.0.1:$(WEB_PORT)/ostrevine.html"
+	cd $(WEB_BUILD) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+web-check: web
+	bash scripts/web-check.sh $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-fuzz $(BUILD)-asan

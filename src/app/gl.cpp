@@ -9,9 +9,13 @@ namespace ov::app::gl {
 namespace {
 
 // Desktop GL 3.3; the bodies stay inside what GLSL ES 3.00 also accepts, so
-// a phone build only swaps this header for "#version 300 es".
+// the GLES build only swaps this header.
 constexpr const char* kHeader =
+#if defined(OV_GLES)
+    "#version 300 es\n"
+#else
     "#version 330 core\n"
+#endif
     "precision highp float;\n";
 
 GLuint compile(GLenum type, const std::string& body, const char* label) {

@@ -154,6 +154,17 @@ std::vector<TextLine> layoutText(const ImFont& font, float size, const std::stri
   return lines;
 }
 
+static void drawStrokes(ImDrawList& list, const Image& image, const Rect& r, ImU32 col, float unit) {
+  std::vector<ImVec2> points;
+  for (const auto& stroke : image.strokes) {
+    points.clear();
+    for (Vec2 p : stroke) points.push_back(v(r.x + p.x * r.width, r.yMax() - p.y * r.height));
+    if (points.size() >= 2)
+      list.AddPolyline(points.data(), static_cast<int>(points.size()), col, ImDrawFlags_None,
+                       std::max(1.0f, image.strokeWidth * unit));
+  }
+}
+
 void InterfaceRenderer::drawImage(ImDrawList& list, const UiDrawItem& item, const Image& image, const Rect& full,
                                   ImU32 col) const {
   if (image.type == ImageType::Filled && image.fillMethod == FillMethod::Radial360) {
@@ -175,6 +186,7 @@ void InterfaceRenderer::drawImage(ImDrawList& list, const UiDrawItem& item, cons
       break;
     }
     case SpriteKind::Icon: drawIcon(list, image, r, col, fonts_.bold); break;
+    case SpriteKind::Lines: drawStrokes(list, image, full, col, item.unitScale); break;
     case SpriteKind::Texture: {
       ImTextureID tex = image.texture && textures_ ? textures_(image.texture.get()) : nullptr;
       if (!tex) {

@@ -112,6 +112,7 @@ uint64_t RedrawGate::interfaceFingerprint(const Engine& engine) {
       h.value(item.image->sprite);
       h.value(item.image->texture.get());
       h.bytes(item.image->iconName.data(), item.image->iconName.size());
+      for (const auto& stroke : item.image->strokes) h.bytes(stroke.data(), stroke.size() * sizeof(Vec2));
     }
     for (UiEffect* e : item.effects) {
       h.value(e->effectColor);

@@ -11,9 +11,11 @@
 #include <future>
 #include <numeric>
 #include <stdexcept>
+#include <vector>
 
 #include "app/debug_overlay.h"
 #include "platform/ui.h"
+#include "platform/work_ahead.h"
 
 namespace ov::app {
 
@@ -52,7 +54,7 @@ std::future<std::unique_ptr<ImFontAtlas>>& fontsAhead() {
 }  // namespace
 
 void Renderer::prepareFonts() {
-  if (!fontsAhead().valid()) fontsAhead() = std::async(std::launch::async, buildFontAtlas);
+  if (!fontsAhead().valid()) fontsAhead() = ov::workAhead(buildFontAtlas);
 }
 
 Renderer::Renderer(Engine& engine, GlWindow& window) : engine_(engine), window_(window) {
@@ -69,7 +71,11 @@ Renderer::Renderer(Engine& engine, GlWindow& window) : engine_(engine), window_(
   io.FontGlobalScale = 15.0f / kFontPixels;  // the overlay's own widgets
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.context());
+#if defined(OV_GLES)
+  ImGui_ImplOpenGL3_Init("#version 300 es");
+#else
   ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
   ImGui_ImplOpenGL3_CreateDeviceObjects();
   keepFontAtlasAsCoverage();
   world_ = std::make_unique<WorldRenderer>();
@@ -103,11 +109,19 @@ void Renderer::keepFontAtlasAsCoverage() {
   io.Fonts->GetTexDataAsAlpha8(&alpha, &width, &height);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<uintptr_t>(io.Fonts->TexID)));
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#if defined(OV_GLES)
+  // WebGL has no swizzle: white with the coverage as alpha, two bytes a texel.
+  std::vector<unsigned char> whiteAlpha(static_cast<size_t>(width) * static_cast<size_t>(height) * 2, 255);
+  for (size_t i = 0; i < whiteAlpha.size() / 2; ++i) whiteAlpha[2 * i + 1] = alpha[i];
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, width, height, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+               whiteAlpha.data());
+#else
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+#endif
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_2D, 0);
   io.Fonts->ClearTexData();

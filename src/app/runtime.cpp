@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -127,7 +131,9 @@ void feedKey(Engine& engine, const SDL_KeyboardEvent& ev, bool down) {
 }
 
 // Sleeps up to the given seconds, or until a window event arrives (left queued).
+#if !defined(__EMSCRIPTEN__)
 void waitForEvents(double seconds) { SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000))); }
+#endif
 
 }  // namespace
 
@@ -263,165 +269,246 @@ int runHeadless(Engine& engine, const Options& options) {
   return kExitOk;
 }
 
-int runWindow(Engine& engine, const Options& options) {
+namespace {
+
+// A windowed run, one frame per step(): the desktop calls step() in a loop
+// with its frame limiter between frames, the browser once per animation
+// frame (it paces the frames itself).
+class WindowRun {
+ public:
+  WindowRun(Engine& engine, const Options& options) : engine_(engine), options_(options) {}
+  WindowRun(const WindowRun&) = delete;
+  WindowRun& operator=(const WindowRun&) = delete;
+  ~WindowRun() {
+    if (hook_) hook_->draw = nullptr;
+  }
+
+  // Opens the window and the renderer; kExitOk when the frames can start.
+  int start();
+  // One frame; false once the run is over (then finish() ends it).
+  bool step();
+  // Whether the last step drew and showed a new picture.
+  bool drew() const { return drew_; }
+  FrameLimiter& limiter() { return limiter_; }
+  // Keeps the window's settings and closes the sound device.
+  int finish();
+
+ private:
+  void handleEvent(const SDL_Event& ev);
+  Vec2 toPixels(int x, int y) const;
+  void setFullscreen(bool on);
+  void keepWindowSize();
+
+  Engine& engine_;
+  Options options_;
+  std::unique_ptr<ScriptRunner> script_;
+  std::string settingsPath_;
+  DesktopSettings settings_;
+  std::optional<WindowedSize> windowed_;  // the size kept while fullscreen
+  std::unique_ptr<GlWindow> window_;
+  FrameLimiter limiter_ = FrameLimiter::realTime();
+  std::unique_ptr<Renderer> renderer_;
+  RenderHook* hook_ = nullptr;
+  RedrawGate gate_;
+  bool drew_ = false;
+  PointerFeed pointer_;
+  std::unique_ptr<Gamepads> gamepads_;
+  // The sound device is opened once the first frame is on screen (it can
+  // take a tenth of a second, and the boot screen is shown without it).
+  std::unique_ptr<AudioDevice> audioDevice_;
+  bool audioTried_ = false, shown_ = false;
+  std::chrono::steady_clock::time_point last_;
+  int exitCode_ = kExitOk;
+};
+
+int WindowRun::start() {
   std::vector<ScriptCommand> commands;
-  if (!prepareScript(engine, options, false, commands)) return kExitScript;
-  ScriptRunner script(engine, std::move(commands));
-  std::string settingsPath = desktopSettingsPath(options.dataDir);
-  DesktopSettings settings = startSettings(engine, options, settingsPath);
+  if (!prepareScript(engine_, options_, false, commands)) return kExitScript;
+  script_ = std::make_unique<ScriptRunner>(engine_, std::move(commands));
+  settingsPath_ = desktopSettingsPath(options_.dataDir);
+  settings_ = startSettings(engine_, options_, settingsPath_);
   std::string error;
   Renderer::prepareFonts();  // while the window opens
-  auto window = GlWindow::open(settings.width, settings.height, false, error);
-  if (!window) {
-    engine.log().error(error);
+  window_ = GlWindow::open(settings_.width, settings_.height, false, error);
+  if (!window_) {
+    engine_.log().error(error);
     return kExitFailure;
   }
   // A start that left the first scene for now (main's) loads it here: the
   // world's tables were read while the window opened.
-  if (engine.activeScene().empty()) startFirstScene(engine, options);
-  WindowedSize windowed(settings.width, settings.height);
-  auto setFullscreen = [&](bool on) {
-    window->setFullscreen(on);
-    if (on) {
-      int w = 0, h = 0;
-      window->size(w, h);
-      windowed.enteredFullscreen(w, h);
-    } else {
-      windowed.leftFullscreen();
-      window->resize(windowed.width(), windowed.height());
-    }
-  };
-  if (settings.fullscreen) setFullscreen(true);
-  bool vsync = window->enableVsync();
-  FrameLimiter limiter = FrameLimiter::realTime();
-  limiter.setRate(window->refreshRate());
-  limiter.setEnabled(settings.frameCap);
-  engine.log().info("frame cap: " + std::string(settings.frameCap ? "on" : "off") + ", vsync " +
-                    (vsync ? "asked" : "refused") + ", limiter at " + std::to_string(static_cast<int>(limiter.rate())) +
-                    " Hz");
-  std::unique_ptr<Renderer> renderer;
+  if (engine_.activeScene().empty()) startFirstScene(engine_, options_);
+  windowed_.emplace(settings_.width, settings_.height);
+  if (settings_.fullscreen) setFullscreen(true);
+  bool vsync = window_->enableVsync();
+  limiter_.setRate(window_->refreshRate());
+  limiter_.setEnabled(settings_.frameCap);
+  engine_.log().info("frame cap: " + std::string(settings_.frameCap ? "on" : "off") + ", vsync " +
+                     (vsync ? "asked" : "refused") + ", limiter at " +
+                     std::to_string(static_cast<int>(limiter_.rate())) + " Hz");
   try {
-    renderer = std::make_unique<Renderer>(engine, *window);
+    renderer_ = std::make_unique<Renderer>(engine_, *window_);
   } catch (const std::exception& e) {
-    engine.log().error(std::string("cannot start the renderer: ") + e.what());
+    engine_.log().error(std::string("cannot start the renderer: ") + e.what());
     return kExitFailure;
   }
-  RenderHook* hook = engine.system<RenderHook>();
-  if (!hook) hook = &engine.addSystem<RenderHook>();
-  RedrawGate gate;
-  bool drew = false;
-  hook->draw = [&] {
-    if (renderer->overlayVisible()) gate.forceNext();
-    if (!gate.shouldDraw(engine)) return;
-    renderer->drawFrame();
-    drew = true;
+  hook_ = engine_.system<RenderHook>();
+  if (!hook_) hook_ = &engine_.addSystem<RenderHook>();
+  hook_->draw = [this] {
+    if (renderer_->overlayVisible()) gate_.forceNext();
+    if (!gate_.shouldDraw(engine_)) return;
+    renderer_->drawFrame();
+    drew_ = true;
   };
-  struct Unhook {
-    RenderHook* hook;
-    ~Unhook() { hook->draw = nullptr; }
-  } unhook{hook};
+  script_->setPointerSink([this](Vec2 p, bool down) { pointer_.scripted(p, down); });
+  gamepads_ = std::make_unique<Gamepads>(engine_.input());
+  installDesktopServices(engine_);
+  last_ = std::chrono::steady_clock::now();
+  return kExitOk;
+}
 
-  PointerFeed pointer;
-  script.setPointerSink([&](Vec2 p, bool down) { pointer.scripted(p, down); });
-  auto toPixels = [&](int x, int y) {
-    int ww = 1, wh = 1, dw = 1, dh = 1;
-    window->size(ww, wh);
-    window->drawableSize(dw, dh);
-    return Vec2{x * static_cast<float>(dw) / std::max(ww, 1), y * static_cast<float>(dh) / std::max(wh, 1)};
-  };
-  auto keepWindowSize = [&] {
+Vec2 WindowRun::toPixels(int x, int y) const {
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  window_->size(ww, wh);
+  window_->drawableSize(dw, dh);
+  return Vec2{x * static_cast<float>(dw) / std::max(ww, 1), y * static_cast<float>(dh) / std::max(wh, 1)};
+}
+
+void WindowRun::setFullscreen(bool on) {
+  window_->setFullscreen(on);
+  if (on) {
     int w = 0, h = 0;
-    window->size(w, h);
-    windowed.reported(w, h, window->fullscreen());
-    settings.width = windowed.width();
-    settings.height = windowed.height();
-  };
-  Gamepads gamepads(engine.input());
-  installDesktopServices(engine);
-  // The sound device is opened once the first frame is on screen (it can
-  // take a tenth of a second, and the boot screen is shown without it).
-  std::unique_ptr<AudioDevice> audioDevice;
-  bool audioTried = false, shown = false;
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  int exitCode = kExitOk;
-  while (!engine.app().quitRequested && !timeIsUp(engine, options)) {
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-      renderer->processEvent(ev);
-      // Anything the player does may change the picture (the overlay too).
-      if (ev.type != SDL_CONTROLLERAXISMOTION) gate.forceNext();
-      if (gamepads.handle(ev)) continue;
-      switch (ev.type) {
-        case SDL_QUIT: engine.quit(); break;
-        case SDL_KEYDOWN:
-          if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
-            settings.fullscreen = !window->fullscreen();
-            setFullscreen(settings.fullscreen);
-          }
-          feedKey(engine, ev.key, true);
-          break;
-        case SDL_KEYUP: feedKey(engine, ev.key, false); break;
-        case SDL_MOUSEMOTION: pointer.moved(toPixels(ev.motion.x, ev.motion.y)); break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          if (ev.button.button == SDL_BUTTON_LEFT && !renderer->overlayWantsPointer())
-            pointer.button(toPixels(ev.button.x, ev.button.y), ev.type == SDL_MOUSEBUTTONDOWN);
-          break;
-        case SDL_WINDOWEVENT:
-          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.input().setFocused(false);
-          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.input().setFocused(true);
-          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keepWindowSize();
-          break;
-        default: break;
+    window_->size(w, h);
+    windowed_->enteredFullscreen(w, h);
+  } else {
+    windowed_->leftFullscreen();
+    window_->resize(windowed_->width(), windowed_->height());
+  }
+}
+
+void WindowRun::keepWindowSize() {
+  int w = 0, h = 0;
+  window_->size(w, h);
+  windowed_->reported(w, h, window_->fullscreen());
+  settings_.width = windowed_->width();
+  settings_.height = windowed_->height();
+}
+
+void WindowRun::handleEvent(const SDL_Event& ev) {
+  renderer_->processEvent(ev);
+  // Anything the player does may change the picture (the overlay too).
+  if (ev.type != SDL_CONTROLLERAXISMOTION) gate_.forceNext();
+  if (gamepads_->handle(ev)) return;
+  switch (ev.type) {
+    case SDL_QUIT: engine_.quit(); break;
+    case SDL_KEYDOWN:
+      if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
+        settings_.fullscreen = !window_->fullscreen();
+        setFullscreen(settings_.fullscreen);
       }
-    }
-    int dw = 0, dh = 0;
-    window->drawableSize(dw, dh);
-    UiSystem::of(engine).setScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
-    gamepads.apply();
-    // The script first, so a scripted press reaches this very frame.
-    if (!script.beforeFrame()) {
-      engine.log().error(script.error());
-      exitCode = kExitScript;
+      feedKey(engine_, ev.key, true);
       break;
-    }
-    pointer.apply(engine.input());
-    if (engine.app().quitRequested) break;
-    if (engine.input().keyPressed("F5")) reloadScene(engine);
-    if (script.screenshotSoon(kScreenshotLookahead)) gate.forceNext();
-    drew = false;
-    auto now = Clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    engine.advance(std::min(dt, 0.1f));
-    bool shot = script.afterFrame([&](const std::string& file) { writePng(file, readWindowPixels(dw, dh)); });
-    if (!shot) {
-      engine.log().error(script.error());
-      exitCode = kExitScript;
+    case SDL_KEYUP: feedKey(engine_, ev.key, false); break;
+    case SDL_MOUSEMOTION: pointer_.moved(toPixels(ev.motion.x, ev.motion.y)); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.button == SDL_BUTTON_LEFT && !renderer_->overlayWantsPointer())
+        pointer_.button(toPixels(ev.button.x, ev.button.y), ev.type == SDL_MOUSEBUTTONDOWN);
       break;
-    }
-    // An undrawn frame keeps the picture on screen as it is, and the loop
-    // sleeps until the next frame is due or the player does something.
-    if (drew) window->swap();
-    if (drew && !shown) {
-      shown = true;
-      engine.log().info("first frame on screen");
-    }
-    if (!audioTried) {
-      audioTried = true;
-      audioDevice = AudioDevice::open(engine);
-    }
-    if (drew) {
-      limiter.endFrame();
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.input().setFocused(false);
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.input().setFocused(true);
+      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keepWindowSize();
+      break;
+    default: break;
+  }
+}
+
+bool WindowRun::step() {
+  drew_ = false;
+  if (engine_.app().quitRequested || timeIsUp(engine_, options_)) return false;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) handleEvent(ev);
+  int dw = 0, dh = 0;
+  window_->drawableSize(dw, dh);
+  UiSystem::of(engine_).setScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
+  gamepads_->apply();
+  // The script first, so a scripted press reaches this very frame.
+  if (!script_->beforeFrame()) {
+    engine_.log().error(script_->error());
+    exitCode_ = kExitScript;
+    return false;
+  }
+  pointer_.apply(engine_.input());
+  if (engine_.app().quitRequested) return false;
+  if (engine_.input().keyPressed("F5")) reloadScene(engine_);
+  if (script_->screenshotSoon(kScreenshotLookahead)) gate_.forceNext();
+  auto now = std::chrono::steady_clock::now();
+  float dt = std::chrono::duration<float>(now - last_).count();
+  last_ = now;
+  engine_.advance(std::min(dt, 0.1f));
+  bool shot = script_->afterFrame([&](const std::string& file) { writePng(file, readWindowPixels(dw, dh)); });
+  if (!shot) {
+    engine_.log().error(script_->error());
+    exitCode_ = kExitScript;
+    return false;
+  }
+  // An undrawn frame keeps the picture on screen as it is.
+  if (drew_) window_->swap();
+  if (drew_ && !shown_) {
+    shown_ = true;
+    engine_.log().info("first frame on screen");
+  }
+  if (!audioTried_) {
+    audioTried_ = true;
+    audioDevice_ = AudioDevice::open(engine_);
+  }
+  return true;
+}
+
+int WindowRun::finish() {
+  keepWindowSize();
+  saveDesktopSettings(settingsPath_, settings_, &engine_.log());
+  audioDevice_.reset();
+  return exitCode_;
+}
+
+}  // namespace
+
+#if defined(__EMSCRIPTEN__)
+// The browser calls the frames; the run outlives main's stack frame (main
+// does not return while the page lives), so it is kept on the heap.
+int runWindow(Engine& engine, const Options& options) {
+  auto* run = new WindowRun(engine, options);
+  if (int code = run->start(); code != kExitOk) {
+    delete run;
+    return code;
+  }
+  emscripten_set_main_loop_arg(
+      [](void* arg) {
+        auto* r = static_cast<WindowRun*>(arg);
+        if (r->step()) return;
+        emscripten_cancel_main_loop();
+        r->finish();
+        delete r;
+      },
+      run, 0, true);
+  return kExitOk;  // not reached: the page runs on
+}
+#else
+int runWindow(Engine& engine, const Options& options) {
+  WindowRun run(engine, options);
+  if (int code = run.start(); code != kExitOk) return code;
+  // An undrawn frame sleeps until the next frame is due or the player does
+  // something.
+  while (run.step()) {
+    if (run.drew()) {
+      run.limiter().endFrame();
     } else {
-      limiter.endIdleFrame(waitForEvents);
+      run.limiter().endIdleFrame(waitForEvents);
     }
   }
-  keepWindowSize();
-  saveDesktopSettings(settingsPath, settings, &engine.log());
-  audioDevice.reset();
-  return exitCode;
+  return run.finish();
 }
+#endif
 
 }  // namespace ov::app

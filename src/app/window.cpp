@@ -35,6 +35,10 @@ std::string displayProblem() {
     const char* v = std::getenv(name);
     return v && *v;
   };
+#if defined(__EMSCRIPTEN__)
+  // The page's canvas is the display.
+  (void)set;
+#else
   // Nothing to try: answer before the drivers' probes print their own noise.
   if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
     return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
@@ -45,6 +49,7 @@ std::string displayProblem() {
     if (!set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     else if (!set("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
   }
+#endif
   if (!initVideo(SDL_INIT_VIDEO))
     return std::string("no display to open a window on (") + SDL_GetError() + "); run with --headless to play without one";
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -69,9 +74,15 @@ std::unique_ptr<GlWindow> GlWindow::open(int width, int height, bool hidden, std
     error = std::string("cannot start the video system: ") + SDL_GetError();
     return nullptr;
   }
+#if defined(OV_GLES)
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -7,6 +7,7 @@
 
 #include "app/mesh_parts.h"
 #include "app/surface_textures.h"
+#include "platform/work_ahead.h"
 
 namespace ov::app {
 
@@ -478,7 +479,7 @@ WorldRenderer::WorldRenderer() {
   glBindVertexArray(0);
   // Made on a worker and handed to the driver at the first view drawn: a
   // screen of interface only (the boot screen) never waits for them.
-  surfacePixels_ = std::async(std::launch::async, [] {
+  surfacePixels_ = ov::workAhead([] {
     std::vector<std::vector<uint8_t>> layers;
     for (int layer = 0; layer < kSurfaceTextureCount; ++layer)
       layers.push_back(surfaceTexturePixels(static_cast<SurfaceTexture>(layer), kSurfaceTexturePixels));

@@ -6,6 +6,9 @@
 
 #include "content/day_weather_control.h"
 #include "content/job_map.h"
+#include "content/location_map_route.h"
+#include "content/road_map.h"
+#include "content/stamp_title.h"
 #include "content/tables.h"
 #include "content/ui_kit_widgets.h"
 #include "content/ui_style.h"
@@ -60,19 +63,38 @@ SceneObject& upgradeCard(LayoutBuilder& b, LayoutNode& n, SceneObject& parent) {
   const std::string words = n.requiredText("text");
   const int price = n.whole("price", 0);
   if (price < 0) n.fail("'price' must not be negative");
-  SceneObject& card = kit::panel(e, n.text("name"), parent, placeOf(n, {300, 140}), P().panelLight);
-  kit::label(e, "Name", card, centred({0, 30}, {280, 50}), words, {32, P().text});
-  kit::label(e, "Price", card, centred({0, -25}, {280, 44}), std::to_string(price) + " GOLD - SOON", {24, P().gold});
+  const Place place = placeOf(n, {300, 140});
+  SceneObject& card = kit::panel(e, n.text("name"), parent, place, P().panelLight);
+  const float inner = place.size.x - 20;
+  kit::label(e, "Name", card, centred({0, 30}, {inner, 50}), words, {32, P().text});
+  kit::label(e, "Price", card, centred({0, -25}, {inner, 44}), std::to_string(price) + " GOLD - SOON", {24, P().gold});
   card.addWith<MyUpgradePrice>([&](MyUpgradePrice& p) { p.MyPrice = price; });
   return card;
 }
 
 Vec2 mapPosition(const std::string& name, size_t index, size_t count) {
-  for (const auto& l : kJobMapLocations)
-    if (name == l.name) return l.position;
+  const WorldTable& world = worldTable();
+  if (const LocationEntry* l = world.location(name)) return locationsFrame(world).inBox(l->center, {0, 0}, kJobMapPlaces);
   // A location the job map does not place: spread on a ring.
   const float a = 2 * kPi * static_cast<float>(index) / static_cast<float>(std::max<size_t>(count, 1));
   return {420 * std::cos(a), 240 * std::sin(a)};
+}
+
+// The destination map's route between the START and FINISH markers, over
+// the roads and under the markers, with its length just below the map.
+void addRoute(Engine& e, SceneObject& map, SceneObject& roads, SceneObject& markers, const MapFrame& frame) {
+  Image& line = addRouteLine(e, roads, "Route", 10, P().accent);
+  SceneObject& plate = kit::panel(e, "RouteLength", map, centred({0, -kJobMapSize.y * 0.5f - 44}, {520, 56}), P().panel);
+  Text& length = kit::label(e, "Text", plate, centred({0, 0}, {500, 50}), "", {30, P().text});
+  plate.setActive(false);
+  markers.addWith<LocationMapRoute>([&](LocationMapRoute& r) {
+    for (size_t i = 0; i < markers.transform().childCount(); ++i)
+      r.markers.emplace_back(markers.transform().child(i)->object());
+    r.line = line;
+    r.length = length;
+    r.lengthPlate = plate;
+    r.frame = frame;
+  });
 }
 
 // A location map: the map picture the job search shares, a marker and a
@@ -86,6 +108,8 @@ SceneObject& locationMap(LayoutBuilder& b, LayoutNode& n, SceneObject& panel, co
   SceneObject& map = kit::element(e, n.text("name"), panel, placeOf(n, kJobMapSize));
   addImage(map, {0.35f, 0.55f, 0.75f, 1}, SpriteKind::Rounded).cornerRadius = 24;
   addMapLand(e, map);
+  const MapFrame frame = locationsFrame(worldTable());
+  SceneObject& roads = addRoadMap(e, map, worldTable(), frame, {0, 0}, kJobMapPlaces, {});
   SceneObject& markers = kit::element(e, "Markers", map, centred({0, 0}, kJobMapSize));
   SceneObject& buttons = kit::element(e, "Buttons", map, centred({0, 0}, kJobMapSize));
   for (size_t i = 0; i < names.size(); ++i) {
@@ -107,6 +131,7 @@ SceneObject& locationMap(LayoutBuilder& b, LayoutNode& n, SceneObject& panel, co
     b.bindClick(n, button, op, names[i]);
     b.bind(n, "bindButtons", button.object());
   }
+  if (finish) addRoute(e, map, roads, markers, frame);
   return map;
 }
 
@@ -117,6 +142,19 @@ SceneObject& jobMap(LayoutBuilder& b, LayoutNode& n, SceneObject& parent) {
   map.map->setName(n.text("name"));
   b.bind(n, "bindSearch", *map.searchArea);
   b.children(n, "stampChildren", *map.jobTaken);
+  // "titleWhenFound": the panel's "Title" (a sibling of the map's holder)
+  // reads it while the stamp shows.
+  if (n.has("titleWhenFound")) {
+    Transform* panel = parent.transform().parent();
+    Transform* title = panel ? panel->find("Title") : nullptr;
+    Text* text = title ? title->object().get<Text>() : nullptr;
+    if (!text) n.fail("'titleWhenFound' needs a label 'Title' beside the map's holder");
+    map.jobTaken->addWith<StampTitle>([&](StampTitle& s) {
+      s.title = *text;
+      s.searching = text->text;
+      s.found = n.requiredText("titleWhenFound");
+    });
+  }
   return *map.map;
 }
 

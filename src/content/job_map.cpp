@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "content/road_map.h"
 #include "content/search_sweep.h"
+#include "content/tables.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
@@ -14,6 +16,7 @@ namespace {
 
 constexpr float kMarkerSize = 70;
 constexpr float kSearchRadius = 80;
+constexpr float kCoastX = -2180;  // world.json's terrain coastX
 
 SceneObject& placed(Engine& e, const std::string& name, SceneObject& parent, Vec2 at, Vec2 size) {
   SceneObject& o = createElement(e, name, parent);
@@ -86,16 +89,22 @@ SceneObject& addJobTaken(Engine& e, SceneObject& map) {
 
 void addMapLand(Engine& e, SceneObject& map) {
   struct Patch { Vec2 at, size; Color color; };
+  // Land from the west coast (just west of the harbour) to the map's east
+  // edge, with a few fields and hills on it.
+  const float coast = locationsFrame(worldTable()).inBox({kCoastX, 0, 0}, {0, 0}, kJobMapPlaces).x;
+  const float east = kJobMapSize.x * 0.5f;
   const Patch patches[] = {
-      {{-300, 0}, {520, 520}, {0.56f, 0.7f, 0.45f}},  {{250, 40}, {620, 440}, {0.6f, 0.72f, 0.46f}},
-      {{-60, 210}, {360, 200}, {0.66f, 0.62f, 0.5f}}, {{420, -160}, {260, 220}, {0.7f, 0.68f, 0.52f}},
+      {{(coast + east) * 0.5f, 0}, {east - coast, kJobMapSize.y}, {0.56f, 0.7f, 0.45f}},
+      {{-250, 200}, {300, 180}, {0.52f, 0.64f, 0.42f}},
+      {{300, 40}, {360, 260}, {0.6f, 0.72f, 0.46f}},
+      {{-60, -170}, {340, 200}, {0.66f, 0.68f, 0.5f}},
   };
   int i = 0;
   for (const Patch& p : patches) {
     SceneObject& land = placed(e, "Land (" + std::to_string(i++) + ")", map, p.at, p.size);
     land.addWith<Image>([&](Image& img) {
       img.sprite = SpriteKind::Rounded;
-      img.cornerRadius = 120;
+      img.cornerRadius = i == 1 ? 24 : 120;
       img.color = p.color;
       img.raycastTarget = false;
     });
@@ -112,6 +121,7 @@ JobMap buildJobMap(Engine& e, SceneObject& parent) {
     img.color = {0.35f, 0.55f, 0.75f, 1};  // the sea
   });
   addMapLand(e, map);
+  addRoadMap(e, map, worldTable(), locationsFrame(worldTable()), {0, 0}, kJobMapPlaces, {});
   for (const auto& location : kJobMapLocations) addLabel(e, map, location);
   std::vector<Ref<SceneObject>> markers;
   for (const auto& location : kJobMapLocations) markers.emplace_back(addMarker(e, map, location));

@@ -24,10 +24,14 @@ struct JobMapLocation {
 };
 
 inline constexpr Vec2 kJobMapSize{1200, 680};
+// The box the locations span on a home map (road_map.h's locations frame):
+// the westmost depot at its left edge, the northmost at its top.
+inline constexpr Vec2 kJobMapPlaces{880, 460};
+// Where the world's locations fall in that box (a test holds them to it).
 inline constexpr std::array kJobMapLocations{
-    JobMapLocation{"Harbour", {-430, -170}}, JobMapLocation{"Quarry", {-250, 180}},
-    JobMapLocation{"Farmland", {-20, -60}},  JobMapLocation{"Sawmill", {170, 220}},
-    JobMapLocation{"Market", {330, -190}},   JobMapLocation{"Oilfield", {460, 110}},
+    JobMapLocation{"Harbour", {-440, -151}}, JobMapLocation{"Quarry", {-314, 198}},
+    JobMapLocation{"Farmland", {21, 63}},    JobMapLocation{"Sawmill", {314, 230}},
+    JobMapLocation{"Market", {63, -230}},    JobMapLocation{"Oilfield", {440, -87}},
 };
 
 struct JobMap {
@@ -37,8 +41,9 @@ struct JobMap {
   JobSearch* search = nullptr;
 };
 
-// The land patches on a map picture (the sea is the map's own image): the
-// job map and the home scene's location maps show the same land.
+// The land on a map picture (the sea is the map's own image: the west
+// coast): the job map and the home scene's location maps show the same
+// land, with road_map.h's roads over it.
 void addMapLand(Engine& engine, SceneObject& map);
 
 // Builds the map under an interface element (a panel of a canvas).

@@ -1,9 +1,14 @@
 #include "content/playmode_panels.h"
 
+#include "content/big_map_route.h"
+#include "content/road_map.h"
+
 #include <algorithm>
 #include <map>
 
+#include "content/big_map_route.h"
 #include "content/layout.h"
+#include "content/road_map.h"
 #include "content/sounds.h"
 #include "content/tables.h"
 #include "content/ui_kit_widgets.h"
@@ -27,16 +32,29 @@ const Color kMuted = ui::palette::inkMuted;
 // Every location of the world at its place on the big map: its name, and a
 // marker over it (bound to "bindMarkers") that the run lights for the start
 // and the finish.
-SceneObject* mapLocations(LayoutBuilder& b, LayoutNode& n, SceneObject& big, const WorldTable& world) {
+// What the marks mean, left and right of the close button.
+void mapLegend(Engine& e, SceneObject& big) {
+  SceneObject& fuel = createElement(e, "FuelKey", big, {0.5f, 0.5f}, {-390, -350}, {18, 18});
+  addImage(fuel, kMapFuelColor).cornerRadius = 9;
+  kit::label(e, "FuelKeyText", big, {{0.5f, 0.5f}, {-270, -350}, {200, 40}}, "FUEL",
+             {kSmall, kMuted, TextAnchor::MiddleLeft, false});
+  SceneObject& route = createElement(e, "RouteKey", big, {0.5f, 0.5f}, {210, -350}, {40, 8});
+  addImage(route, ui::palette::info, SpriteKind::Solid);
+  kit::label(e, "RouteKeyText", big, {{0.5f, 0.5f}, {340, -350}, {200, 40}}, "YOUR WAY",
+             {kSmall, kMuted, TextAnchor::MiddleLeft, false});
+}
+
+SceneObject* mapLocations(LayoutBuilder& b, LayoutNode& n, SceneObject& big, const WorldTable& world,
+                          PlayController& run) {
   Engine& e = b.engine();
-  float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+  const MapFrame frame = locationsFrame(world);
+  constexpr Vec2 kBoxCenter{0, -10}, kBoxSize{660, 480};
+  SceneObject& roads = addRoadMap(e, big, world, frame, kBoxCenter, kBoxSize, {5, 18, 16, true, kMuted});
+  Image& route = addRouteLine(e, roads, "Route", 9, ui::palette::info);
+  Text& goal = kit::label(e, "Goal", big, {{0.5f, 0.5f}, {0, 305}, {800, 40}}, "",
+                          {kSmall, ui::palette::ink, TextAnchor::MiddleCenter, false});
   for (const auto& l : world.locations) {
-    minX = std::min(minX, l.center.x), maxX = std::max(maxX, l.center.x);
-    minZ = std::min(minZ, l.center.z), maxZ = std::max(maxZ, l.center.z);
-  }
-  float spanX = std::max(1.0f, maxX - minX), spanZ = std::max(1.0f, maxZ - minZ);
-  for (const auto& l : world.locations) {
-    Vec2 at{-330 + 660 * (l.center.x - minX) / spanX, -250 + 480 * (l.center.z - minZ) / spanZ};
+    const Vec2 at = frame.inBox(l.center, kBoxCenter, kBoxSize);
     kit::label(e, l.name + "Name", big, {{0.5f, 0.5f}, at + Vec2{0, -32}, {250, 40}}, l.name,
                {kSmall, kMuted, TextAnchor::MiddleCenter, false});
     SceneObject& marker = ui::plate(e, big, l.name, {0.5f, 0.5f}, at + Vec2{0, 18}, {170, 48});
@@ -45,6 +63,20 @@ SceneObject* mapLocations(LayoutBuilder& b, LayoutNode& n, SceneObject& big, con
     marker.setActive(false);
     b.bind(n, "bindMarkers", marker);
   }
+  // The truck over the names, so a depot's marker never hides it.
+  SceneObject& top = createElement(e, "TruckLayer", big, {0.5f, 0.5f}, kBoxCenter, kBoxSize);
+  SceneObject& truck = createElement(e, "Truck", top, {0.5f, 0.5f}, {0, 0}, {40, 40});
+  Image& arrow = addImage(truck, ui::palette::info, SpriteKind::Lines);
+  arrow.strokeWidth = 6;
+  arrow.raycastTarget = false;
+  mapLegend(e, big);
+  big.addWith<BigMapRoute>([&](BigMapRoute& r) {
+    r.run = Ref<PlayController>(run);
+    r.route = route;
+    r.truck = truck;
+    r.goalText = goal;
+    r.frame = frame;
+  });
   return nullptr;
 }
 
@@ -213,7 +245,9 @@ LayoutKinds runLayoutKinds(PlayController& run, const LocationEntry& start, cons
                            SceneObject& playPanel, std::shared_ptr<RenderTexture> miniMap, RunPanels& out) {
   Ref<PlayController> screen(run);
   return {{"mapLocations",
-           [&world](LayoutBuilder& b, LayoutNode& n, SceneObject& big) { return mapLocations(b, n, big, world); }},
+           [&world, screen](LayoutBuilder& b, LayoutNode& n, SceneObject& big) {
+             return mapLocations(b, n, big, world, *screen);
+           }},
           {"miniMapView",
            [miniMap](LayoutBuilder& b, LayoutNode& n, SceneObject& parent) {
              SceneObject& base = buildMiniMapView(b.engine(), parent, miniMap);

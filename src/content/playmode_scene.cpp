@@ -2,6 +2,7 @@
 // the minimap rig, the markers of the world, the truck's spawner and the
 // run's screen controller with its heads-up display and panels.
 #include "content/audio_setup.h"
+#include "content/big_map_route.h"
 #include "content/content.h"
 #include "content/driving_display.h"
 #include "content/guidance_display.h"
@@ -12,6 +13,8 @@
 #include "content/playmode_mirrors.h"
 #include "content/playmode_panels.h"
 #include "content/playmode_scene.h"
+
+#include "content/big_map_route.h"
 #include "content/scenes.h"
 #include "content/tables.h"
 #include "content/world_markers.h"
@@ -19,6 +22,7 @@
 #include "platform/sky.h"
 #include "run/GamePlayVehiclesHandler.h"
 #include "run/PlayController.h"
+#include "run/RouteGuidance.h"
 #include "state/GameController.h"
 #include "world/MiniMapFollower.h"
 #include "world/SetLayer.h"
@@ -83,8 +87,10 @@ void buildPlayModeScene(Engine& e, const WorldTable& world) {
   SceneObject& holder = e.createObject("PlayController");
   PlayController& run = holder.add<PlayController>();
   DrivingHud hud = buildDrivingHud(e, run);
-  buildRouteGuidance(e, *hud.playPanel, markers, world);
+  RouteGuidance& guidance = buildRouteGuidance(e, *hud.playPanel, markers, world);
   buildRunPanels(e, run, hud, *location, world, miniMap.picture);
+  // The big map draws the guidance's own way, the one the minimap and the beacon show.
+  if (auto* bigMap = run.MiniMapBig ? run.MiniMapBig->get<BigMapRoute>() : nullptr) bigMap->guidance = guidance;
   run._GamePlayVehiclesHandler = spawner;
   run.FinishPoints = runMarkers.FinishPoints;
   run.CargoTrailerPositions = runMarkers.CargoTrailerPositions;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/synth.h"
+#include "platform/work_ahead.h"
 
 namespace ov::sounds {
 
@@ -456,7 +457,7 @@ void makeAhead(std::vector<std::string> names) {
     if (!has(name)) throw std::out_of_range("no sound named '" + name + "'");
   Workers& w = workers();
   std::lock_guard guard(w.lock);
-  w.running.push_back(std::async(std::launch::async, [names = std::move(names)] {
+  w.running.push_back(ov::workAhead([names = std::move(names)] {
     for (const auto& name : names) clip(name);
   }));
 }

@@ -19,6 +19,7 @@
 #include "content/world_terrain.h"
 #include "platform/files.h"
 #include "platform/table_reader.h"
+#include "platform/work_ahead.h"
 #include "services/ServiceSettings.h"
 #include "world/JobDetail.h"
 
@@ -729,7 +730,7 @@ void startLoadingTables() {
     // The table is a function's static: a caller that comes before the
     // worker is done waits for it, and a fault leaves it unbuilt (the next
     // caller reads it again and meets the same fault).
-    worldLoading() = std::async(std::launch::async, [] { worldTable(); }).share();
+    worldLoading() = ov::workAhead([] { worldTable(); }).share();
   });
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/decimal.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -192,8 +193,7 @@ class GamePlayUIController : public Component, public MainFreeCashReceiver {
 
 // "QUAD BIKE # " and the one-based truck number.
 std::string truckNumberLabel(int truckIndex);
-// A property value in shortest decimal form: 1500, 12.5.
-std::string shortestDecimal(float value);
+// A property value in shortest decimal form (platform/decimal.h): 1500, 12.5.
 // Shows or hides a referenced object (an empty reference throws, like any
 // missing scene reference).
 void setShown(const Ref<SceneObject>& object, bool shown);

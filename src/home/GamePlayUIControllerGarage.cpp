@@ -1,19 +1,11 @@
 // The garage: browsing the fleet, the property read-outs, buying with gold
 // and choosing the truck to drive. Ownership and the current truck live in
 // the save file; every call below reads or rewrites it at once.
-#include <charconv>
-
 #include "home/GamePlayUIController.h"
 #include "state/GameController.h"
 #include "state/Gold.h"
 
 namespace ov {
-
-std::string shortestDecimal(float value) {
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
 
 void GamePlayUIController::TruckProperties() {
   const size_t i = static_cast<size_t>(TruckShowing);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/files.h"
+#include "platform/work_ahead.h"
 
 namespace ov::analytics {
 
@@ -60,7 +61,7 @@ void AnalyticsService::checkAndFixDependencies(Completion onComplete) {
   std::optional<DependencyStatus> forced = forcedStatus_;
   std::string path = logFilePath();
   // The only dependency of the local service is a log file it can append to.
-  check_ = std::async(std::launch::async, [forced, path]() -> CheckResult {
+  check_ = ov::workAhead([forced, path]() -> CheckResult {
     if (forced) return {*forced, {}};
     if (path.empty()) return {DependencyStatus::Available, {}};  // in-memory engine: nothing is written
     try {

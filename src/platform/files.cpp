@@ -1,6 +1,9 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -129,6 +132,18 @@ std::optional<std::string> readAll(const std::string& path, std::string* why, in
   return readAtMost(path, std::string().max_size(), why, errorCode);
 }
 
+namespace {
+// The browser keeps the files in memory: its store (IndexedDB) is brought up
+// to date after each change, by the page (web/page.js).
+void storeChanges() {
+#if defined(__EMSCRIPTEN__)
+  EM_ASM({
+    if (Module.ovSyncFiles) Module.ovSyncFiles();
+  });
+#endif
+}
+}  // namespace
+
 void writeAtomically(const std::string& requested, const std::string& bytes) {
   const std::string path = resolveLinks(requested);
   // A FIFO, a socket or a device (or a link to one) is somebody else's:
@@ -169,6 +184,7 @@ void writeAtomically(const std::string& requested, const std::string& bytes) {
     ::fsync(dfd);
     ::close(dfd);
   }
+  storeChanges();
 }
 
 void appendToFile(const std::string& path, const std::string& bytes) {
@@ -194,6 +210,7 @@ void appendToFile(const std::string& path, const std::string& bytes) {
     written += static_cast<size_t>(n);
   }
   if (::close(fd) != 0) throw FileError(errnoText("cannot write", path, errno));
+  storeChanges();
 }
 
 std::size_t writeFailures() {
@@ -260,6 +277,7 @@ std::string keepAside(const std::string& path, const std::string& reason) {
   std::error_code ec;
   fs::rename(path, target, ec);
   if (ec) throw FileError("cannot move " + path + " aside: " + ec.message());
+  storeChanges();
   return target;
 }
 

@@ -1,7 +1,11 @@
 #include "platform/os.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +13,9 @@
 
 #include "platform/ui.h"
 
+#if !defined(__EMSCRIPTEN__)
 extern char** environ;
+#endif
 
 namespace ov::os {
 
@@ -26,6 +32,15 @@ DesktopBackend::DesktopBackend(Log& log, std::string openerProgram, ClipboardWri
 // only the bookkeeping of the ones already done is collected here.
 DesktopBackend::~DesktopBackend() { reap(false); }
 
+#if defined(__EMSCRIPTEN__)
+// The page opens the link in a new tab: the address goes over as a string
+// argument, never as code.
+void DesktopBackend::openUrl(const std::string& url) {
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+}
+
+void DesktopBackend::reap(bool) {}
+#else
 void DesktopBackend::openUrl(const std::string& url) {
   // The argument vector is exactly {program, url}: the link is one argument
   // whatever characters it holds.
@@ -55,6 +70,7 @@ void DesktopBackend::reap(bool wait) {
   };
   children_.erase(std::remove_if(children_.begin(), children_.end(), finished), children_.end());
 }
+#endif
 
 void DesktopBackend::startActivity(const Intent& intent) {
   if (intent.action != kActionSend || intent.type != "text/plain") {

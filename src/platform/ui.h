@@ -118,7 +118,7 @@ class Graphic : public Component {
   bool raycastTarget = true;  // blocks and receives the pointer
 };
 
-enum class SpriteKind { Solid, Rounded, Icon, Texture };
+enum class SpriteKind { Solid, Rounded, Icon, Texture, Lines };
 enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -135,6 +135,10 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   float fillAmount = 1;  // 0..1; read clamped
+  // SpriteKind::Lines: open polylines in the rectangle's own fractions (0..1,
+  // x right, y up), each drawn `strokeWidth` canvas units wide.
+  std::vector<std::vector<Vec2>> strokes;
+  float strokeWidth = 4;
 
   float clampedFill() const { return clamp01(fillAmount); }
   // The part of `full` a horizontal or vertical fill shows (all of it when

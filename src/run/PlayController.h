@@ -82,6 +82,13 @@ class PlayController : public DrivingScreen, public PlayFreeCashReceiver {
   void FillJobDetails();
   Sequence OnJobCompleteCo();
 
+  // What the big map's route leads to next: a job is taken once its details
+  // are filled in (after the mode choice, or at once on a restart); the
+  // trailer placed at start-up tells whether it has coupled.
+  bool jobTaken() const { return jobTaken_; }
+  bool trailerCoupled() const;
+  SceneObject* placedTrailer() const { return placedTrailer_.get(); }
+
   // --- Pause, restart, game over (PlayControllerPause.cpp) ----------------------------------
   Sequence PauseCo();
   void GoToScene(const std::string& SceneName);
@@ -117,6 +124,9 @@ class PlayController : public DrivingScreen, public PlayFreeCashReceiver {
   void showPauseSection(bool controls);
   void restartIn(const char* mode);
   std::string currentTruckFuelKey() const;
+
+  bool jobTaken_ = false;
+  Ref<SceneObject> placedTrailer_;
 };
 
 }  // namespace ov

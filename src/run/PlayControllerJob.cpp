@@ -7,6 +7,7 @@
 #include "services/AnalyticsManager.h"
 #include "state/GameController.h"
 #include "state/Gold.h"
+#include "vehicle/TrailerScriptUpdated.h"
 #include "world/JobDetail.h"
 #include "world/VehicleCargoSetup.h"
 
@@ -98,6 +99,12 @@ void PlayController::FillJobDetails() {
     for (auto& t : RewardAmountText) t->text = std::to_string(GameController::JobRewardAmount);
   }
   PauseBtn->setActive(true);
+  jobTaken_ = true;
+}
+
+bool PlayController::trailerCoupled() const {
+  const TrailerScriptUpdated* script = placedTrailer_ ? placedTrailer_->get<TrailerScriptUpdated>() : nullptr;
+  return script && script->IsTrailerAttached;
 }
 
 void PlayController::showResultTexts(int32_t reward, const std::string& deduction) {

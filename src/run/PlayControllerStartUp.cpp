@@ -94,6 +94,7 @@ void PlayController::placeControlsTrailerAndTruck() {
   trailer.transform().setPosition(marker->transform().position() + Vec3{0, ydiff, 0});
   trailer.transform().setRotation(marker->transform().localRotation());
   trailer.setActive(true);
+  placedTrailer_ = trailer;
 
   _GamePlayVehiclesHandler->SetUpVehicle();
 }

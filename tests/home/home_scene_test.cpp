@@ -191,3 +191,35 @@ TEST(HomeSettingsTable, FaultsNameTheirEntry) {
 
 }  // namespace
 }  // namespace ov
+
+namespace ov {
+namespace {
+
+// The upgrade view's top BACK sends the truck step, which does nothing
+// there; its DONE leaves the garage for the main screen. The job search's
+// title follows the stamp beside it.
+TEST_F(HomeSceneTest, TheUpgradeViewHasAWayBackAndTheJobSearchTitleFollowsTheStamp) {
+  h.engine().loadSceneNow(content::kHomeSceneName);
+  h.seconds(1.1 + content::homeSettings().introSeconds + 0.2);
+  GamePlayUIController& c = ui();
+  click("GarageBtn");
+  click("UpgradeTruckBtn");
+  click("HomeCanvas/TruckUpgradePanel/BackBtn");
+  EXPECT_TRUE(c.TruckUpgradePanel->activeSelf()) << "the truck step stays in the upgrade view";
+  click("UpgradeBackBtn");
+  EXPECT_FALSE(c.TruckUpgradePanel->activeSelf());
+  EXPECT_TRUE(c.MainScreenPanel->activeSelf());
+
+  SceneObject* title = h.engine().findIncludingInactive("HomeCanvas/SearchingJobPanel/Title");
+  SceneObject* stamp = h.engine().findIncludingInactive("JobTaken");
+  ASSERT_TRUE(title && stamp);
+  const std::string searching = title->get<Text>()->text;
+  c.SearchingJobPanel->setActive(true);
+  stamp->setActive(true);
+  EXPECT_EQ(title->get<Text>()->text, "JOB FOUND");
+  stamp->setActive(false);
+  EXPECT_EQ(title->get<Text>()->text, searching);
+}
+
+}  // namespace
+}  // namespace ov

@@ -3,6 +3,7 @@
 // and a practice coupling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -16,6 +17,7 @@
 #include "state/GameController.h"
 #include "state/PrefKeys.h"
 #include "support/harness.h"
+#include "tutorial/InstructionLift.h"
 #include "tutorial/TruckTutorial.h"
 #include "tutorial/TruckTutorialWalkThrough.h"
 #include "vehicle/TrailerHitch.h"
@@ -462,3 +464,48 @@ TEST_F(TutorialScene, GearLabelsAndTheBeltLampKeepTheTransparency) {
 }
 
 }  // namespace
+
+namespace ov {
+namespace {
+
+// Every panel outlines the controls it teaches while it shows, and only
+// those: the ones lifted before keep their place in front but lose the mark.
+TEST_F(TutorialScene, ThePanelsOwnControlsCarryTheHighlightWhileItShows) {
+  openAndLoad();
+  auto marked = [](const SceneObject& control, Color color) {
+    for (Outline* o : control.getAllInChildren<Outline>())
+      if (o->enabled() && o->effectColor == color) return true;
+    return false;
+  };
+  auto visible = [](const SceneObject& control) {
+    for (Image* img : control.getAllInChildren<Image>())
+      if (img->color.a >= 0.05f) return true;
+    return false;
+  };
+  size_t checked = 0;
+  std::vector<const SceneObject*> before;
+  for (size_t i = 0; i < walk().Instructions.size(); ++i) {
+    SCOPED_TRACE(walk().Instructions[i]->name());
+    const InstructionLift* lift = walk().Instructions[i]->get<InstructionLift>();
+    std::vector<const SceneObject*> now;
+    if (lift)
+      for (const auto& control : lift->Controls) {
+        now.push_back(control.get());
+        if (!visible(*control)) continue;
+        EXPECT_TRUE(marked(*control, lift->HighlightColor)) << control->name() << " is not marked";
+        ++checked;
+      }
+    for (const SceneObject* old : before)
+      if (std::find(now.begin(), now.end(), old) == now.end()) {
+        EXPECT_FALSE(marked(*old, InstructionLift{}.HighlightColor)) << old->name() << " keeps the last panel's mark";
+      }
+    before = now;
+    walk().SetInstruction();
+    h.frames(1);
+  }
+  EXPECT_GT(checked, 5u) << "the panels teach controls";
+  expectNoErrors();
+}
+
+}  // namespace
+}  // namespace ov

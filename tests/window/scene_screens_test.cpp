@@ -148,6 +148,22 @@ bool hidden(const std::vector<UiDrawItem>& items, size_t index) {
   return false;
 }
 
+// A text's ink as it reaches the window: its colour under every translucent
+// image drawn over its middle (an overlay that only dims, such as the
+// tutorial's).
+Color seenInk(const std::vector<UiDrawItem>& items, size_t index) {
+  Color ink = items[index].color;
+  Vec2 c = items[index].rect.center();
+  for (size_t j = index + 1; j < items.size(); ++j) {
+    const UiDrawItem& over = items[j];
+    if (!over.image || over.color.a <= 0 || over.color.a >= 0.5f || !over.rect.contains(c)) continue;
+    const float a = over.color.a;
+    ink = {ink.r * (1 - a) + over.color.r * a, ink.g * (1 - a) + over.color.g * a, ink.b * (1 - a) + over.color.b * a,
+           ink.a};
+  }
+  return ink;
+}
+
 // The driving scenes are held to the type floor at every window size and to
 // a display without overlaps; the run and the tutorial are measured once
 // their loading panel has made way for the heads-up display.
@@ -307,7 +323,7 @@ TEST_P(SceneScreens, NothingIsCutOffAndEveryTextIsLargeAndClearEnough) {
         else if (size.width == 1280 && !covered)
           finding(px >= 16.0f - 1e-3f, name + " is " + std::to_string(px) + " px at 720p");
         if (covered) continue;
-        Measured m = measureText(img, r, item.color);
+        Measured m = measureText(img, r, seenInk(items, index));
         if (m.glyphPixels < 4) {
           finding(false, name + " is not visible on the frame");
           continue;

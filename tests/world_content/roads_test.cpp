@@ -72,8 +72,9 @@ TEST(Roads, RoadsCrossOnlyUnderAJunctionPatch) {
         for (float f = 0; f <= 1; f += 0.5f / std::max(ahead.length(), 0.5f))
           for (float o = -ra.width / 2 - 1.8f; o <= ra.width / 2 + 1.8f; o += 0.5f) {
             const Vec3 p = p0 + ahead * f + right * o;
-            if (offRoad(rb, p) < rb.width / 2 + 1.8f - 0.05f && w.inYard(p) == false)
+            if (offRoad(rb, p) < rb.width / 2 + 1.8f - 0.05f && !w.inYard(p)) {
               EXPECT_TRUE(onJunctionPatch(w, p)) << "roads " << a << " and " << b << " cross at " << p.x << "," << p.z;
+            }
           }
       }
     }
@@ -112,8 +113,9 @@ TEST(Roads, EveryJunctionNamesTheFirstDepotAlongEachRoad) {
       for (const LocationEntry& l : w.locations) {
         const PlannedRoute other = planner.plan(node.position, l.center);
         if (other.empty() || &l == named) continue;
-        if (offRoad(w.roads[b.road], other.pointAt(20)) < w.roads[b.road].width / 2 + 1)
+        if (offRoad(w.roads[b.road], other.pointAt(20)) < w.roads[b.road].width / 2 + 1) {
           EXPECT_GE(other.length(), route.length()) << l.name << " is nearer than " << b.depot;
+        }
       }
     }
   }

@@ -10,6 +10,7 @@
 #include "content/road_map.h"
 #include "content/stamp_title.h"
 #include "content/tables.h"
+#include "content/trailer_choice_mark.h"
 #include "content/ui_kit_widgets.h"
 #include "content/ui_style.h"
 #include "home/GamePlayUIController.h"
@@ -158,19 +159,69 @@ SceneObject& jobMap(LayoutBuilder& b, LayoutNode& n, SceneObject& parent) {
   return *map.map;
 }
 
-// A picture of where the driving buttons sit for one side ("Left", "Right").
+// A key of a side picture: a rounded block with an icon on it.
+void pictureKey(Engine& e, SceneObject& pic, const std::string& name, Vec2 at, Vec2 size, Color face,
+                const std::string& icon, Color ink) {
+  SceneObject& block = kit::element(e, name, pic, centred(at, size));
+  addImage(block, face, SpriteKind::Rounded);
+  const float side = std::min(size.x, size.y) * 0.75f;
+  ui::icon(e, block, "Icon", icon, {0.5f, 0.5f}, {0, 0}, {side, side}, ink);
+}
+
+// A picture of where the driving controls of one control scheme ("scheme":
+// Arrows, Steering or Tilt) sit for one side ("Left", "Right"): the pedals on
+// that side, and on the other the scheme's own steering: two arrow keys, a
+// wheel, or a phone tipped left and right.
 SceneObject& sidePicture(LayoutBuilder& b, LayoutNode& n, SceneObject& holder) {
   Engine& e = b.engine();
   const std::string side = n.text("name");
   if (side != "Left" && side != "Right") n.fail("a side picture is named Left or Right");
+  const std::string scheme = n.requiredText("scheme");
+  if (scheme != "Arrows" && scheme != "Steering" && scheme != "Tilt")
+    n.fail("a side picture's 'scheme' is Arrows, Steering or Tilt");
   SceneObject& pic = kit::panel(e, side, holder, centred({0, 0}, {300, 150}), P().dark);
   const bool left = side == "Left";
-  SceneObject& pedals = kit::element(e, "Pedals", pic, centred({left ? -95.0f : 95.0f, -20}, {80, 80}));
-  addImage(pedals, P().accent, SpriteKind::Rounded);
-  SceneObject& steer = kit::element(e, "Steer", pic, centred({left ? 95.0f : -95.0f, -20}, {80, 80}));
-  addImage(steer, P().action, SpriteKind::Rounded);
+  const float pedalsX = left ? -80.0f : 80.0f, steerX = -pedalsX;
+  SceneObject& pedals = kit::element(e, "Pedals", pic, centred({pedalsX, -20}, {120, 80}));
+  pictureKey(e, pedals, "Brake", {-30, 0}, {56, 76}, P().accent, "BrakePedal", P().dark);
+  pictureKey(e, pedals, "Gas", {30, 0}, {56, 76}, P().accent, "GasPedal", P().dark);
+  SceneObject& steer = kit::element(e, "Steer", pic, centred({steerX, -20}, {120, 80}));
+  if (scheme == "Arrows") {
+    pictureKey(e, steer, "Left", {-30, 0}, {56, 76}, P().action, "ArrowLeft", P().text);
+    pictureKey(e, steer, "Right", {30, 0}, {56, 76}, P().action, "ArrowRight", P().text);
+  } else if (scheme == "Steering") {
+    pictureKey(e, steer, "Wheel", {0, 0}, {80, 80}, P().action, "SteeringWheel", P().text);
+  } else {
+    SceneObject& phone = kit::element(e, "Phone", steer, centred({0, 0}, {44, 76}));
+    addImage(phone, P().action, SpriteKind::Rounded);
+    ui::icon(e, steer, "TipLeft", "ArrowLeft", {0.5f, 0.5f}, {-44, 0}, {34, 34}, P().text);
+    ui::icon(e, steer, "TipRight", "ArrowRight", {0.5f, 0.5f}, {44, 0}, {34, 34}, P().text);
+  }
   kit::label(e, "Caption", pic, centred({0, 50}, {280, 36}), left ? "PEDALS LEFT" : "PEDALS RIGHT", {22, P().muted});
   return pic;
+}
+
+// The trailer choice's mark: the name of the trailer on display over a strip
+// of one dot per trailer, the one on display in the chosen colour.
+SceneObject& trailerChoice(LayoutBuilder& b, LayoutNode& n, SceneObject& parent, std::function<int()> current) {
+  Engine& e = b.engine();
+  const Vec2 size = n.vec2("size", {480, 110});
+  SceneObject& holder = kit::element(e, n.text("name"), parent,
+                                     {n.vec2("anchor", {0.5f, 0.5f}), n.vec2("pos", {}), size});
+  Text& name = kit::label(e, "Name", holder, centred({0, 22}, {size.x, 60}), "", {40, P().text});
+  std::vector<std::string> names;
+  for (const TrailerEntry& t : trailerTable()) names.push_back(upper(t.name));
+  SceneObject& strip = kit::optionStrip(e, "Strip", holder, centred({0, -34}, {size.x * 0.6f, 22}),
+                                        static_cast<int>(names.size()));
+  holder.addWith<TrailerChoiceMark>([&](TrailerChoiceMark& m) {
+    m.current = std::move(current);
+    m.names = std::move(names);
+    m.name = name;
+    m.strip = strip;
+    m.chosen = ui::palette::chosen;
+    m.other = P().action;
+  });
+  return holder;
 }
 
 }  // namespace
@@ -320,7 +371,10 @@ LayoutKinds homeLayoutKinds(const HomeInterfaceOptions& options) {
              return &locationMap(b, n, p, names);
            }},
           {"jobMap", [](LayoutBuilder& b, LayoutNode& n, SceneObject& p) { return &jobMap(b, n, p); }},
-          {"sidePicture", [](LayoutBuilder& b, LayoutNode& n, SceneObject& p) { return &sidePicture(b, n, p); }}};
+          {"sidePicture", [](LayoutBuilder& b, LayoutNode& n, SceneObject& p) { return &sidePicture(b, n, p); }},
+          {"trailerChoice", [current = options.trailerOnDisplay](LayoutBuilder& b, LayoutNode& n, SceneObject& p) {
+             return &trailerChoice(b, n, p, current);
+           }}};
 }
 
 HomeInterface buildHomeInterface(Engine& e, GP& ui, const HomeInterfaceOptions& options) {
@@ -329,7 +383,10 @@ HomeInterface buildHomeInterface(Engine& e, GP& ui, const HomeInterfaceOptions& 
   dayWeather.vehicleLights = options.vehicleLights;
   LayoutTargets targets;
   publishHomeTargets(targets, ui, dayWeather, out);
-  const LayoutKinds kinds = homeLayoutKinds(options);
+  HomeInterfaceOptions withTrailer = options;
+  if (!withTrailer.trailerOnDisplay)
+    withTrailer.trailerOnDisplay = [controller = Ref<GP>(ui)] { return controller ? controller->CurrentTrailer : 0; };
+  const LayoutKinds kinds = homeLayoutKinds(withTrailer);
   LayoutBuilder(e, targets, kinds).loadFile(kHomeLayout);
   // The garage gauges' full scales are the fleet table's, which refuses a truck above one.
   const FleetGauges& full = fleetGauges();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The home scene's interface: main screen, garage, job set-up maps, job
 // search, settings, feedback, pop-ups, loading and the intro's fade, read
 // from data/ui/home.json and the files it includes. Builds the panels, binds
@@ -25,6 +26,7 @@ inline constexpr const char* kHomeLayout = "home.json";
 struct HomeInterfaceOptions {
   std::vector<std::string> locations;  // names of the world's locations, in table order
   std::vector<Ref<SceneObject>> vehicleLights;  // switched on at night by the day control
+  std::function<int()> trailerOnDisplay = {};    // the trailer choice's mark follows it (from 1)
 };
 
 // Everything the controller refers to on screen is set on `ui`; the fade

@@ -575,6 +575,18 @@ SceneObject* LayoutBuilder::build(const std::string& type, LayoutNode& n, SceneO
     }
     // The chosen one of a set takes no clicks: it reads as chosen then.
     if (n.flag("chosenLook", false)) b.get<ui::ButtonLook>()->chosen = true;
+    // A tab reads as chosen while its section (a sibling) is shown.
+    if (const std::string section = n.text("chosenWhileShown"); !section.empty())
+      b.object().addWith<ui::ChosenWhileShown>([&](ui::ChosenWhileShown& c) { c.section = section; });
+    if (const nlohmann::json* pref = n.raw("chosenWhilePref")) {
+      LayoutNode c(*pref, files_.back(), n.entry() + "/chosenWhilePref");
+      const std::string prefKey = c.requiredText("key"), value = c.requiredText("value");
+      c.finish();
+      b.object().addWith<ui::ChosenWhilePref>([&](ui::ChosenWhilePref& m) {
+        m.key = prefKey;
+        m.value = value;
+      });
+    }
     if (n.has("textPos")) b.object().findChild("Text")->get<RectTransform>()->anchoredPosition = n.vec2("textPos", {});
     if (const nlohmann::json* shadow = n.raw("shadow")) {
       LayoutNode s(*shadow, files_.back(), n.entry() + "/shadow");

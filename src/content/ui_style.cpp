@@ -222,6 +222,27 @@ void setLocked(Button& button, bool locked) {
   }
 }
 
+namespace {
+// Marks or unmarks only on a change, so a frame does not redo the look.
+void markChosen(Button& button, bool chosen) {
+  if (chosen != !button.interactable) setChosen(button, chosen);
+}
+}  // namespace
+
+void ChosenWhileShown::apply() {
+  Button* b = get<Button>();
+  if (!b) return;
+  if (!shown_) {
+    Transform* parent = object().transform().parent();
+    shown_.reset(parent ? parent->object().findChild(section) : nullptr);
+  }
+  markChosen(*b, shown_ && shown_->activeSelf());
+}
+
+void ChosenWhilePref::apply() {
+  if (Button* b = get<Button>()) markChosen(*b, engine().prefs().hasKey(key) && engine().prefs().getString(key) == value);
+}
+
 ButtonLook::State ButtonLook::state() const {
   Button* b = get<Button>();
   if (!b) return State::Normal;

@@ -178,6 +178,31 @@ class ButtonLook : public Component {
   void apply();
 };
 
+// Marks a tab (a button) chosen while the section it opens is shown, and
+// unmarks it otherwise; `section` names a sibling of the button.
+class ChosenWhileShown : public Component {
+ public:
+  std::string section;
+
+  void onEnable() override { apply(); }
+  void onAfterFrame() override { apply(); }
+  void apply();
+
+ private:
+  Ref<SceneObject> shown_;
+};
+
+// Marks a choice (a button) chosen while the preference `key` holds `value`,
+// so a stored choice reads as chosen when its screen opens and after a click.
+class ChosenWhilePref : public Component {
+ public:
+  std::string key, value;
+
+  void onEnable() override { apply(); }
+  void onAfterFrame() override { apply(); }
+  void apply();
+};
+
 // A round dial: face with ticks, a needle and a mark (e.g. the speed limit),
 // the value and its unit in the middle, an icon below them.
 struct Gauge {

@@ -1,5 +1,6 @@
 // The home screen: the three kinds of arrival, music, fuel keys, guide dots,
 // free gold, the hidden gold control, the horn, back steps and links.
+#include "content/ui_style.h"
 #include "home_fixture.h"
 #include "platform/os.h"
 #include "services/AdsManager.h"
@@ -243,6 +244,61 @@ TEST_F(HomeScreen, MailLinkCarriesTheExactSubjectAndPrivacyChoiceIsStored) {
   EXPECT_EQ(prefs().getString("IsPrivacyPolicyAccepted"), "No");
   c().Gdpr("ShowRelevant");
   EXPECT_EQ(prefs().getString("IsPrivacyPolicyAccepted"), "Yes");
+}
+
+// The privacy section marks the stored choice, and after each click the one
+// just chosen; the other reads as a plain button that takes clicks.
+TEST_F(HomeScreen, ThePrivacySectionMarksTheStoredChoice) {
+  startToMainScreen();
+  c().OnSettingsClick();
+  c().OpenSettingSec("Privacy");
+  h.frames(2);
+  ASSERT_TRUE(c().PrivacySec->activeInHierarchy());
+  ASSERT_FALSE(prefs().hasKey("IsPrivacyPolicyAccepted"));  // no ads service in this scene
+  auto button = [&](const char* name) { return c().PrivacySec->findChild(name)->get<Button>(); };
+  auto look = [&](const char* name) { return button(name)->get<content::ui::ButtonLook>()->state(); };
+  using State = content::ui::ButtonLook::State;
+  EXPECT_EQ(look("RelevantBtn"), State::Normal);  // nothing stored yet: nothing reads as chosen
+  EXPECT_EQ(look("IrrelevantBtn"), State::Normal);
+  for (auto [click, other, stored] : {std::tuple{"IrrelevantBtn", "RelevantBtn", "No"},
+                                      std::tuple{"RelevantBtn", "IrrelevantBtn", "Yes"}}) {
+    SCOPED_TRACE(click);
+    EXPECT_TRUE(button(click)->click());
+    h.frames(1);
+    EXPECT_EQ(prefs().getString("IsPrivacyPolicyAccepted"), stored);
+    EXPECT_EQ(look(click), State::Chosen);
+    EXPECT_EQ(look(other), State::Normal);
+  }
+}
+
+// Each control scheme's preview draws its own steering (arrow keys, a wheel,
+// a phone tipped both ways) opposite the pedals, on both sides.
+TEST_F(HomeScreen, EachControlSchemePreviewShowsItsOwnSteering) {
+  startToMainScreen();
+  struct Case {
+    Ref<SceneObject> GamePlayUIController::*holder;
+    std::vector<std::string> icons;
+  };
+  const Case cases[] = {{&GamePlayUIController::ArrowsSidesHolder, {"ArrowLeft", "ArrowRight"}},
+                        {&GamePlayUIController::SteeringSidesHolder, {"SteeringWheel"}},
+                        {&GamePlayUIController::TiltSidesHolder, {"ArrowLeft", "ArrowRight"}}};
+  for (const Case& k : cases) {
+    for (const char* side : {"Left", "Right"}) {
+      SCOPED_TRACE(k.icons.front() + std::string(" ") + side);
+      SceneObject* pic = (c().*k.holder)->findChild(side);
+      ASSERT_NE(pic, nullptr);
+      std::vector<std::string> icons;
+      for (Image* i : pic->findChild("Steer")->getAllInChildren<Image>(true))
+        if (!i->iconName.empty()) icons.push_back(i->iconName);
+      EXPECT_EQ(icons, k.icons);
+      const float pedals = pic->findChild("Pedals")->get<RectTransform>()->anchoredPosition.x;
+      const float steer = pic->findChild("Steer")->get<RectTransform>()->anchoredPosition.x;
+      EXPECT_EQ(pedals < steer, std::string(side) == "Left");
+    }
+  }
+  // Only the tilt preview shows the phone that is tipped.
+  EXPECT_NE(c().TiltSidesHolder->findChild("Left/Steer/Phone"), nullptr);
+  EXPECT_EQ(c().ArrowsSidesHolder->findChild("Left/Steer/Phone"), nullptr);
 }
 
 // The feedback panel's links through the home controller: each clicks once

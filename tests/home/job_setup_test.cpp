@@ -1,5 +1,9 @@
 // The job set-up chain: trailer wrap-around, start and destination maps, the
 // back steps that keep every choice, and the hand-over to the driving scene.
+#include <cctype>
+
+#include "content/tables.h"
+#include "content/ui_style.h"
 #include "home_fixture.h"
 #include "platform/analytics.h"
 
@@ -48,6 +52,66 @@ TEST_F(JobSetUp, TrailersWrapAroundBothWays) {
   EXPECT_EQ(GameController::CurrentTrailer, 2);
   EXPECT_TRUE(shown(c().LocationPanel));
   EXPECT_TRUE(shown(c().TrailersHolder)) << "the trailer stays on show behind the maps";
+}
+
+// Each choice of the chain reads as chosen on screen: the trailer on display
+// by its name and its dot, the start and the destination by the chosen look,
+// after choosing each one in turn by a click.
+TEST_F(JobSetUp, EveryChoiceOfTheChainShowsWhatIsChosen) {
+  using State = content::ui::ButtonLook::State;
+  auto look = [](const Ref<Button>& b) { return b->get<content::ui::ButtonLook>()->state(); };
+  auto click = [&](SceneObject& panel, const std::string& path) {
+    EXPECT_TRUE(panel.findChild(path)->get<Button>()->click()) << path;
+    h.frames(1);
+  };
+  c().OnNextClick();
+  h.frames(1);
+  SceneObject& trailers = *c().TrailerSlectionPanel;
+  SceneObject& mark = *trailers.findChild("TrailerOnDisplay");
+  const Color chosen = content::ui::palette::chosen;
+  for (auto [button, shown] : {std::pair{"", 1}, {"NextTrailerBtn", 2}, {"NextTrailerBtn", 3},
+                               {"NextTrailerBtn", 1}, {"PreviousTrailerBtn", 3}}) {
+    if (*button) click(trailers, button);
+    SCOPED_TRACE(shown);
+    ASSERT_EQ(c().CurrentTrailer, shown);
+    std::string name = content::trailerTable().at(static_cast<size_t>(shown - 1)).name;
+    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(mark.findChild("Name")->get<Text>()->text, name);
+    for (int option = 1; option <= 3; ++option) {
+      const Color tint = mark.findChild("Strip/Option (" + std::to_string(option) + ")")->get<Image>()->color;
+      EXPECT_EQ(tint == chosen, option == shown) << option;
+    }
+  }
+  click(trailers, "SelectTrailerBtn");
+  ASSERT_GE(c().StartingLocationBtns.size(), 2u);
+  std::vector<std::string> places;
+  for (auto& b : c().StartingLocationBtns) places.push_back(b->object().name());
+  // Every start in turn, then back to the first, which is the job's start.
+  std::vector<std::string> starts = places;
+  starts.push_back(places.front());
+  for (const std::string& start : starts) {
+    SCOPED_TRACE(start);
+    for (auto& b : c().StartingLocationBtns) {
+      if (b->object().name() == start) {
+        EXPECT_TRUE(b->click());
+      }
+    }
+    h.frames(1);
+    for (auto& b : c().StartingLocationBtns)
+      EXPECT_EQ(look(b), b->object().name() == start ? State::Chosen : State::Normal) << b->object().name();
+  }
+  c().LocationSelected();
+  h.frames(1);
+  for (size_t i = places.size() - 1; i >= 1; --i) {  // every destination but the start, in turn
+    SCOPED_TRACE(places[i]);
+    EXPECT_TRUE(destinationButton(places[i]).get<Button>()->click());
+    h.frames(1);
+    for (auto& b : c().DestinationLocationBtns) {
+      if (b->object().activeSelf()) {
+        EXPECT_EQ(look(b), b->object().name() == places[i] ? State::Chosen : State::Normal) << b->object().name();
+      }
+    }
+  }
 }
 
 TEST_F(JobSetUp, TheStartHidesItsDestinationButtonAndGoingBackKeepsTheDestination) {

@@ -1,5 +1,6 @@
 // Fuel on the run's screen, pause and resume, restart and leaving the run,
 // and the lost run's game-over sequence.
+#include "content/ui_style.h"
 #include "platform/ui.h"
 #include "run/GameOver.h"
 #include "run_fixture.h"
@@ -103,6 +104,37 @@ TEST_F(FuelPauseTest, PauseSavesTheFuelAndReopensOnTheJobDescription) {
   h.seconds(1.1, 0.02f);
   EXPECT_TRUE(r.PauseJobDescriptionSection->activeSelf());
   EXPECT_FALSE(r.ControlSideSection->activeSelf());
+}
+
+TEST_F(FuelPauseTest, ThePausePanelMarksTheTabOfTheSectionItShows) {
+  startRun();
+  PlayController& r = run();
+  r.FillJobDetails();
+  r.OnBtnClick("OnPause");
+  h.seconds(1.1, 0.02f);
+  ASSERT_TRUE(r.PausePanel->activeSelf());
+  auto look = [&](const char* tab) { return r.PausePanel->findChild(std::string("Card/") + tab)->get<content::ui::ButtonLook>()->state(); };
+  auto click = [&](const char* tab) {
+    EXPECT_TRUE(r.PausePanel->findChild(std::string("Card/") + tab)->get<Button>()->click()) << tab;
+    h.frames(1, 0.02f);
+  };
+  using State = content::ui::ButtonLook::State;
+  EXPECT_EQ(look("JobDetailsTab"), State::Chosen);  // the panel opens on the job
+  EXPECT_EQ(look("ControlTab"), State::Normal);
+  click("ControlTab");
+  EXPECT_TRUE(r.ControlSideSection->activeSelf());
+  EXPECT_EQ(look("ControlTab"), State::Chosen);
+  EXPECT_EQ(look("JobDetailsTab"), State::Normal);
+  click("JobDetailsTab");
+  EXPECT_TRUE(r.PauseJobDescriptionSection->activeSelf());
+  EXPECT_EQ(look("JobDetailsTab"), State::Chosen);
+  EXPECT_EQ(look("ControlTab"), State::Normal);
+  click("ControlTab");
+  r.OnBtnClick("OnResume");  // the next pause opens on the job again, marked so
+  r.OnBtnClick("OnPause");
+  h.seconds(1.1, 0.02f);
+  EXPECT_EQ(look("JobDetailsTab"), State::Chosen);
+  EXPECT_EQ(look("ControlTab"), State::Normal);
 }
 
 TEST_F(FuelPauseTest, EscapeIsThePauseKeyOnceAJobIsSet) {

@@ -10,6 +10,8 @@
 #include "content/assets/GroundSurfaces.h"
 #include "content/assets/depot_landmarks.h"
 #include "content/assets/minimap_routes.h"
+#include "content/assets/road_markings.h"
+#include "content/assets/road_signs.h"
 #include "content/assets/vegetation.h"
 #include "content/kit/kit.h"
 #include "content/tables/tables.h"
@@ -97,32 +99,42 @@ std::vector<std::vector<Vec3>> roadPieces(const RoadEdge& r) {
 void buildRoads(Engine& e, SceneObject& env, const WorldTable& w) {
   auto& roads = child(e, &env.transform(), "Roads");
   Material asphalt{"Road", Color::white()};
-  asphalt.texture = SurfaceTexture::AsphaltLaneMarkings;
+  asphalt.texture = SurfaceTexture::Asphalt;
+  asphalt.textureScale = 6;
   Material shoulder{"Shoulder", Color::white()};
   shoulder.texture = SurfaceTexture::Gravel;
   shoulder.textureScale = 3;
   auto ground = groundOf(w);
   int index = 0;
+  // The paint is one flat mesh per road, drawn after the road it lies on.
+  MeshBuilder paint;
+  Material paintMaterial{"Lane markings", Color::white()};
   for (const RoadEdge& r : w.roads) {
-    asphalt.textureScale = r.width;
     for (const auto& line : roadPieces(r)) {
       MeshBuilder surface, sides;
-      surface.ribbon(line, 0, r.width, 0.06f, Color(0.9f, 0.9f, 0.9f), ground);
-      for (float side : {-1.0f, 1.0f}) sides.ribbon(line, side * (r.width / 2 + 0.9f), 1.8f, 0.04f, Color(0.8f, 0.75f, 0.65f), ground);
+      surface.ribbon(line, 0, r.width, RoadLayers::road, Color(0.9f, 0.9f, 0.9f), ground);
+      for (float side : {-1.0f, 1.0f})
+        sides.ribbon(line, side * (r.width / 2 + 0.9f), 1.8f, RoadLayers::shoulder, Color(0.8f, 0.75f, 0.65f), ground);
+      paintLaneMarkings(paint, line, r.width, ground, w);
       std::string n = std::to_string(index++);
       meshPart(e, &roads.transform(), "Road " + n, surface.build(), asphalt).get<MeshRenderer>()->castShadows = false;
       meshPart(e, &roads.transform(), "Shoulder " + n, sides.build(), shoulder).get<MeshRenderer>()->castShadows = false;
     }
+    std::string n = std::to_string(&r - w.roads.data());
+    meshPart(e, &roads.transform(), "Markings " + n, paint.build(), paintMaterial).get<MeshRenderer>()->castShadows = false;
+    paint = MeshBuilder();
   }
-  // Junctions: a plain patch where the roads meet.
+  // Junctions: a plain patch over the roads' ends where they meet.
   Material plain{"Junction", Color::white()};
   plain.texture = SurfaceTexture::Asphalt;
   plain.textureScale = 6;
   MeshBuilder junctions;
+  const float half = RoadLayers::junctionHalf;
   for (const RoadNode& n : w.nodes)
     if (n.location.empty())
-      junctions.groundPatch(n.position, 0, {-9, -9}, {9, 9}, 3, 0.08f, Color(0.85f, 0.85f, 0.85f), ground);
+      junctions.groundPatch(n.position, 0, {-half, -half}, {half, half}, 3, RoadLayers::junction, Color(0.85f, 0.85f, 0.85f), ground);
   meshPart(e, &roads.transform(), "Junctions", junctions.build(), plain).get<MeshRenderer>()->castShadows = false;
+  buildRoadSigns(e, roads.transform(), w);
 }
 
 void buildDepots(Engine& e, SceneObject& env, const WorldTable& w) {

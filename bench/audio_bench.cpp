@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "content/sounds.h"
+#include "content/assets/sounds.h"
 #include "platform/audio.h"
 
 using namespace ov;

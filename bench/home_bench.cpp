@@ -21,7 +21,7 @@
 #include "app/window.h"
 #include "window_frames.h"
 #include "content/content.h"
-#include "content/scenes.h"
+#include "content/scenes/scenes.h"
 #include "home/GamePlayUIController.h"
 #include "platform/ui.h"
 #include "state/GameController.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "content/assets/vehicle_resources.h"
 #include "content/content.h"
-#include "content/vehicle_resources.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "run/DrivingScreen.h"

@@ -18,7 +18,7 @@
 #include "app/gl.h"
 #include "boot/SceneNames.h"
 #include "content/content.h"
-#include "content/tables.h"
+#include "content/tables/tables.h"
 #include "run/DrivingScreen.h"
 #include "state/GameController.h"
 #include "state/PrefKeys.h"

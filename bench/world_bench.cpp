@@ -8,11 +8,11 @@
 #include <fstream>
 #include <string>
 
+#include "content/assets/vehicle_resources.h"
+#include "content/assets/world_environment.h"
 #include "content/content.h"
-#include "content/scenes.h"
-#include "content/tables.h"
-#include "content/vehicle_resources.h"
-#include "content/world_environment.h"
+#include "content/scenes/scenes.h"
+#include "content/tables/tables.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
 #include "state/GameController.h"

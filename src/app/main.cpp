@@ -6,7 +6,7 @@
 #include "app/dump_state.h"
 #include "app/options.h"
 #include "app/runtime.h"
-#include "content/tables.h"
+#include "content/tables/tables.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 

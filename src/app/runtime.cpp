@@ -30,6 +30,7 @@
 #include "app/window.h"
 #include "app/window_size.h"
 #include "content/content.h"
+#include "devscenes/devscenes.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -155,6 +156,7 @@ std::unique_ptr<Engine> makeEngine(const Options& options, Start start) {
   // Systems are added before the first frame.
   wireAutopilot(*engine, {options.autopilot, options.autopilotJob - 1, options.autopilotTough});
   content::beginRegistration(*engine);
+  devscenes::registerDeveloperScenes(*engine);
   if (!engine->hasScene(firstScene(options))) {
     engine->log().error("scene load failed: '" + firstScene(options) + "' is not a scene of this build");
     return nullptr;

@@ -1,13 +1,13 @@
 #include "content/content.h"
 
-#include "content/audio_setup.h"
-#include "content/autopilot_sites.h"
-#include "content/cargo_models.h"
-#include "content/scenes.h"
-#include "content/sounds.h"
-#include "content/tables.h"
-#include "content/vehicle_resources.h"
-#include "content/world_environment.h"
+#include "content/assets/audio_setup.h"
+#include "content/assets/autopilot_sites.h"
+#include "content/assets/cargo_models.h"
+#include "content/assets/sounds.h"
+#include "content/assets/vehicle_resources.h"
+#include "content/assets/world_environment.h"
+#include "content/scenes/scenes.h"
+#include "content/tables/tables.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
@@ -27,14 +27,8 @@ void beginRegistration(Engine& engine) {
   registerBootScene(engine);
   registerEmptyScene(engine);
   registerVehicleResources(engine);
-  registerYardScene(engine);
   registerTutorialScene(engine);
-  registerSkyScene(engine);
-  registerEffectsScene(engine);
-  registerShowcaseScene(engine);
   registerCargoModels(engine);
-  registerWorldScene(engine);
-  registerLookScene(engine);
   registerFreeDriveScene(engine);
   registerPlayModeScene(engine);
   registerHomeScene(engine);

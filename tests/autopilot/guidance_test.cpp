@@ -9,8 +9,8 @@
 
 #include "autopilot/AutopilotEntry.h"
 #include "autopilot/JobDriver.h"
-#include "content/guidance_display.h"
-#include "content/layers.h"
+#include "content/kit/layers.h"
+#include "content/screens/guidance_display.h"
 #include "platform/vehicle.h"
 #include "run/RouteGuidance.h"
 #include "run_handover.h"

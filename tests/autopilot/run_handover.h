@@ -6,8 +6,8 @@
 #include <string>
 
 #include "content/content.h"
-#include "content/scenes.h"
-#include "content/tables.h"
+#include "content/scenes/scenes.h"
+#include "content/tables/tables.h"
 #include "run/PlayController.h"
 #include "state/GameController.h"
 #include "state/PrefKeys.h"

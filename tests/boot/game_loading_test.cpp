@@ -2,7 +2,7 @@
 
 #include "boot/GameLoading.h"
 #include "boot/SceneNames.h"
-#include "content/audio_setup.h"
+#include "content/assets/audio_setup.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
 #include "presentation/AudioController.h"

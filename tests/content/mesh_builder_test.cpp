@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 
-#include "content/kit.h"
+#include "content/kit/kit.h"
 
 namespace ov {
 namespace {

@@ -3,12 +3,12 @@
 // following its START and FINISH marks.
 #include <gtest/gtest.h>
 
-#include "content/big_map_route.h"
-#include "content/job_map.h"
-#include "content/location_map_route.h"
-#include "content/road_map.h"
-#include "content/road_planner.h"
-#include "content/tables.h"
+#include "content/assets/road_planner.h"
+#include "content/components/big_map_route.h"
+#include "content/components/location_map_route.h"
+#include "content/screens/job_map.h"
+#include "content/screens/road_map.h"
+#include "content/tables/tables.h"
 #include "platform/ui.h"
 #include "support/harness.h"
 

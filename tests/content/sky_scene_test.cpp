@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "content/content.h"
-#include "content/scenes.h"
+#include "content/scenes/scenes.h"
+#include "devscenes/developer_scenes.h"
+#include "devscenes/devscenes.h"
 #include "platform/sky.h"
 #include "platform/ui.h"
 #include "support/harness.h"
@@ -16,6 +18,7 @@ class SkySceneTest : public ::testing::Test {
  protected:
   SkySceneTest() {
     content::registerContent(h.engine());
+    devscenes::registerDeveloperScenes(h.engine());
     h.engine().loadSceneNow(content::kSkySceneName);
   }
   bool shown(const std::string& path) {

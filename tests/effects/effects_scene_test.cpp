@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "content/content.h"
-#include "content/scenes.h"
+#include "content/scenes/scenes.h"
+#include "devscenes/developer_scenes.h"
+#include "devscenes/devscenes.h"
 #include "platform/ui.h"
 #include "support/harness.h"
 
@@ -15,6 +17,7 @@ struct EffectsScene : ::testing::Test {
   Engine& e = h.engine();
   void SetUp() override {
     content::registerContent(e);
+    devscenes::registerDeveloperScenes(e);
     e.loadSceneNow(content::kEffectsSceneName);
   }
   SceneObject& at(const std::string& path) {

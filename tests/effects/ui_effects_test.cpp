@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "content/audio_setup.h"
+#include "content/assets/audio_setup.h"
 #include "platform/audio.h"
 #include "platform/tween.h"
 #include "platform/ui.h"

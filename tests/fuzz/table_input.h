@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "content/home_settings.h"
-#include "content/scenes.h"
-#include "content/tables.h"
-#include "content/tutorial_table.h"
+#include "content/scenes/scenes.h"
+#include "content/tables/home_settings.h"
+#include "content/tables/tables.h"
+#include "content/tables/tutorial_table.h"
 #include "platform/table_reader.h"
 #include "services/ServiceSettings.h"
 

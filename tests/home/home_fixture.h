@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "content/audio_setup.h"
-#include "content/home_panels.h"
-#include "content/sounds.h"
+#include "content/assets/audio_setup.h"
+#include "content/assets/sounds.h"
+#include "content/screens/home_panels.h"
 #include "home/GamePlayUIController.h"
 #include "platform/audio.h"
 #include "platform/sky.h"

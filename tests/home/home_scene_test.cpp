@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "content/content.h"
-#include "content/home_settings.h"
-#include "content/scenes.h"
-#include "content/tables.h"
+#include "content/scenes/scenes.h"
+#include "content/tables/home_settings.h"
+#include "content/tables/tables.h"
 #include "home/GamePlayUIController.h"
 #include "platform/files.h"
 #include "platform/ui.h"

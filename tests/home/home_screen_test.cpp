@@ -1,6 +1,6 @@
 // The home screen: the three kinds of arrival, music, fuel keys, guide dots,
 // free gold, the hidden gold control, the horn, back steps and links.
-#include "content/ui_style.h"
+#include "content/kit/ui_style.h"
 #include "home_fixture.h"
 #include "platform/os.h"
 #include "services/AdsManager.h"

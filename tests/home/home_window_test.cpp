@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "content/content.h"
-#include "content/scenes.h"
-#include "content/tables.h"
+#include "content/scenes/scenes.h"
+#include "content/tables/tables.h"
 #include "home/GamePlayUIController.h"
 #include "platform/ui.h"
 #include "state/GameController.h"

@@ -2,8 +2,8 @@
 // back steps that keep every choice, and the hand-over to the driving scene.
 #include <cctype>
 
-#include "content/tables.h"
-#include "content/ui_style.h"
+#include "content/kit/ui_style.h"
+#include "content/tables/tables.h"
 #include "home_fixture.h"
 #include "platform/analytics.h"
 

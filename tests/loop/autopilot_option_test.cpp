@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "content/tables.h"
+#include "content/tables/tables.h"
 #include "support/harness.h"
 #include "support/run_program.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/tutorial_table.h"
+#include "content/tables/tutorial_table.h"
 
 namespace ov::testing {
 

@@ -12,7 +12,7 @@
 
 #include "app/runtime.h"
 #include "app/script.h"
-#include "content/tables.h"
+#include "content/tables/tables.h"
 #include "loop/loop_script.h"
 #include "platform/engine.h"
 #include "platform/ui.h"

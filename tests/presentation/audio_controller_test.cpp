@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "content/audio_setup.h"
-#include "content/sounds.h"
+#include "content/assets/audio_setup.h"
+#include "content/assets/sounds.h"
 #include "platform/audio.h"
 #include "presentation/AudioController.h"
 #include "support/harness.h"

@@ -1,6 +1,6 @@
 // Fuel on the run's screen, pause and resume, restart and leaving the run,
 // and the lost run's game-over sequence.
-#include "content/ui_style.h"
+#include "content/kit/ui_style.h"
 #include "platform/ui.h"
 #include "run/GameOver.h"
 #include "run_fixture.h"

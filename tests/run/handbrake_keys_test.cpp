@@ -2,7 +2,7 @@
 // by the controller button mapped to it: each ramps the drag, squeals, lights
 // the brake lamps and sets the raw handbrake input, and letting go releases it
 // all with the pressure sound.
-#include "content/kit.h"
+#include "content/kit/kit.h"
 #include "platform/input.h"
 #include "run_fixture.h"
 

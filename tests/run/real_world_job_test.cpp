@@ -9,8 +9,8 @@
 
 #include "autopilot/AutopilotEntry.h"
 #include "autopilot/JobDriver.h"
-#include "content/scenes.h"
-#include "content/tables.h"
+#include "content/scenes/scenes.h"
+#include "content/tables/tables.h"
 #include "run_fixture.h"
 #include "support/run_program.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "content/content.h"
-#include "content/playmode_scene.h"
+#include "content/scenes/playmode_scene.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
 #include "run/PlayController.h"

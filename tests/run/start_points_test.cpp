@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "content/content.h"
-#include "content/scenes.h"
-#include "content/tables.h"
+#include "content/scenes/scenes.h"
+#include "content/tables/tables.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/vehicle.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "content/audio_setup.h"
+#include "content/assets/audio_setup.h"
 #include "platform/ads.h"
 #include "platform/ui.h"
 #include "presentation/AudioController.h"

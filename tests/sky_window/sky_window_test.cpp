@@ -9,7 +9,8 @@
 
 #include "app/window.h"
 #include "content/content.h"
-#include "content/scenes.h"
+#include "devscenes/developer_scenes.h"
+#include "devscenes/devscenes.h"
 #include "platform/render.h"
 #include "support/harness.h"
 #include "support/window.h"
@@ -68,6 +69,7 @@ struct TowerView {
 TowerView towerView() {
   Engine engine{EngineOptions{}};
   content::registerContent(engine);
+  devscenes::registerDeveloperScenes(engine);
   engine.loadSceneNow(content::kSkySceneName);
   Camera* camera = Camera::main(engine);
   SceneObject* tower = engine.find("Far Tower");

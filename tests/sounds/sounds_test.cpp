@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "content/sounds.h"
+#include "content/assets/sounds.h"
 
 using namespace ov;
 

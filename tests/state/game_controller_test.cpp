@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "content/scenes.h"
+#include "content/scenes/scenes.h"
 #include "platform/files.h"
 #include "record_bytes.h"
 #include "state/FleetMatch.h"

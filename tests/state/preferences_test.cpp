@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "content/scenes.h"
+#include "content/scenes/scenes.h"
 #include "platform/files.h"
 #include "state/GameController.h"
 #include "state/PrefKeys.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "content/scenes.h"
+#include "content/scenes/scenes.h"
 #include "platform/files.h"
 #include "record_bytes.h"
 #include "support/harness.h"

@@ -5,7 +5,7 @@
 
 #include "boot/SceneNames.h"
 #include "content/content.h"
-#include "content/tutorial_table.h"
+#include "content/tables/tutorial_table.h"
 #include "platform/ui.h"
 #include "state/PrefKeys.h"
 #include "support/harness.h"

@@ -9,8 +9,8 @@
 
 #include "boot/SceneNames.h"
 #include "content/content.h"
-#include "content/tables.h"
-#include "content/tutorial_table.h"
+#include "content/tables/tables.h"
+#include "content/tables/tutorial_table.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"

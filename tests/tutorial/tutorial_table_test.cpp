@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "content/tutorial_table.h"
+#include "content/tables/tutorial_table.h"
 
 using namespace ov::content;
 

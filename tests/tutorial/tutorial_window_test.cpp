@@ -11,7 +11,7 @@
 
 #include "boot/SceneNames.h"
 #include "content/content.h"
-#include "content/tutorial_table.h"
+#include "content/tables/tutorial_table.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "support/harness.h"

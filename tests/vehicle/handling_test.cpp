@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "content/cargo_models.h"
-#include "content/tables.h"
+#include "content/assets/cargo_models.h"
+#include "content/tables/tables.h"
 #include "truck_fixture.h"
 #include "world/JobDetail.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "content/tables.h"
+#include "content/tables/tables.h"
 #include "truck_fixture.h"
 
 using namespace ov;

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "content/audio_setup.h"
-#include "content/tables.h"
+#include "content/assets/audio_setup.h"
+#include "content/assets/vehicle_resources.h"
 #include "content/content.h"
-#include "content/vehicle_resources.h"
+#include "content/tables/tables.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "content/content.h"
-#include "content/scenes.h"
+#include "devscenes/developer_scenes.h"
+#include "devscenes/devscenes.h"
 #include "platform/vehicle.h"
 #include "run/DrivingScreen.h"
 #include "support/harness.h"
@@ -23,6 +24,7 @@ void tap(Harness& h, const std::string& key) {
 // The yard opened and settled: its truck, the player's.
 TruckVehicleController* openYard(Harness& h) {
   content::registerContent(h.engine());
+  devscenes::registerDeveloperScenes(h.engine());
   h.engine().loadSceneNow(content::kYardSceneName);
   h.frames(3, 0.02f);
   return dynamic_cast<TruckVehicleController*>(VehicleSystem::of(h.engine()).activePlayerVehicle());

@@ -21,7 +21,8 @@
 #include "app/screenshot.h"
 #include "app/window.h"
 #include "content/content.h"
-#include "content/ui_style.h"
+#include "content/kit/ui_style.h"
+#include "devscenes/devscenes.h"
 #include "home/GamePlayUIController.h"
 #include "run/PlayController.h"
 #include "tutorial/TruckTutorialWalkThrough.h"
@@ -270,6 +271,7 @@ TEST_P(SceneScreens, NothingIsCutOffAndEveryTextIsLargeAndClearEnough) {
     Harness h;
     Engine& e = h.engine();
     content::registerContent(e);
+    devscenes::registerDeveloperScenes(e);
     UiSystem& ui = UiSystem::of(e);
     ui.setScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
     std::string error;
@@ -340,6 +342,7 @@ TEST_P(SceneScreens, NothingIsCutOffAndEveryTextIsLargeAndClearEnough) {
 std::vector<std::string> registeredScenes() {
   Engine e;
   content::registerContent(e);
+  devscenes::registerDeveloperScenes(e);
   return e.sceneNames();
 }
 

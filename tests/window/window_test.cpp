@@ -12,7 +12,8 @@
 #include "app/screenshot.h"
 #include "app/window.h"
 #include "content/content.h"
-#include "content/scenes.h"
+#include "devscenes/developer_scenes.h"
+#include "devscenes/devscenes.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "support/harness.h"
@@ -49,6 +50,7 @@ struct ShowcaseLayout {
   Engine engine;
   explicit ShowcaseLayout(Vec2 screen) {
     content::registerContent(engine);
+    devscenes::registerDeveloperScenes(engine);
     UiSystem::of(engine).setScreenSize(screen);
     engine.loadSceneNow(content::kShowcaseSceneName);
     engine.advance(1.0f / 60);

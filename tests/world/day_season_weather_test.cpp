@@ -1,7 +1,7 @@
 // The day-and-weather buttons and the shared time-of-day and weather tables.
 #include <gtest/gtest.h>
 
-#include "content/audio_setup.h"
+#include "content/assets/audio_setup.h"
 #include "platform/sky.h"
 #include "presentation/AudioController.h"
 #include "state/PrefKeys.h"

@@ -1,7 +1,7 @@
 // The weather report panel: what it shows for the sky's hour, preset and season.
 #include <gtest/gtest.h>
 
-#include "content/audio_setup.h"
+#include "content/assets/audio_setup.h"
 #include "platform/sky.h"
 #include "presentation/AudioController.h"
 #include "support/harness.h"

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "content/audio_setup.h"
+#include "content/assets/audio_setup.h"
+#include "content/assets/vehicle_resources.h"
+#include "content/assets/world_environment.h"
 #include "content/content.h"
-#include "content/driving_display.h"
-#include "content/tables.h"
-#include "content/vehicle_resources.h"
-#include "content/world_environment.h"
+#include "content/screens/driving_display.h"
+#include "content/tables/tables.h"
 #include "platform/physics.h"
 #include "state/GameController.h"
 #include "state/PrefKeys.h"

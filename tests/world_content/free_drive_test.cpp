@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/content.h"
-#include "content/scenes.h"
+#include "content/scenes/scenes.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
 #include "platform/physics.h"

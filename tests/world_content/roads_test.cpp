@@ -6,11 +6,11 @@
 
 #include <cmath>
 
-#include "content/guidance_display.h"
-#include "content/road_markings.h"
-#include "content/road_signs.h"
-#include "content/sign_text.h"
-#include "content/tables.h"
+#include "content/assets/road_markings.h"
+#include "content/assets/road_signs.h"
+#include "content/kit/sign_text.h"
+#include "content/screens/guidance_display.h"
+#include "content/tables/tables.h"
 #include "world/RoutePlanner.h"
 
 namespace ov {

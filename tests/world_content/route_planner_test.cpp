@@ -3,8 +3,8 @@
 // and on the shipped world the same roads the minimap's job routes take.
 #include <gtest/gtest.h>
 
-#include "content/guidance_display.h"
-#include "content/tables.h"
+#include "content/screens/guidance_display.h"
+#include "content/tables/tables.h"
 #include "run/RouteGuidance.h"
 #include "world/RoutePlanner.h"
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "content/sign_text.h"
-#include "content/tables.h"
+#include "content/kit/sign_text.h"
+#include "content/tables/tables.h"
 
 namespace ov {
 namespace {

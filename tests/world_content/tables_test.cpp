@@ -9,11 +9,11 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "content/home_settings.h"
+#include "content/scenes/scenes.h"
 #include "fuzz/table_input.h"
-#include "content/scenes.h"
-#include "content/tables.h"
-#include "content/tutorial_table.h"
+#include "content/tables/home_settings.h"
+#include "content/tables/tables.h"
+#include "content/tables/tutorial_table.h"
 #include "platform/files.h"
 #include "platform/table_reader.h"
 #include "services/ServiceSettings.h"

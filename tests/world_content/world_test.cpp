@@ -2,12 +2,12 @@
 // locations, built from the world table.
 #include <gtest/gtest.h>
 
+#include "content/assets/minimap_routes.h"
+#include "content/assets/vehicle_resources.h"
+#include "content/assets/world_environment.h"
+#include "content/assets/world_markers.h"
 #include "content/content.h"
-#include "content/minimap_routes.h"
-#include "content/tables.h"
-#include "content/world_environment.h"
-#include "content/vehicle_resources.h"
-#include "content/world_markers.h"
+#include "content/tables/tables.h"
 #include "world/MiniMapProbe.h"
 #include "platform/physics.h"
 #include "support/harness.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/screenshot.h"
-#include "content/tables.h"
+#include "content/tables/tables.h"
 #include "support/harness.h"
 #include "support/run_program.h"
 #include "support/window.h"

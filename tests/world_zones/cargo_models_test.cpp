@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/cargo_models.h"
+#include "content/assets/cargo_models.h"
 #include "platform/render.h"
 #include "support/harness.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/cargo_models.h"
+#include "content/assets/cargo_models.h"
 #include "platform/physics.h"
 #include "state/GameController.h"
 #include "support/harness.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "content/audio_setup.h"
-#include "content/job_map.h"
+#include "content/assets/audio_setup.h"
+#include "content/screens/job_map.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/ui.h"

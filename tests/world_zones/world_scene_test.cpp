@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "content/content.h"
-#include "content/scenes.h"
-#include "content/world_showcase.h"
+#include "devscenes/developer_scenes.h"
+#include "devscenes/devscenes.h"
+#include "devscenes/world_showcase.h"
 #include "platform/physics.h"
 #include "state/GameController.h"
 #include "support/harness.h"
@@ -18,6 +19,7 @@ namespace {
 TEST(WorldScene, TheTruckDrivesThroughTheZonesAndTheCargoSwitches) {
   Harness h;
   content::registerContent(h.engine());
+  devscenes::registerDeveloperScenes(h.engine());
   h.engine().loadSceneNow(content::kWorldSceneName);
   h.frames(2);
   auto* show = h.engine().findObjectOfType<content::WorldShowcase>();

@@ -9,7 +9,8 @@
 #include "app/screenshot.h"
 #include "app/window.h"
 #include "content/content.h"
-#include "content/scenes.h"
+#include "devscenes/developer_scenes.h"
+#include "devscenes/devscenes.h"
 #include "platform/ui.h"
 #include "support/harness.h"
 #include "support/window.h"
@@ -36,6 +37,7 @@ int countPixels(const PixelImage& img, const Rect& r, Pick pick) {
 Rect miniMapRect(Vec2 screen) {
   Engine engine;
   content::registerContent(engine);
+  devscenes::registerDeveloperScenes(engine);
   UiSystem::of(engine).setScreenSize(screen);
   engine.loadSceneNow(content::kWorldSceneName);
   engine.advance(1.0f / 60);

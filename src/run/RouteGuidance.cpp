@@ -18,7 +18,6 @@ constexpr float kGoalMoved = 8;       // m a goal may drift (a pushed trailer) b
 constexpr float kLayEvery = 2;        // m driven between re-laying the minimap's pieces
 constexpr float kPieceLift = 2;       // m above the road, over the job's own route
 constexpr float kSearchAhead = 80;    // m along the route searched for the truck each frame
-constexpr double kTrailerSearchEvery = 1;  // s between looks for a trailer not yet found
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
@@ -83,10 +82,7 @@ RouteGuidance::Goal RouteGuidance::nextGoal(VehicleController& truck, Vec3& at) 
     at = cargoZone_->transform().position();
     return Goal::CargoZone;
   }
-  if (!trailer_ && engine().time().unscaledTime >= nextTrailerSearch_) {
-    nextTrailerSearch_ = engine().time().unscaledTime + kTrailerSearchEvery;
-    trailer_.reset(engine().findObjectOfType<TrailerScriptUpdated>());
-  }
+  if (!trailer_) trailer_.reset(engine().firstEnabledOfType<TrailerScriptUpdated>());  // the engine's registry
   if (!trailer_) return Goal::None;
   at = trailer_->transform().position();
   return Goal::Trailer;

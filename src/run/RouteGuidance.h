@@ -65,7 +65,6 @@ class RouteGuidance : public Component {
   float s_ = 0, bestS_ = 0, distance_ = 0, laidAt_ = -1;
   int plans_ = 0, replans_ = 0;
   bool finishOpened_ = false;
-  double nextTrailerSearch_ = 0;
   Ref<TrailerScriptUpdated> trailer_;
   bool zonesFound_ = false;
   bool restarted_ = false;  // a restarted job: its cargo and mode stand, no cargo zone to find

@@ -426,14 +426,14 @@ Sequence DrivingScreen::FuelWarningCo() { return blinkWarningLamp(FuelImage); }
 // --- the truck's camera anchors and mirrors ------------------------------------------------------
 
 void DrivingScreen::FixedCamera(int number) {
-  auto* player = engine().findObjectOfType<TruckPlayer>();
+  auto* player = engine().firstEnabledOfType<TruckPlayer>();
   if (!player) throw MissingReference("the scene has no TruckPlayer");
   engine().log().info(player->object().name());
   player->SetFixedCameraPos(number);
 }
 
 void DrivingScreen::setTruckMirrors(bool left, bool right) {
-  auto* player = engine().findObjectOfType<TruckPlayer>();
+  auto* player = engine().firstEnabledOfType<TruckPlayer>();
   if (!player) return;  // before the truck exists only the screen's views change
   if (player->SideMirrorLeft) player->SideMirrorLeft->setActive(left);
   if (player->SideMirrorRight) player->SideMirrorRight->setActive(right);
